@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing Doublane need.
+# Idempotent and silent when everything is present; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libopenal-dev libopenal1
+  libcurl4-openssl-dev nlohmann-json3-dev
+  libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
+  libsqlite3-dev libpq-dev libsodium-dev libcpp-httplib-dev
+  postgresql
+  fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,79 @@
+#include "platform/pointer_input.h"
+
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/viewport.h"
+
+namespace dl {
+
+Vec2 PointerInput::worldPosition() const { return Viewport::CanvasToWorld(position_); }
+
+Node* PointerInput::pressed() const { return pressedWatch_.expired() ? nullptr : pressed_; }
+
+Node* PointerInput::HandlerNode(Node* hit) const {
+    for (Node* n = hit; n; n = n->parent())
+        for (const auto& c : n->components())
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->enabled()) return n;
+    return nullptr;
+}
+
+void PointerInput::Send(Node* handlerNode, Node* hit, void (PointerHandler::*method)(const PointerEvent&)) {
+    if (!handlerNode || handlerNode->destroyed()) return;
+    PointerEvent e;
+    e.canvasPosition = position_;
+    e.worldPosition = worldPosition();
+    e.target = handlerNode;
+    e.pressTarget = pressed();
+    e.hit = hit;
+    // Handlers may change the tree: take the list first and check each is still there.
+    std::vector<std::pair<PointerHandler*, LifetimeWatch>> handlers;
+    for (const auto& c : handlerNode->components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->enabled()) handlers.push_back({h, c->Watch()});
+    for (auto& [h, watch] : handlers)
+        if (!watch.expired()) (h->*method)(e);
+}
+
+void PointerInput::Down(Vec2 canvasPosition) {
+    if (held_) Up(position_);  // a lost release: finish the old press first
+    position_ = canvasPosition;
+    held_ = true;
+    Node* hit = scene_.HitTest(worldPosition());
+    Node* target = HandlerNode(hit);
+    pressed_ = target;
+    pressedWatch_ = target ? target->Watch() : LifetimeWatch{};
+    hovered_ = target;
+    hoveredWatch_ = pressedWatch_;
+    Send(target, hit, &PointerHandler::OnPointerDown);
+}
+
+void PointerInput::Move(Vec2 canvasPosition) {
+    position_ = canvasPosition;
+    if (!held_) return;
+    Node* hit = scene_.HitTest(worldPosition());
+    Node* target = HandlerNode(hit);
+    Node* old = hoveredWatch_.expired() ? nullptr : hovered_;
+    if (target != old) {
+        Send(old, hit, &PointerHandler::OnPointerExit);
+        hovered_ = target;
+        hoveredWatch_ = target ? target->Watch() : LifetimeWatch{};
+        Send(target, hit, &PointerHandler::OnPointerEnter);
+    }
+    Send(pressed(), hit, &PointerHandler::OnPointerDrag);
+}
+
+void PointerInput::Up(Vec2 canvasPosition) {
+    position_ = canvasPosition;
+    if (!held_) return;
+    held_ = false;
+    Node* hit = scene_.HitTest(worldPosition());
+    Node* target = pressed();
+    Send(target, hit, &PointerHandler::OnPointerUp);
+    pressed_ = nullptr;
+    pressedWatch_ = {};
+    hovered_ = nullptr;
+    hoveredWatch_ = {};
+}
+
+}  // namespace dl

@@ -1,0 +1,83 @@
+// Multicast events and the object pool.
+#include <gtest/gtest.h>
+
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/scene.h"
+
+namespace dl {
+namespace {
+
+TEST(EventTest, HandlersRunInOrderAndMaySubscribeOrLeaveDuringACall) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Event<int>::Id second = 0;
+    e.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        e.Unsubscribe(second);  // removed before its turn: not called
+        e.Subscribe([&](int) { calls.push_back("late"); });
+    });
+    second = e.Subscribe([&](int) { calls.push_back("second"); });
+    const auto self = e.Subscribe([&](int) { calls.push_back("third"); });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third"}));
+    e.Unsubscribe(self);
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_EQ(calls.front(), "first 2");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late"), 1);
+}
+
+TEST(EventTest, UnsubscribingItselfInsideTheCallIsSafe) {
+    Event<> e;
+    int count = 0;
+    Event<>::Id id = 0;
+    id = e.Subscribe([&] {
+        ++count;
+        e.Unsubscribe(id);
+    });
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(e.HasSubscribers());
+}
+
+// An effect whose enable handler resets its flags.
+class Puff : public Behaviour {
+public:
+    bool used = false;
+    int enables = 0;
+
+protected:
+    void OnEnable() override {
+        used = false;
+        ++enables;
+    }
+};
+
+TEST(PoolTest, ReturnedInstanceComesBackEnabledWithFlagsReset) {
+    Scene scene;
+    Node& board = scene.CreateNode("board");
+    const Prefab puff{"puff", [](Node& root) { root.Add<Puff>(); }};
+
+    Node& first = scene.pool().Take(puff, board, {1, 2});
+    EXPECT_TRUE(first.activeInHierarchy());
+    EXPECT_EQ(first.parent(), &board);
+    EXPECT_EQ(first.position(), (Vec2{1, 2}));
+    first.Get<Puff>()->used = true;
+
+    scene.pool().Return(first);
+    EXPECT_FALSE(first.activeInHierarchy());
+    EXPECT_EQ(scene.pool().Available("puff"), 1u);
+
+    Node& again = scene.pool().Take(puff, board, {3, 4});
+    EXPECT_EQ(&again, &first);  // reused, not rebuilt
+    EXPECT_TRUE(again.activeInHierarchy());
+    EXPECT_FALSE(again.Get<Puff>()->used);
+    EXPECT_EQ(again.Get<Puff>()->enables, 2);
+    EXPECT_EQ(again.position(), (Vec2{3, 4}));
+    EXPECT_EQ(scene.pool().Available("puff"), 0u);
+}
+
+}  // namespace
+}  // namespace dl

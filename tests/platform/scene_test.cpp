@@ -1,0 +1,147 @@
+// The engine's frame contract: lifecycle calls, the order of one frame, destruction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace dl {
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every hook it gets, and starts one routine of each wait kind.
+class Recorder : public Behaviour {
+public:
+    std::string tag = "r";
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override {
+        Note("start");
+        StartRoutine(NextFrameRoutine());
+        StartRoutine(EndOfFrameRoutine());
+        scene().tweens().Float(0, 1, 0, [](float) {}).OnComplete([this] { Note("tween"); });
+        Delay(0, [this] { Note("delayed"); });
+    }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const std::string& what) { journal->push_back(tag + ":" + what); }
+    Routine NextFrameRoutine() {
+        co_await NextFrame{};
+        Note("next-frame");
+    }
+    Routine EndOfFrameRoutine() {
+        co_await EndOfFrame{};
+        Note("end-of-frame");
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, OneFrameRunsItsPhasesInOrder) {
+    Scene scene;
+    scene.onDraw = [] { journal->push_back("draw"); };
+    scene.onFixedStep.Subscribe([](float) { journal->push_back("fixed"); });
+    scene.BeginAuthoring();
+    scene.CreateNode("a").Add<Recorder>();
+    scene.EndAuthoring();
+    EXPECT_EQ(log, (std::vector<std::string>{"r:create", "r:enable"}));
+    log.clear();
+
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "r:start", "r:update", "r:tween", "r:delayed",
+                                             "r:late", "draw", "r:end-of-frame"}));
+    log.clear();
+    scene.Step(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "r:update", "r:next-frame", "r:late", "draw"}));
+}
+
+TEST_F(SceneTest, AuthoringCreatesEveryBehaviourBeforeEnablingAny) {
+    Scene scene;
+    scene.BeginAuthoring();
+    scene.CreateNode("a").Add<Recorder>().tag = "a";
+    Node& b = scene.CreateNode("b");
+    b.Add<Recorder>().tag = "b";
+    scene.EndAuthoring();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "b:create", "a:enable", "b:enable"}));
+}
+
+TEST_F(SceneTest, ActiveFlagFollowsParentsAndDrivesEnableCalls) {
+    Scene scene;
+    Node& parent = scene.CreateNode("parent");
+    Node& child = parent.AddChild("child");
+    child.Add<Recorder>();
+    log.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    child.SetActive(false);  // already inactive through the parent: no second call
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:disable"}));
+    child.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:disable", "r:enable"}));
+}
+
+TEST_F(SceneTest, DestroyEndsLifetimeAtOnceAndFreesAtFrameEnd) {
+    Scene scene;
+    Node& n = scene.CreateNode("doomed");
+    Recorder& r = n.Add<Recorder>();
+    scene.Step(1.f / 60);
+    bool called = false;
+    r.Delay(0.5f, [&] { called = true; });
+    LifetimeWatch watch = n.Watch();
+    log.clear();
+    scene.Destroy(n);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(log, (std::vector<std::string>{"r:disable"}));
+    EXPECT_EQ(scene.root().ChildCount(), 1u);
+    scene.Step(1.f / 60);
+    EXPECT_EQ(scene.root().ChildCount(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:disable", "r:destroy"}));
+    for (int i = 0; i < 60; ++i) scene.Step(1.f / 60);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(SceneTest, TimeScaleSlowsTweensButNotDelayedCalls) {
+    Scene scene;
+    Node& n = scene.CreateNode("n");
+    float value = 0;
+    bool delayed = false;
+    scene.tweens().Float(0, 1, 1, [&](float v) { value = v; }).SetEase(Ease::Linear);
+    scene.delayed().After(n.Watch(), 0.5f, [&] { delayed = true; });
+    Time::SetTimeScale(0.5f);
+    for (int i = 0; i < 30; ++i) scene.Step(1.f / 60);  // half a second of real time
+    EXPECT_TRUE(delayed);
+    EXPECT_NEAR(value, 0.25f, 1e-4);
+}
+
+TEST_F(SceneTest, SetParentKeepsWorldPosition) {
+    Scene scene;
+    Node& a = scene.CreateNode("a");
+    a.SetLocalPosition({10, 0});
+    a.SetLocalScale(2);
+    Node& b = scene.CreateNode("b");
+    b.SetLocalPosition({3, 4});
+    b.SetParent(a);
+    EXPECT_NEAR(b.position().x, 3, 1e-5);
+    EXPECT_NEAR(b.position().y, 4, 1e-5);
+    EXPECT_NEAR(b.localPosition().x, -3.5f, 1e-5);
+    EXPECT_EQ(b.parent(), &a);
+}
+
+}  // namespace
+}  // namespace dl
