@@ -11,7 +11,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
   libsqlite3-dev libpq-dev libsodium-dev libcpp-httplib-dev
   postgresql
-  fonts-dejavu-core
+  fonts-dejavu-core locales
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
 )

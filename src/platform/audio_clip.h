@@ -1,0 +1,48 @@
+#pragma once
+// A mono 16-bit PCM sound with name and sample rate, loaded from WAV or cut from another clip.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dl {
+
+// A cheap handle: copies share the same immutable samples. An empty clip (default) plays nothing.
+class AudioClip {
+  public:
+    AudioClip() = default;
+    AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate);
+
+    // PCM WAV, 16-bit (8-bit is widened), mono or stereo (averaged to mono); nullopt and a
+    // warning line for a missing or malformed file. The name is the file name without folder.
+    static std::optional<AudioClip> LoadWav(const std::string& path);
+    // Samples [firstSample, firstSample + count) of source, clamped to its length.
+    static AudioClip FromRange(const AudioClip& source, size_t firstSample, size_t count,
+                               std::string name);
+
+    bool Empty() const { return !data_ || data_->samples.empty(); }
+    const std::string& Name() const;
+    const std::vector<int16_t>& Samples() const;
+    int SampleRate() const { return data_ ? data_->sampleRate : 0; }
+    size_t SampleCount() const { return data_ ? data_->samples.size() : 0; }
+    double Duration() const;  // seconds at pitch 1
+
+    // Identity of the shared samples; devices key their buffers on it.
+    const void* Key() const { return data_.get(); }
+    std::weak_ptr<const void> Watch() const { return data_; }
+
+    friend bool operator==(const AudioClip& a, const AudioClip& b) { return a.data_ == b.data_; }
+
+  private:
+    struct Data {
+        std::string name;
+        std::vector<int16_t> samples;
+        int sampleRate = 0;
+    };
+    std::shared_ptr<const Data> data_;
+};
+
+}  // namespace dl

@@ -1,0 +1,61 @@
+#pragma once
+// Int, float and text settings under string keys, in one JSON file that Flush writes atomically.
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace dl {
+
+// A key holds one type at a time: setting a value of another type replaces it, and reading a key
+// with a getter of another type returns the caller's default (an int is never read as a float).
+// Nothing reaches the disk until Flush(). A damaged file is moved aside on load and the store
+// starts from defaults with one warning line; loading never throws.
+class KeyValueStore {
+  public:
+    static constexpr const char* kFileName = "store.json";
+
+    KeyValueStore();                           // in memory only (tests); Flush() writes nothing
+    explicit KeyValueStore(std::string path);  // loads the file at path if it exists
+    ~KeyValueStore();                          // does not flush; stops being Current()
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetFloat(const std::string& key, float value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes the file if anything changed since the last flush: temp file in the same folder,
+    // fsync, rename over the old file, fsync the folder. Creates the folder if needed.
+    // Returns false (and logs an error) when the file could not be written; nothing is lost in
+    // memory.
+    bool Flush();
+
+    const std::string& Path() const { return path_; }  // empty for an in-memory store
+
+    // Class-wide store for game code; an in-memory store until the runtime sets one.
+    static KeyValueStore& Current();
+    static void SetCurrent(KeyValueStore* store);  // nullptr restores the in-memory default
+
+    // $XDG_DATA_HOME/doublane, or ~/.local/share/doublane.
+    static std::string DefaultDataDir();
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+
+    void Load();
+    void SetAsideDamaged(const std::string& reason);
+
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace dl

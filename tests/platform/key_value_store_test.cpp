@@ -1,0 +1,246 @@
+#include "platform/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/service_test_dir.h"
+
+namespace dl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyValueStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::ClearCaptured();
+        Log::StartCapture();
+    }
+    void TearDown() override {
+        Log::StopCapture();
+        Log::ClearCaptured();
+        Log::SetEcho(true);
+    }
+
+    int WarningCount() const {
+        int count = 0;
+        for (const auto& line : Log::Captured()) count += line.level == LogLevel::Warning;
+        return count;
+    }
+
+    std::vector<std::string> FilesIn(const std::string& dir) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ServiceTestDir dir_;
+    std::string path_ = dir_.File("store.json");
+};
+
+TEST_F(KeyValueStoreTest, ValuesSurviveARestartOnlyOnceFlushed) {
+    {
+        KeyValueStore store(path_);
+        store.SetInt("BestScore", INT_MAX);
+        store.SetInt("Coins", INT_MIN);
+        store.SetFloat("soundVolume", 0.1f);
+        store.SetString("Data", "{\"level\": 3}\n\"quoted\" \xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB2");
+        store.SetString("User", "");
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("Audio", 1);  // never flushed
+    }
+    KeyValueStore reopened(path_);
+    EXPECT_EQ(reopened.GetInt("BestScore"), INT_MAX);
+    EXPECT_EQ(reopened.GetInt("Coins"), INT_MIN);
+    EXPECT_EQ(reopened.GetFloat("soundVolume"), 0.1f);  // bit-exact after the round trip
+    EXPECT_EQ(reopened.GetString("Data"),
+              "{\"level\": 3}\n\"quoted\" \xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB2");
+    EXPECT_TRUE(reopened.HasKey("User"));
+    EXPECT_EQ(reopened.GetString("User", "x"), "");
+    EXPECT_FALSE(reopened.HasKey("Audio"));
+    EXPECT_EQ(WarningCount(), 0);
+}
+
+TEST_F(KeyValueStoreTest, DeletionsAreSavedToo) {
+    {
+        KeyValueStore store(path_);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetString("c", "three");
+        ASSERT_TRUE(store.Flush());
+        store.DeleteKey("a");
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        KeyValueStore store(path_);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        store.DeleteAll();
+        ASSERT_TRUE(store.Flush());
+    }
+    KeyValueStore store(path_);
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+}
+
+// A key holds one type: reading it with another getter gives the caller's default, and setting
+// another type replaces the value instead of converting it.
+TEST_F(KeyValueStoreTest, AKeyHoldsOneTypeAndOtherGettersSeeTheDefault) {
+    KeyValueStore store(path_);
+    store.SetInt("k", 5);
+    EXPECT_EQ(store.GetFloat("k", 7.5f), 7.5f);
+    EXPECT_EQ(store.GetString("k", "none"), "none");
+    store.SetFloat("k", 2.0f);  // a float that looks like an int
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetFloat("k"), 2.0f);
+    ASSERT_TRUE(store.Flush());
+
+    KeyValueStore reopened(path_);  // the type survives the file, where 2.0 and 2 look alike
+    EXPECT_EQ(reopened.GetInt("k", -1), -1);
+    EXPECT_EQ(reopened.GetFloat("k"), 2.0f);
+    reopened.SetString("k", "5");
+    EXPECT_EQ(reopened.GetInt("k", -1), -1);
+    EXPECT_EQ(reopened.GetString("k"), "5");
+    EXPECT_EQ(reopened.GetInt("missing", 42), 42);
+}
+
+TEST_F(KeyValueStoreTest, FlushReplacesTheFileByRenameAndLeavesNoTempFile) {
+    KeyValueStore store(path_);
+    store.SetInt("Coins", 10);
+    ASSERT_TRUE(store.Flush());
+    struct stat before {};
+    ASSERT_EQ(stat(path_.c_str(), &before), 0);
+    EXPECT_EQ(before.st_mode & 0777, 0600u);
+    const std::string firstText = ServiceTestDir::Read(path_);
+
+    // A reader that opened the old file keeps a complete old version: the new one is a new file.
+    std::ifstream oldReader(path_, std::ios::binary);
+    store.SetInt("Coins", 20);
+    ASSERT_TRUE(store.Flush());
+    struct stat after {};
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    std::stringstream oldText;
+    oldText << oldReader.rdbuf();
+    EXPECT_EQ(oldText.str(), firstText);
+
+    EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"store.json"});
+    EXPECT_EQ(KeyValueStore(path_).GetInt("Coins"), 20);
+}
+
+TEST_F(KeyValueStoreTest, FlushCreatesTheDataFolder) {
+    const std::string nested = dir_.File("a/b/store.json");
+    KeyValueStore store(nested);
+    store.SetInt("Policy", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(nested).GetInt("Policy"), 1);
+}
+
+TEST_F(KeyValueStoreTest, AFailedFlushReportsFailureAndKeepsTheValues) {
+    fs::create_directory(path_);  // the store's path is taken by a folder
+    KeyValueStore store(path_);
+    store.SetInt("Coins", 3);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(Log::Contains("Cannot save settings file"));
+    EXPECT_EQ(store.GetInt("Coins"), 3);
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_EQ(FilesIn(dir_.Path()),
+              std::vector<std::string>{"store.json"});  // no temp file left behind
+
+    fs::remove(path_);
+    EXPECT_TRUE(store.Flush());  // still dirty: the next flush writes it
+    EXPECT_EQ(KeyValueStore(path_).GetInt("Coins"), 3);
+}
+
+TEST_F(KeyValueStoreTest, InMemoryStoreWritesNothing) {
+    KeyValueStore store;
+    store.SetInt("Coins", 3);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("Coins"), 3);
+    EXPECT_TRUE(store.Path().empty());
+}
+
+std::string ValidFileText() {
+    ServiceTestDir dir;
+    KeyValueStore store(dir.File("s.json"));
+    store.SetInt("BestScore", 1234);
+    store.SetString("Data", "a fairly long saved record to cut in the middle");
+    store.Flush();
+    return ServiceTestDir::Read(dir.File("s.json"));
+}
+
+TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) {
+    const std::string valid = ValidFileText();
+    ASSERT_FALSE(valid.empty());
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"empty", ""},
+        {"garbage", std::string("\x00\xff\x13garbage", 10)},
+        {"array", "[1, 2, 3]"},
+        {"wrong format", R"({"format": 99, "entries": {}})"},
+        {"int too large", R"({"format": 1, "entries": {"Coins": {"int": 99999999999}}})"},
+        {"mistyped entry", R"({"format": 1, "entries": {"Coins": {"int": "ten"}}})"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        ServiceTestDir dir;
+        const std::string path = dir.File("store.json");
+        ServiceTestDir::Write(path, content);
+        Log::ClearCaptured();
+
+        KeyValueStore store(path);
+        EXPECT_FALSE(store.HasKey("BestScore"));
+        EXPECT_FALSE(store.HasKey("Coins"));
+        EXPECT_EQ(store.GetInt("BestScore"), 0);
+        EXPECT_EQ(WarningCount(), 1);
+        EXPECT_TRUE(Log::Contains("damaged"));
+
+        // The damaged bytes are kept aside for inspection; the store's own path is free again.
+        const auto files = FilesIn(dir.Path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].rfind("store.json.damaged-", 0), 0u) << files[0];
+        EXPECT_EQ(ServiceTestDir::Read(dir.File(files[0])), content);
+
+        store.SetInt("Coins", 7);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(KeyValueStore(path).GetInt("Coins"), 7);
+    }
+}
+
+TEST_F(KeyValueStoreTest, CurrentIsAnInMemoryStoreUntilOneIsSet) {
+    KeyValueStore::SetCurrent(nullptr);
+    KeyValueStore::Current().SetInt("Coins", 5);
+    EXPECT_TRUE(KeyValueStore::Current().Path().empty());
+
+    KeyValueStore mine(path_);
+    KeyValueStore::SetCurrent(&mine);
+    EXPECT_EQ(&KeyValueStore::Current(), &mine);
+    EXPECT_FALSE(KeyValueStore::Current().HasKey("Coins"));
+    KeyValueStore::SetCurrent(nullptr);
+    EXPECT_EQ(KeyValueStore::Current().GetInt("Coins"), 5);
+    KeyValueStore::Current().DeleteAll();
+}
+
+TEST_F(KeyValueStoreTest, DefaultDataDirFollowsXdgDataHome) {
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+        EXPECT_EQ(KeyValueStore::DefaultDataDir(), "/data/xdg/doublane");
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/path");  // invalid by the XDG rules
+        EXPECT_EQ(KeyValueStore::DefaultDataDir(), "/home/player/.local/share/doublane");
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(KeyValueStore::DefaultDataDir(), "/home/player/.local/share/doublane");
+}
+
+}  // namespace
+}  // namespace dl
