@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "platform/behaviour.h"
+#include "platform/box_collider_2d.h"
 #include "platform/node.h"
+#include "platform/physics_2d.h"
 #include "platform/scene.h"
 #include "platform/viewport.h"
 
@@ -17,6 +20,25 @@ Node* PointerInput::HandlerNode(Node* hit) const {
         for (const auto& c : n->components())
             if (dynamic_cast<PointerHandler*>(c.get()) && c->enabled()) return n;
     return nullptr;
+}
+
+BoxCollider2D* PointerInput::pressedCollider() const {
+    return pressedColliderWatch_.expired() ? nullptr : pressedCollider_;
+}
+
+void PointerInput::SendCollider(void (ColliderPointerHandler::*method)(Vec2)) {
+    BoxCollider2D* collider = pressedCollider();
+    if (!collider) return;
+    const Vec2 world = worldPosition();
+    std::vector<std::pair<ColliderPointerHandler*, LifetimeWatch>> handlers;
+    for (const auto& c : collider->node().components()) {
+        auto* h = dynamic_cast<ColliderPointerHandler*>(c.get());
+        if (!h || !c->enabled()) continue;
+        if (const auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        handlers.push_back({h, c->Watch()});
+    }
+    for (auto& [h, watch] : handlers)
+        if (!watch.expired()) (h->*method)(world);
 }
 
 void PointerInput::Send(Node* handlerNode, Node* hit, void (PointerHandler::*method)(const PointerEvent&)) {
@@ -45,7 +67,13 @@ void PointerInput::Down(Vec2 canvasPosition) {
     pressedWatch_ = target ? target->Watch() : LifetimeWatch{};
     hovered_ = target;
     hoveredWatch_ = pressedWatch_;
+    // User-interface targets come first; only a press on nothing reaches the world's colliders.
+    BoxCollider2D* collider = hit ? nullptr : Physics2D::TopmostAt(scene_, worldPosition());
+    pressedCollider_ = collider;
+    pressedColliderWatch_ = collider ? collider->Watch() : LifetimeWatch{};
+    onDown.Invoke(target);
     Send(target, hit, &PointerHandler::OnPointerDown);
+    SendCollider(&ColliderPointerHandler::OnColliderPointerDown);
 }
 
 void PointerInput::Move(Vec2 canvasPosition) {
@@ -61,6 +89,7 @@ void PointerInput::Move(Vec2 canvasPosition) {
         Send(target, hit, &PointerHandler::OnPointerEnter);
     }
     Send(pressed(), hit, &PointerHandler::OnPointerDrag);
+    SendCollider(&ColliderPointerHandler::OnColliderPointerDrag);
 }
 
 void PointerInput::Up(Vec2 canvasPosition) {
@@ -70,6 +99,9 @@ void PointerInput::Up(Vec2 canvasPosition) {
     Node* hit = scene_.HitTest(worldPosition());
     Node* target = pressed();
     Send(target, hit, &PointerHandler::OnPointerUp);
+    SendCollider(&ColliderPointerHandler::OnColliderPointerUp);
+    pressedCollider_ = nullptr;
+    pressedColliderWatch_ = {};
     pressed_ = nullptr;
     pressedWatch_ = {};
     hovered_ = nullptr;

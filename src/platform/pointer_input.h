@@ -1,14 +1,18 @@
 #pragma once
 // The one primary pointer (mouse or first finger). Down goes to the topmost enabled raycast
 // target under it; while held, moving onto another target sends it "enter" (and the old one
-// "exit"); up goes to the target that received the down.
+// "exit"); up goes to the target that received the down. A press that hits no raycast target
+// falls through to the topmost 2D collider under it (see collider_pointer_handler.h).
 
+#include "platform/collider_pointer_handler.h"
+#include "platform/event.h"
 #include "platform/geometry.h"
 #include "platform/lifetime.h"
 #include "platform/pointer_handler.h"
 
 namespace dl {
 
+class BoxCollider2D;
 class Node;
 class Scene;
 
@@ -25,10 +29,16 @@ public:
     Vec2 worldPosition() const;
     // The node whose handlers received the down of the current press (null when released).
     Node* pressed() const;
+    // The collider that took the current press when no user-interface target was hit.
+    BoxCollider2D* pressedCollider() const;
+    // Raised at the start of every press, before the target hears it, with the node whose
+    // handlers take it (null when none does). Focus-holding widgets use it to let go.
+    Event<Node*> onDown;
 
 private:
     Node* HandlerNode(Node* hit) const;
     void Send(Node* handlerNode, Node* hit, void (PointerHandler::*method)(const PointerEvent&));
+    void SendCollider(void (ColliderPointerHandler::*method)(Vec2));
 
     Scene& scene_;
     bool held_ = false;
@@ -37,6 +47,8 @@ private:
     LifetimeWatch pressedWatch_;
     Node* hovered_ = nullptr;
     LifetimeWatch hoveredWatch_;
+    BoxCollider2D* pressedCollider_ = nullptr;
+    LifetimeWatch pressedColliderWatch_;
 };
 
 }  // namespace dl
