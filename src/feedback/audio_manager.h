@@ -1,0 +1,76 @@
+#pragma once
+// Plays every sound of the main mode and the shared screens, and keeps the sound-effects setting.
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+
+namespace dl {
+
+// One component in the scene. The play operations are class-wide and go through `instance`;
+// they do nothing while no instance exists. The outputs and clips are authored with the scene:
+// an output left empty is "not configured" and its operations stay silent, an empty clip plays
+// nothing. Whether loopSource and musicSource repeat is set on the outputs by the scene.
+class AudioManager : public Behaviour {
+public:
+    static inline AudioManager* instance = nullptr;
+    // Raised after every change of SoundStage.
+    static inline Event<> OnSoundStageChange;
+
+    // Outputs.
+    std::unique_ptr<AudioSource> uiAudioSource;     // button click
+    std::unique_ptr<AudioSource> gameAudioSource;   // spawn, shot, explosion, hammer, more coins
+    std::unique_ptr<AudioSource> mergeAudioSource;  // merge, pitched per merge
+    std::unique_ptr<AudioSource> comboSource;       // combo voices
+    std::unique_ptr<AudioSource> musicSource;       // background music
+    std::unique_ptr<AudioSource> loopSource;        // score count-up loop or alert loop
+
+    // Clips.
+    AudioClip buttonClick;
+    AudioClip onSpawnBlock;
+    AudioClip onMergeBlock;
+    std::vector<AudioClip> onComboClips;  // indexed by combo type
+    AudioClip shotClip;
+    AudioClip explosionClip;
+    AudioClip youNeedMoreCoins;
+    AudioClip loopScoreClip;
+    AudioClip alertClip;
+
+    static void OnButtonClick();
+    static void OnSpawnBlock();
+    static void OnMergeBlock(float pitch);
+    static void OnCombo(int type);
+    // check: the rocket is fired (shot); otherwise something blows up (explosion).
+    static void CannonSound(bool check);
+    static void HammerSound();
+    static void MoreCoinsSound();
+    static void SoundScoreLoop(bool start);
+    static void SoundAlertLoop(bool start);
+    // Starts the music whatever the setting says and fades it in to half volume over 2 s.
+    static void PlayMusicBackground();
+
+    // The sound-effects setting under the key "Audio": 0 on, anything else off.
+    static int SoundStage();
+    static void SetSoundStage(int value);
+    static bool ableToPlay();
+
+    static constexpr float kMusicVolume = 0.5f;
+    static constexpr float kMusicFadeIn = 2.0f;
+    static constexpr float kAlertVolume = 0.25f;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    // The effect output when it exists and effects are on; null otherwise.
+    static AudioSource* EffectOutput(std::unique_ptr<AudioSource> AudioManager::*output);
+    static void PlayOn(AudioSource& output, const AudioClip& clip);
+    static void PlayLoop(bool start, const AudioClip& clip, float volume);
+};
+
+}  // namespace dl
