@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "account_store.h"
+#include "mailer.h"
+#include "password_hasher.h"
+#include "rate_limiter.h"
+
+namespace dl {
+
+// What a handler needs of one HTTP request: its fields (form and query), the bearer token and
+// the client's address.
+struct ApiRequest {
+    std::map<std::string, std::string> fields;
+    std::string bearer;
+    std::string address;
+};
+
+struct ApiReply {
+    int status = 200;
+    nlohmann::json body;
+};
+
+struct ServiceSettings {
+    std::map<int, std::string> games;
+    std::int64_t installationGift = 100;
+    std::int64_t dailyGift = 20;
+};
+
+// The answers of the game's eleven requests: accounts, codes, items, gifts, scores, leaderboard.
+class AccountService {
+public:
+    static constexpr std::int64_t kTokenLifetime = 30 * 24 * 3600;
+    static constexpr std::int64_t kResetCodeLifetime = 30 * 60;
+    static constexpr int kResetCodeTries = 5;
+    static constexpr int kBoardSize = 100;
+
+    AccountService(AccountStore& store, Mailer& mailer, RateLimiter& limiter,
+                   ServiceSettings settings);
+
+    ApiReply Login(const ApiRequest& request);
+    ApiReply Register(const ApiRequest& request);
+    ApiReply Forgot(const ApiRequest& request);
+    ApiReply ResetPassword(const ApiRequest& request);
+    ApiReply Activate(const ApiRequest& request);
+    ApiReply GetItems(const ApiRequest& request);
+    ApiReply UpdateItems(const ApiRequest& request);
+    ApiReply InstallationGift(const ApiRequest& request);
+    ApiReply DailyGift(const ApiRequest& request);
+    ApiReply PostScore(const ApiRequest& request);
+    ApiReply ViewScores(const ApiRequest& request);
+
+private:
+    std::optional<SessionRecord> SessionOf(const ApiRequest& request);
+    // A known game id, or an answer to send back instead.
+    std::optional<int> GameOf(const ApiRequest& request, ApiReply& failure) const;
+    nlohmann::json UserJson(const UserRecord& user, const std::string& token, int gameId);
+    nlohmann::json ItemsJson(const ItemRecord& items) const;
+
+    AccountStore& store_;
+    Mailer& mailer_;
+    RateLimiter& limiter_;
+    ServiceSettings settings_;
+    PasswordHasher hasher_;
+};
+
+}  // namespace dl

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "connection_pool.h"
+
+namespace dl {
+
+struct UserRecord {
+    std::int64_t id = 0;
+    std::string username;
+    std::string email;
+    std::string passwordHash;
+    int status = 0;
+    bool installationGiftClaimed = false;
+    std::string dailyGiftDay;
+};
+
+struct ItemRecord {
+    std::int64_t destroy1Blocks = 0;
+    std::int64_t remove1Columns = 0;
+    std::int64_t remove3Line = 0;
+    std::int64_t coin = 0;
+};
+
+struct SessionRecord {
+    std::int64_t userId = 0;
+    int gameId = 0;
+};
+
+struct CodeRecord {
+    std::int64_t id = 0;
+    std::string codeHash;
+    std::int64_t expiresAt = 0;
+    int triesLeft = 0;
+    bool used = false;
+};
+
+struct DayBest {
+    std::int64_t scoreId = 0;
+    std::int64_t score = 0;
+};
+
+struct BoardEntry {
+    std::int64_t scoreId = 0;
+    std::int64_t userId = 0;
+    std::string username;
+    std::int64_t score = 0;
+};
+
+enum class NewUserResult { Created, UsernameTaken, EmailTaken };
+
+// Every read and write of accounts, sessions, codes, items, scores and rate counters, in SQL that
+// runs the same on SQLite and PostgreSQL. It keeps nothing between calls.
+class AccountStore {
+public:
+    explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
+
+    void Migrate();
+    bool Healthy();
+
+    std::optional<UserRecord> UserByName(const std::string& usernameKey);
+    std::optional<UserRecord> UserByEmail(const std::string& emailKey);
+    std::optional<UserRecord> UserById(std::int64_t id);
+    // Adds the account with its activation code, or says which unique field is taken.
+    NewUserResult CreateUser(const std::string& username, const std::string& email,
+                             const std::string& passwordHash, const std::string& activationHash,
+                             std::int64_t now);
+
+    void CreateSession(const std::string& tokenHash, std::int64_t userId, int gameId,
+                       std::int64_t expiresAt);
+    std::optional<SessionRecord> Session(const std::string& tokenHash, std::int64_t now);
+
+    // A new reset code replaces any older one of the account.
+    void ReplaceResetCode(std::int64_t userId, const std::string& codeHash, std::int64_t expiresAt,
+                          int tries);
+    std::optional<CodeRecord> LatestCode(std::int64_t userId, const std::string& purpose);
+    // Spends one try of a live code; false when none is left or it is used or expired.
+    bool SpendTry(std::int64_t codeId, std::int64_t now);
+    // Uses the code and sets the password; every session of the account ends.
+    bool ResetPassword(std::int64_t codeId, std::int64_t userId, const std::string& passwordHash);
+    // Uses the code and marks the account active.
+    bool Activate(std::int64_t codeId, std::int64_t userId);
+
+    ItemRecord Items(std::int64_t userId, int gameId);
+    void SetItems(std::int64_t userId, int gameId, const ItemRecord& items);
+    // Adds the coins when the gift has not been taken yet; false when it has.
+    bool ClaimInstallationGift(std::int64_t userId, int gameId, std::int64_t coins);
+    bool ClaimDailyGift(std::int64_t userId, int gameId, const std::string& day,
+                        std::int64_t coins);
+
+    // Records one round's score and keeps the player's best of the day; returns the score's id.
+    std::int64_t AddScore(std::int64_t userId, int gameId, const std::string& day,
+                          std::int64_t score, std::int64_t now);
+    std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
+    std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
+
+    // Hits of a rate bucket in its current window, counting from `windowStart` on.
+    int RateHits(const std::string& bucket, std::int64_t windowStart);
+    void RateHit(const std::string& bucket, std::int64_t now, std::int64_t windowStart);
+    void RateClear(const std::string& bucket);
+
+    // Drops ended sessions, dead codes and old rate counters.
+    void Housekeeping(std::int64_t now, std::int64_t windowStart);
+
+private:
+    std::optional<UserRecord> OneUser(const std::string& where, const SqlValue& key);
+
+    ConnectionPool& pool_;
+};
+
+}  // namespace dl

@@ -1,0 +1,172 @@
+// doublane-server: the account service that speaks the game's web protocol.
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "account_service.h"
+#include "account_store.h"
+#include "connection_pool.h"
+#include "http_front.h"
+#include "outbox_mailer.h"
+#include "postgres_connection.h"
+#include "rate_limiter.h"
+#include "secrets.h"
+#include "server_clock.h"
+#include "server_config.h"
+#include "server_log.h"
+#include "smtp_mailer.h"
+#include "sqlite_connection.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace dl;
+
+std::map<std::string, std::string> Environment() {
+    std::map<std::string, std::string> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string text = *entry;
+        auto eq = text.find('=');
+        if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
+    }
+    return env;
+}
+
+std::string ReadSecretFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the SMTP password file");
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+int Run(const ServerConfig& config) {
+    Secrets::Init();
+    if (!ServerClock::UseTimeZone(config.timeZone)) {
+        std::cerr << "doublane-server: unknown time zone " << config.timeZone << "\n";
+        return 2;
+    }
+    // Signals go to one waiting thread only; every thread started from here on inherits this.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    ConnectionPool::Factory factory;
+    if (config.UsesPostgres()) {
+        std::string url = config.database;
+        factory = [url] { return std::make_unique<PostgresConnection>(url); };
+    } else {
+        std::filesystem::path file(config.database);
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        std::string path = config.database;
+        factory = [path] { return std::make_unique<SqliteConnection>(path); };
+    }
+    ConnectionPool pool(factory, static_cast<size_t>(config.threads) + 2);
+    AccountStore store(pool);
+    store.Migrate();
+
+    std::unique_ptr<Mailer> mailer;
+    if (!config.smtpUrl.empty()) {
+        std::string password = config.smtpPasswordFile.empty()
+                                   ? std::string()
+                                   : ReadSecretFile(config.smtpPasswordFile);
+        mailer = std::make_unique<SmtpMailer>(config.smtpUrl, config.smtpUser, password,
+                                              config.mailFrom);
+    } else {
+        mailer = std::make_unique<OutboxMailer>(config.mailOutbox, config.mailFrom);
+    }
+    RateLimiter limiter(store, config.rateLimit, config.rateLimitAddress, config.rateWindow);
+    AccountService service(
+        store, *mailer, limiter,
+        ServiceSettings{config.games, config.installationGift, config.dailyGift});
+    HttpFront front(service, store,
+                    FrontSettings{config.host, config.port, config.threads, config.trustProxy});
+    int port = front.Bind();
+    if (port < 0) {
+        std::cerr << "doublane-server: cannot listen on " << config.host << ":" << config.port
+                  << "\n";
+        return 1;
+    }
+
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    std::thread signalWaiter([&] {
+        int signalNumber = 0;
+        sigwait(&stopSignals, &signalNumber);
+        ServerLog::Info("stopping: finishing the requests in progress");
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        stopped.notify_all();
+        front.Stop();
+    });
+    // Old sessions, codes and counters are swept out now and then.
+    std::thread sweeper([&] {
+        std::unique_lock lock(mutex);
+        do {
+            lock.unlock();
+            try {
+                std::int64_t now = ServerClock::Now();
+                store.Housekeeping(now, now - config.rateWindow);
+            } catch (const std::exception& error) {
+                ServerLog::Warning(std::string("housekeeping: ") + error.what());
+            }
+            lock.lock();
+        } while (!stopped.wait_for(lock, std::chrono::minutes(10), [&] { return stopping; }));
+    });
+
+    ServerLog::Info(
+        "listening on " + config.host + ":" + std::to_string(port) + " with " +
+        (config.UsesPostgres() ? std::string("PostgreSQL") : "SQLite " + config.database) +
+        ", today is " + ServerClock::Today());
+    front.Serve();
+    signalWaiter.join();
+    sweeper.join();
+    mailer->Drain();
+    ServerLog::Info("stopped");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dl::ServerConfig config;
+    try {
+        config =
+            dl::ServerConfig::Parse(std::vector<std::string>(argv + 1, argv + argc), Environment());
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "doublane-server: " << error.what() << "\n";
+        return 2;
+    }
+    if (config.showHelp) {
+        std::cout << dl::ServerConfig::HelpText();
+        return 0;
+    }
+    if (config.showVersion) {
+        std::cout << "doublane-server 0.1.0\n";
+        return 0;
+    }
+    try {
+        return Run(config);
+    } catch (const std::exception& error) {
+        dl::ServerLog::Error(std::string("cannot start: ") + error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,129 @@
+#include "postgres_connection.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+
+namespace dl {
+
+namespace {
+
+constexpr Oid kInt8Oid = 20;
+
+// Clears a result whatever way a call leaves.
+struct ResultGuard {
+    PGresult* result = nullptr;
+    ~ResultGuard() { PQclear(result); }
+};
+
+std::string ErrorText(PGconn* conn, PGresult* result) {
+    const char* text = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+    std::string message = text ? text : "unknown error";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+void Check(PGconn* conn, PGresult* result) {
+    ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    bool duplicate = state && std::strcmp(state, "23505") == 0;
+    throw SqlError("PostgreSQL statement failed: " + ErrorText(conn, result), duplicate);
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(const std::string& url) {
+    conn_ = PQconnectdb(url.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        // The URL may hold a password, so only libpq's own message is passed on.
+        std::string message = conn_ ? ErrorText(conn_, nullptr) : "out of memory";
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw SqlError("cannot connect to PostgreSQL: " + message);
+    }
+    RunScript("SET client_min_messages TO WARNING");
+}
+
+PostgresConnection::~PostgresConnection() {
+    PQfinish(conn_);
+}
+
+std::vector<SqlRow> PostgresConnection::Run(const std::string& sql,
+                                            const std::vector<SqlValue>& params) {
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size());
+    std::vector<Oid> types(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (const auto* number = std::get_if<std::int64_t>(&params[i])) {
+            texts[i] = std::to_string(*number);
+            types[i] = kInt8Oid;
+        } else {
+            texts[i] = std::get<std::string>(params[i]);
+            types[i] = 0;  // let the server infer it from the column
+        }
+        values[i] = texts[i].c_str();
+    }
+    ResultGuard guard;
+    guard.result = PQexecParams(conn_, sql.c_str(), static_cast<int>(params.size()), types.data(),
+                                values.data(), nullptr, nullptr, 0);
+    Check(conn_, guard.result);
+    std::vector<SqlRow> rows;
+    int count = PQntuples(guard.result);
+    int columns = PQnfields(guard.result);
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        SqlRow row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(guard.result, r, c)) {
+                row.emplace_back(std::nullopt);
+            } else {
+                row.emplace_back(
+                    std::string(PQgetvalue(guard.result, r, c), PQgetlength(guard.result, r, c)));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void PostgresConnection::RunScript(const std::string& sql) {
+    ResultGuard guard;
+    guard.result = PQexec(conn_, sql.c_str());
+    Check(conn_, guard.result);
+}
+
+void PostgresConnection::Begin() {
+    RunScript("BEGIN");
+    inTransaction_ = true;
+}
+
+void PostgresConnection::Commit() {
+    inTransaction_ = false;
+    RunScript("COMMIT");
+}
+
+void PostgresConnection::Rollback() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    PGresult* result = PQexec(conn_, "ROLLBACK");
+    PQclear(result);
+}
+
+bool PostgresConnection::Healthy() {
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        PQreset(conn_);
+        inTransaction_ = false;
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
+    }
+    try {
+        Run("SELECT 1", {});
+        return true;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+}  // namespace dl

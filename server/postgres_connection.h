@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "sql_connection.h"
+
+struct pg_conn;
+
+namespace dl {
+
+// A connection to PostgreSQL through libpq, given a postgresql:// URL.
+class PostgresConnection : public SqlConnection {
+public:
+    explicit PostgresConnection(const std::string& url);
+    ~PostgresConnection() override;
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    std::vector<SqlRow> Run(const std::string& sql, const std::vector<SqlValue>& params) override;
+    void RunScript(const std::string& sql) override;
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+    bool Healthy() override;
+    std::string Dialect() const override { return "postgresql"; }
+
+private:
+    pg_conn* conn_ = nullptr;
+    bool inTransaction_ = false;
+};
+
+}  // namespace dl

@@ -1,0 +1,111 @@
+#include "schema.h"
+
+#include <string>
+
+#include "connection_pool.h"
+
+namespace dl {
+
+namespace {
+
+// The first layout. `{id}` is the dialect's auto-numbered key.
+constexpr const char* kVersion1 = R"sql(
+CREATE TABLE users (
+  id {id},
+  username TEXT NOT NULL,
+  username_key TEXT NOT NULL UNIQUE,
+  email TEXT NOT NULL,
+  email_key TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  status INTEGER NOT NULL DEFAULT 0,
+  installation_gift_claimed INTEGER NOT NULL DEFAULT 0,
+  daily_gift_day TEXT,
+  created_at BIGINT NOT NULL
+);
+CREATE TABLE sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  expires_at BIGINT NOT NULL
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE codes (
+  id {id},
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  purpose TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  tries_left INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX codes_user ON codes(user_id, purpose);
+CREATE TABLE items (
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  destroy1_blocks BIGINT NOT NULL DEFAULT 0,
+  remove1_columns BIGINT NOT NULL DEFAULT 0,
+  remove3_line BIGINT NOT NULL DEFAULT 0,
+  coin BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (user_id, game_id)
+);
+CREATE TABLE scores (
+  id {id},
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  day TEXT NOT NULL,
+  score BIGINT NOT NULL,
+  created_at BIGINT NOT NULL
+);
+CREATE INDEX scores_user_day ON scores(user_id, game_id, day);
+CREATE TABLE daily_best (
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  day TEXT NOT NULL,
+  score BIGINT NOT NULL,
+  score_id BIGINT NOT NULL,
+  PRIMARY KEY (user_id, game_id, day)
+);
+CREATE INDEX daily_best_board ON daily_best(game_id, day, score DESC, score_id);
+CREATE TABLE rate_limits (
+  bucket TEXT PRIMARY KEY,
+  window_start BIGINT NOT NULL,
+  hits INTEGER NOT NULL
+);
+)sql";
+
+std::string ForDialect(std::string sql, const std::string& dialect) {
+    const std::string id =
+        dialect == "postgresql" ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (size_t at = sql.find("{id}"); at != std::string::npos; at = sql.find("{id}", at)) {
+        sql.replace(at, 4, id);
+    }
+    return sql;
+}
+
+}  // namespace
+
+void Schema::Migrate(SqlConnection& conn) {
+    SqlTransaction tx(conn);
+    if (conn.Dialect() == "postgresql") {
+        // Instances that start together take turns; SQLite's write lock does the same.
+        conn.Run("SELECT pg_advisory_xact_lock(20240501)", {});
+    }
+    conn.RunScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    auto rows = conn.Run("SELECT version FROM schema_version", {});
+    int version = 0;
+    if (rows.empty()) {
+        conn.Run("INSERT INTO schema_version (version) VALUES (0)", {});
+    } else if (rows[0][0]) {
+        version = std::stoi(*rows[0][0]);
+    }
+    if (version > kVersion) {
+        throw SqlError("the database was made by a newer server (layout " +
+                       std::to_string(version) + ")");
+    }
+    if (version < 1) conn.RunScript(ForDialect(kVersion1, conn.Dialect()));
+    // Later layouts add their steps here, each guarded by the version it upgrades from.
+    conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
+    tx.Commit();
+}
+
+}  // namespace dl

@@ -1,0 +1,206 @@
+#include "server_config.h"
+
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "field_rules.h"
+
+namespace dl {
+
+namespace {
+
+struct Flag {
+    const char* name;      // without the leading dashes
+    const char* argument;  // empty for a switch
+    const char* help;
+    std::function<void(ServerConfig&, const std::string&)> apply;
+};
+
+std::int64_t Number(const std::string& flag, const std::string& text, std::int64_t min,
+                    std::int64_t max) {
+    auto value = FieldRules::ParseCount(text, max);
+    if (!value || *value < min) {
+        throw std::invalid_argument("--" + flag + " needs a whole number from " +
+                                    std::to_string(min) + " to " + std::to_string(max));
+    }
+    return *value;
+}
+
+void ParseListen(ServerConfig& config, const std::string& text) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        throw std::invalid_argument("--listen needs HOST:PORT, for example 127.0.0.1:8080");
+    }
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    config.host = host;
+    config.port = static_cast<int>(Number("listen", text.substr(colon + 1), 0, 65535));
+}
+
+void ParseGames(ServerConfig& config, const std::string& text) {
+    std::map<int, std::string> games;
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        auto colon = item.find(':');
+        if (colon == std::string::npos || colon + 1 >= item.size()) {
+            throw std::invalid_argument("--games needs ID:NAME pairs separated by commas");
+        }
+        int id = static_cast<int>(Number("games", item.substr(0, colon), 1, 999999999));
+        std::string name = item.substr(colon + 1);
+        if (name.size() > 64) throw std::invalid_argument("--games: a game name is too long");
+        games[id] = name;
+    }
+    if (games.empty()) throw std::invalid_argument("--games needs at least one game");
+    config.games = games;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"listen", "HOST:PORT",
+         "address to serve on (default 127.0.0.1:8080; port 0 picks a free one)", ParseListen},
+        {"database", "PATH|URL",
+         "SQLite file, or a postgresql:// URL (default: server.sqlite in the data folder)",
+         [](ServerConfig& c, const std::string& v) { c.database = v; }},
+        {"mail-outbox", "DIR",
+         "write each mail as a file in DIR (default: outbox in the data folder)",
+         [](ServerConfig& c, const std::string& v) { c.mailOutbox = v; }},
+        {"smtp-url", "URL",
+         "send mail through this SMTP server instead, e.g. smtps://mail.example.org:465",
+         [](ServerConfig& c, const std::string& v) { c.smtpUrl = v; }},
+        {"smtp-user", "NAME", "SMTP login name (TLS is then required)",
+         [](ServerConfig& c, const std::string& v) { c.smtpUser = v; }},
+        {"smtp-password-file", "FILE", "file holding the SMTP password",
+         [](ServerConfig& c, const std::string& v) { c.smtpPasswordFile = v; }},
+        {"mail-from", "ADDRESS", "sender of the mails (default \"Doublane <no-reply@localhost>\")",
+         [](ServerConfig& c, const std::string& v) { c.mailFrom = v; }},
+        {"time-zone", "ZONE",
+         "time zone of the leaderboard day, e.g. Europe/Berlin (default: the system's)",
+         [](ServerConfig& c, const std::string& v) { c.timeZone = v; }},
+        {"games", "ID:NAME,...", "the games this server knows (default 3:Doublane)", ParseGames},
+        {"installation-gift", "COINS", "coins of the one-time installation gift (default 100)",
+         [](ServerConfig& c, const std::string& v) {
+             c.installationGift = Number("installation-gift", v, 0, 1000000);
+         }},
+        {"daily-gift", "COINS", "coins of the daily gift (default 20)",
+         [](ServerConfig& c, const std::string& v) {
+             c.dailyGift = Number("daily-gift", v, 0, 1000000);
+         }},
+        {"threads", "N", "request threads (default 8)",
+         [](ServerConfig& c, const std::string& v) {
+             c.threads = static_cast<int>(Number("threads", v, 1, 256));
+         }},
+        {"rate-limit", "N",
+         "failed logins, resets and activations, and reset mails, allowed per account in one "
+         "window (default 10)",
+         [](ServerConfig& c, const std::string& v) {
+             c.rateLimit = static_cast<int>(Number("rate-limit", v, 1, 1000000));
+         }},
+        {"rate-limit-address", "N", "the same, per client address (default 50)",
+         [](ServerConfig& c, const std::string& v) {
+             c.rateLimitAddress = static_cast<int>(Number("rate-limit-address", v, 1, 1000000));
+         }},
+        {"rate-window", "SECONDS", "length of a rate-limit window (default 900)",
+         [](ServerConfig& c, const std::string& v) {
+             c.rateWindow = Number("rate-window", v, 1, 86400 * 30);
+         }},
+        {"trust-proxy", "",
+         "take the client address from X-Forwarded-For (only behind a reverse proxy that sets it)",
+         [](ServerConfig& c, const std::string& v) { c.trustProxy = v != "0" && v != "false"; }},
+        {"help", "", "show this text and exit",
+         [](ServerConfig& c, const std::string&) { c.showHelp = true; }},
+        {"version", "", "show the version and exit",
+         [](ServerConfig& c, const std::string&) { c.showVersion = true; }},
+    };
+    return flags;
+}
+
+std::string EnvName(const std::string& flag) {
+    std::string name = "DOUBLANE_SERVER_";
+    for (char c : flag)
+        name += c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return name;
+}
+
+}  // namespace
+
+ServerConfig ServerConfig::Parse(const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& environment) {
+    ServerConfig config;
+    for (const Flag& flag : Flags()) {
+        std::string name = flag.name;
+        if (name == "help" || name == "version") continue;
+        auto found = environment.find(EnvName(name));
+        if (found == environment.end()) continue;
+        try {
+            flag.apply(config, found->second);
+        } catch (const std::invalid_argument& error) {
+            throw std::invalid_argument(EnvName(name) + ": " + error.what());
+        }
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg.rfind("--", 0) != 0) throw std::invalid_argument("unexpected argument: " + arg);
+        std::string name = arg.substr(2);
+        std::optional<std::string> value;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const Flag* match = nullptr;
+        for (const Flag& flag : Flags()) {
+            if (name == flag.name) match = &flag;
+        }
+        if (!match) throw std::invalid_argument("unknown flag --" + name + " (see --help)");
+        if (*match->argument == '\0') {
+            match->apply(config, value.value_or("1"));
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) throw std::invalid_argument("--" + name + " needs a value");
+            value = args[++i];
+        }
+        match->apply(config, *value);
+    }
+    std::string data = DataFolder(environment);
+    if (config.database.empty()) config.database = data + "/server.sqlite";
+    if (config.mailOutbox.empty()) config.mailOutbox = data + "/outbox";
+    return config;
+}
+
+std::string ServerConfig::HelpText() {
+    std::string text =
+        "Usage: doublane-server [flags]\n"
+        "The Doublane account service: accounts, items, gifts, scores and the daily leaderboard\n"
+        "under /api/v1/, and /healthz.\n\n"
+        "Every flag can also be set by an environment variable, e.g. --listen by\n"
+        "DOUBLANE_SERVER_LISTEN; a flag given on the command line wins.\n\n";
+    for (const Flag& flag : Flags()) {
+        std::string left = std::string("  --") + flag.name;
+        if (*flag.argument) left += std::string(" ") + flag.argument;
+        while (left.size() < 32) left += ' ';
+        text += left + " " + flag.help + "\n";
+        std::string name = flag.name;
+        if (name != "help" && name != "version") {
+            text += std::string(33, ' ') + "[" + EnvName(name) + "]\n";
+        }
+    }
+    return text;
+}
+
+std::string ServerConfig::DataFolder(const std::map<std::string, std::string>& environment) {
+    auto xdg = environment.find("XDG_DATA_HOME");
+    if (xdg != environment.end() && !xdg->second.empty()) return xdg->second + "/doublane";
+    auto home = environment.find("HOME");
+    std::string base = home != environment.end() && !home->second.empty() ? home->second : ".";
+    return base + "/.local/share/doublane";
+}
+
+bool ServerConfig::UsesPostgres() const {
+    return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
+}  // namespace dl

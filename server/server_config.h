@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dl {
+
+// The settings of one server run, from flags and DOUBLANE_SERVER_* environment variables.
+class ServerConfig {
+public:
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string database;  // a SQLite path or a postgresql:// URL
+    std::string mailOutbox;
+    std::string smtpUrl;
+    std::string smtpUser;
+    std::string smtpPasswordFile;
+    std::string mailFrom = "Doublane <no-reply@localhost>";
+    std::string timeZone;
+    std::map<int, std::string> games{{3, "Doublane"}};
+    std::int64_t installationGift = 100;
+    std::int64_t dailyGift = 20;
+    int threads = 8;
+    int rateLimit = 10;
+    int rateLimitAddress = 50;
+    std::int64_t rateWindow = 900;
+    bool trustProxy = false;
+
+    bool showHelp = false;
+    bool showVersion = false;
+
+    // Reads the environment first, then the flags, which win. Throws std::invalid_argument with
+    // a readable message for an unknown flag or a bad value.
+    static ServerConfig Parse(const std::vector<std::string>& args,
+                              const std::map<std::string, std::string>& environment);
+    static std::string HelpText();
+    // The folder for the default database and outbox: $XDG_DATA_HOME/doublane or
+    // ~/.local/share/doublane.
+    static std::string DataFolder(const std::map<std::string, std::string>& environment);
+
+    bool UsesPostgres() const;
+};
+
+}  // namespace dl

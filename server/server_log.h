@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace dl {
+
+// Timestamped lines on stderr, one writer at a time. Callers never pass a password, token or code.
+class ServerLog {
+public:
+    static void Info(const std::string& line);
+    static void Warning(const std::string& line);
+    static void Error(const std::string& line);
+    // method, path, status and time taken by one request.
+    static void Access(const std::string& address, const std::string& method,
+                       const std::string& path, int status, double milliseconds);
+};
+
+}  // namespace dl

@@ -1,0 +1,172 @@
+// What survives a kill, how a stop ends, and servers sharing one database.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "api_client.h"
+#include "server_clock.h"
+#include "store_test.h"
+
+namespace dl {
+namespace {
+
+using nlohmann::json;
+
+class Durability : public StoreTest {};
+
+TEST_P(Durability, AKillDuringAScoreBurstLosesNoAcknowledgedScore) {
+    auto server = Start();
+    auto players = SeedPlayers(8, "burst");
+    const int port = server->Port();
+    std::atomic<int> acknowledged{0};
+    std::vector<std::vector<int>> acked(players.size());
+    std::vector<std::thread> senders;
+    for (size_t p = 0; p < players.size(); ++p) {
+        senders.emplace_back([&, p] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(10, 0);
+            httplib::Headers headers = {{"authorization", "Bearer " + players[p].token}};
+            for (int score = 1; score < 100000; ++score) {
+                auto result = client.Post(
+                    "/api/v1/score", headers,
+                    httplib::Params{{"score", std::to_string(score)}, {"game_id", "3"}});
+                if (!result) return;  // the server is gone
+                if (result->status != 200) {
+                    ADD_FAILURE() << "status " << result->status << ": " << result->body;
+                    return;
+                }
+                acked[p].push_back(score);
+                ++acknowledged;
+            }
+        });
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (acknowledged < 300 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    server->Kill();
+    for (auto& sender : senders) sender.join();
+    ASSERT_GE(acknowledged.load(), 300);
+
+    // The database opens again and holds every score that was answered with 200.
+    auto restarted = Start();
+    auto conn = Connect();
+    for (size_t p = 0; p < players.size(); ++p) {
+        std::set<int> stored;
+        for (const SqlRow& row :
+             conn->Run("SELECT score FROM scores WHERE user_id = $1", {players[p].id})) {
+            stored.insert(std::stoi(*row[0]));
+        }
+        for (int score : acked[p]) {
+            ASSERT_TRUE(stored.count(score)) << players[p].username << " lost " << score;
+        }
+    }
+    if (GetParam() == StoreKind::Sqlite) {
+        EXPECT_EQ(*conn->Run("PRAGMA integrity_check", {}).at(0).at(0), "ok");
+    }
+    ApiAnswer board =
+        ApiClient(restarted->Port()).Get("score/view?game_id=3&date=" + ServerClock::Today());
+    ASSERT_EQ(board.status, 200);
+    for (const json& entry : board.json["data"]["scores"]) {
+        for (size_t p = 0; p < players.size(); ++p) {
+            if (entry["user"]["username"] == players[p].username && !acked[p].empty()) {
+                EXPECT_GE(entry["score"].get<int>(), acked[p].back());
+            }
+        }
+    }
+}
+
+TEST_P(Durability, TwoServersOnOneDatabaseSeeEachOthersAccountsAndScores) {
+    auto a = Start();
+    auto b = Start();
+    ApiClient clientA(a->Port());
+    ApiClient clientB(b->Port());
+
+    json alice = clientA.RegisterAndLogin("alice");
+    ApiAnswer onB =
+        clientB.Post("user/login", {{"login", "alice"}, {"password", "secret1"}, {"game_id", "3"}});
+    ASSERT_EQ(onB.status, 200);
+    ASSERT_TRUE(onB.json.contains("data")) << onB.body;
+    std::string tokenB = onB.json["data"]["user"]["token"];
+    std::string tokenA = alice["token"];
+
+    // A session made by one server is good on the other.
+    const char* items = R"({"destroy1Blocks":4,"remove1Columns":3,"remove3Line":2,"coin":77})";
+    ASSERT_EQ(
+        clientB.Post("user/update-score", {{"game_id", "3"}, {"score", items}}, tokenA).status,
+        200);
+    EXPECT_EQ(clientA.Get("user/get-score?game_id=3", tokenB).json["data"], json::parse(items));
+
+    json bob = clientB.RegisterAndLogin("bob");
+    ASSERT_EQ(clientB.Post("score", {{"score", "500"}, {"game_id", "3"}}, tokenA).status, 200);
+    ASSERT_EQ(
+        clientA.Post("score", {{"score", "700"}, {"game_id", "3"}}, bob["token"].get<std::string>())
+            .status,
+        200);
+    std::string query = "score/view?game_id=3&date=" + ServerClock::Today();
+    ApiAnswer boardA = clientA.Get(query);
+    ApiAnswer boardB = clientB.Get(query);
+    ASSERT_EQ(boardA.json["data"]["scores"].size(), 2u);
+    EXPECT_EQ(boardA.json, boardB.json);
+    EXPECT_EQ(boardA.json["data"]["scores"][0]["user"]["username"], "bob");
+    ApiAnswer again =
+        clientA.Post("user/login", {{"login", "alice"}, {"password", "secret1"}, {"game_id", "3"}});
+    EXPECT_EQ(again.json["data"]["user"]["today_highest_score"]["score"], "500");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, Durability,
+                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+
+class Stopping : public StoreTest {};
+
+TEST_P(Stopping, SigtermAnswersTheRequestsInProgressThenExits) {
+    auto server = Start({"--threads", "4"});
+    const int port = server->Port();
+    ApiClient(port).RegisterAndLogin("alice");
+    // Each client first holds an open connection the server has taken, then sends a login,
+    // which takes tens of milliseconds of hashing: the signal comes while they run.
+    std::atomic<int> connected{0};
+    std::vector<int> statuses(4, -1);
+    std::vector<std::string> bodies(4);
+    std::vector<std::thread> logins;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        logins.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_read_timeout(20, 0);
+            if (!client.Get("/healthz")) return;
+            ++connected;
+            auto result = client.Post(
+                "/api/v1/user/login",
+                httplib::Params{{"login", "alice"}, {"password", "secret1"}, {"game_id", "3"}});
+            if (result) {
+                statuses[i] = result->status;
+                bodies[i] = result->body;
+            }
+        });
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (connected < 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(server->Terminate(), 0);
+    for (auto& login : logins) login.join();
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        EXPECT_EQ(statuses[i], 200);
+        EXPECT_NE(bodies[i].find("\"token\""), std::string::npos) << bodies[i];
+    }
+    std::string log = server->Log();
+    EXPECT_NE(log.find("stopped"), std::string::npos) << log;
+    EXPECT_EQ(ApiClient(port).Get("/healthz").status, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, Stopping, testing::Values(StoreKind::Sqlite), StoreName);
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,101 @@
+// The day's leaderboard: order, one row per player, the 100 limit, days apart, nothing private.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "api_client.h"
+#include "server_clock.h"
+#include "store_test.h"
+
+namespace dl {
+namespace {
+
+using nlohmann::json;
+
+class Leaderboard : public StoreTest {};
+
+ApiAnswer PostScore(ApiClient& client, const SeededPlayer& player, int score) {
+    return client.Post("score", {{"score", std::to_string(score)}, {"game_id", "3"}}, player.token);
+}
+
+TEST_P(Leaderboard, BestOfEachPlayerHighestFirstEarlierFirstOnTiesAtMost100) {
+    auto server = Start();
+    auto players = SeedPlayers(120, "p");
+    ApiClient client(server->Port());
+    // Player i reaches 1000 + 10 * i, after a lower score and before another lower one.
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_EQ(PostScore(client, players[i], 5 + i).status, 200);
+        ASSERT_EQ(PostScore(client, players[i], 1000 + 10 * i).status, 200);
+        ASSERT_EQ(PostScore(client, players[i], 900).status, 200);
+    }
+    // Two ties at the top: p3 reaches 5000 before p7, p11 comes later still.
+    for (int i : {3, 7, 11}) ASSERT_EQ(PostScore(client, players[i], 5000).status, 200);
+
+    ApiAnswer board = client.Get("score/view?game_id=3&date=" + ServerClock::Today());
+    ASSERT_EQ(board.status, 200);
+    const json& scores = board.json["data"]["scores"];
+    ASSERT_EQ(scores.size(), 100u);
+    std::vector<std::string> top;
+    for (int i = 0; i < 3; ++i) top.push_back(scores[i]["user"]["username"]);
+    EXPECT_EQ(top, (std::vector<std::string>{"p3", "p7", "p11"}));
+    std::set<std::string> seen;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        EXPECT_TRUE(seen.insert(scores[i]["user"]["username"]).second) << "twice: " << scores[i];
+        if (i > 0) {
+            EXPECT_GE(scores[i - 1]["score"].get<int>(), scores[i]["score"].get<int>());
+        }
+    }
+    // Below the ties, the other players by their best: p119 (2190) down to p23 (1230).
+    EXPECT_EQ(scores[3]["user"]["username"], "p119");
+    EXPECT_EQ(scores[3]["score"], 2190);
+    EXPECT_EQ(scores[99]["user"]["username"], "p23");
+    EXPECT_EQ(scores[99]["score"], 1230);
+
+    // An entry names its player by id and name only: no address, no token.
+    for (const json& entry : scores) {
+        EXPECT_EQ(entry["user"].size(), 2u) << entry["user"];
+        EXPECT_TRUE(entry["user"].contains("id") && entry["user"].contains("username"));
+    }
+    EXPECT_EQ(board.body.find("@"), std::string::npos);
+    for (const auto& player : players) EXPECT_EQ(board.body.find(player.token), std::string::npos);
+}
+
+TEST_P(Leaderboard, DaysAndGamesAreKeptApart) {
+    // Two servers on one database whose local days always differ: UTC+14 and UTC-12.
+    auto east = Start({"--time-zone", "Pacific/Kiritimati", "--games", "3:Doublane,4:Second"});
+    auto west = Start({"--time-zone", "Etc/GMT+12", "--games", "3:Doublane,4:Second"});
+    auto players = SeedPlayers(3, "d");
+    ApiClient eastClient(east->Port());
+    ApiClient westClient(west->Port());
+    ApiAnswer early = PostScore(eastClient, players[0], 300);
+    ApiAnswer late = PostScore(westClient, players[1], 200);
+    ASSERT_EQ(early.status, 200);
+    ASSERT_EQ(late.status, 200);
+    std::string eastDay = early.json["date"];
+    std::string westDay = late.json["date"];
+    ASSERT_NE(eastDay, westDay);
+    ASSERT_EQ(
+        westClient.Post("score", {{"score", "999"}, {"game_id", "4"}}, players[2].token).status,
+        200);
+
+    auto names = [&](ApiClient& client, const std::string& game, const std::string& day) {
+        std::vector<std::string> list;
+        ApiAnswer board = client.Get("score/view?game_id=" + game + "&date=" + day);
+        for (const json& entry : board.json["data"]["scores"]) {
+            list.push_back(entry["user"]["username"]);
+        }
+        return list;
+    };
+    // Either server answers for any day; each score sits on the day it was made.
+    EXPECT_EQ(names(westClient, "3", eastDay), std::vector<std::string>{"d0"});
+    EXPECT_EQ(names(eastClient, "3", westDay), std::vector<std::string>{"d1"});
+    EXPECT_EQ(names(eastClient, "4", westDay), std::vector<std::string>{"d2"});
+    EXPECT_TRUE(names(eastClient, "4", eastDay).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, Leaderboard,
+                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,270 @@
+// doublane-loadgen: starts doublane-server on loopback with a store seeded with players and
+// scores, then measures login, score upload and leaderboard view. Bounded in requests and time.
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "connection_pool.h"
+#include "field_rules.h"
+#include "load_run.h"
+#include "password_hasher.h"
+#include "postgres_connection.h"
+#include "secrets.h"
+#include "server_child.h"
+#include "server_clock.h"
+#include "sqlite_connection.h"
+
+namespace {
+
+using namespace dl;
+
+struct Options {
+    std::string server = DOUBLANE_SERVER_BINARY;
+    std::string database;  // empty: a fresh SQLite file in a temporary folder
+    int players = 10000;
+    int scores = 100000;
+    int logins = 400;
+    int uploads = 5000;
+    int views = 5000;
+    int concurrency = 8;
+    int threads = 8;
+    double timeLimit = 30;
+};
+
+const char* kHelp =
+    "Usage: doublane-loadgen [flags]\n"
+    "Seeds a store, starts doublane-server on 127.0.0.1 and measures login, score upload and\n"
+    "leaderboard view: requests per second and p50/p99 latency.\n\n"
+    "  --server PATH        doublane-server binary (default: the one built beside this tool)\n"
+    "  --database URL       an empty PostgreSQL database on this machine (default: a new SQLite "
+    "file)\n"
+    "  --players N          seeded players (default 10000)\n"
+    "  --scores N           seeded scores of today (default 100000)\n"
+    "  --logins N           login requests (default 400)\n"
+    "  --uploads N          score uploads (default 5000)\n"
+    "  --views N            leaderboard views (default 5000)\n"
+    "  --concurrency N      client threads (default 8)\n"
+    "  --threads N          server request threads (default 8)\n"
+    "  --time-limit SEC     longest time of each measurement (default 30)\n";
+
+int Count(const std::string& flag, const std::string& value, int max) {
+    auto n = FieldRules::ParseCount(value, max);
+    if (!n || *n < 1)
+        throw std::invalid_argument("--" + flag + " needs a number from 1 to " +
+                                    std::to_string(max));
+    return static_cast<int>(*n);
+}
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (flag == "--help") {
+            std::cout << kHelp;
+            std::exit(0);
+        }
+        if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
+        std::string value = argv[++i];
+        if (flag == "--server")
+            options.server = value;
+        else if (flag == "--database")
+            options.database = value;
+        else if (flag == "--players")
+            options.players = Count("players", value, 1000000);
+        else if (flag == "--scores")
+            options.scores = Count("scores", value, 10000000);
+        else if (flag == "--logins")
+            options.logins = Count("logins", value, 1000000);
+        else if (flag == "--uploads")
+            options.uploads = Count("uploads", value, 1000000);
+        else if (flag == "--views")
+            options.views = Count("views", value, 1000000);
+        else if (flag == "--concurrency")
+            options.concurrency = Count("concurrency", value, 256);
+        else if (flag == "--threads")
+            options.threads = Count("threads", value, 256);
+        else if (flag == "--time-limit")
+            options.timeLimit = Count("time-limit", value, 600);
+        else
+            throw std::invalid_argument("unknown flag " + flag + " (see --help)");
+    }
+    if (!options.database.empty()) {
+        // The load stays on this machine.
+        const std::string& url = options.database;
+        bool local = url.find("@127.0.0.1") != std::string::npos ||
+                     url.find("@localhost") != std::string::npos ||
+                     url.find("@[::1]") != std::string::npos;
+        if (url.rfind("postgresql://", 0) != 0 || !local) {
+            throw std::invalid_argument(
+                "--database must be a postgresql:// URL on 127.0.0.1 or localhost");
+        }
+    }
+    return options;
+}
+
+// Multi-row inserts keep seeding fast on both stores.
+void InsertRows(SqlConnection& conn, const std::string& head, int columns,
+                const std::vector<SqlValue>& values) {
+    const int perStatement = 500;
+    int rows = static_cast<int>(values.size()) / columns;
+    for (int first = 0; first < rows; first += perStatement) {
+        int count = std::min(perStatement, rows - first);
+        std::string sql = head + " VALUES ";
+        std::vector<SqlValue> params;
+        for (int r = 0; r < count; ++r) {
+            sql += r ? ",(" : "(";
+            for (int c = 0; c < columns; ++c) {
+                sql += (c ? ",$" : "$") + std::to_string(r * columns + c + 1);
+                params.push_back(values[static_cast<size_t>((first + r) * columns + c)]);
+            }
+            sql += ")";
+        }
+        conn.Run(sql, params);
+    }
+}
+
+std::vector<std::string> Seed(SqlConnection& conn, const Options& options,
+                              const std::string& today) {
+    std::mt19937 random(20240501);
+    PasswordHasher hasher;
+    const std::string hash = hasher.Hash("loadtest1");
+    std::vector<std::string> tokens;
+    SqlTransaction tx(conn);
+    std::vector<SqlValue> users, sessions, scores;
+    for (int i = 0; i < options.players; ++i) {
+        std::string name = "load" + std::to_string(i);
+        users.insert(users.end(),
+                     {std::int64_t{i + 1}, name, name, name + "@load.example.com",
+                      name + "@load.example.com", hash, std::int64_t{1}, std::int64_t{0}});
+        tokens.push_back(Secrets::NewToken());
+        sessions.insert(sessions.end(), {Secrets::Hash(tokens.back()), std::int64_t{i + 1},
+                                         std::int64_t{3}, std::int64_t{4102444800}});
+    }
+    InsertRows(
+        conn,
+        "INSERT INTO users (id, username, username_key, email, email_key, password_hash, status, "
+        "created_at)",
+        8, users);
+    InsertRows(conn, "INSERT INTO sessions (token_hash, user_id, game_id, expires_at)", 4,
+               sessions);
+    std::uniform_int_distribution<int> player(1, options.players);
+    std::uniform_int_distribution<int> points(0, 200000);
+    for (int i = 0; i < options.scores; ++i) {
+        scores.insert(scores.end(), {std::int64_t{player(random)}, std::int64_t{3}, today,
+                                     std::int64_t{points(random)}, std::int64_t{0}});
+    }
+    InsertRows(conn, "INSERT INTO scores (user_id, game_id, day, score, created_at)", 5, scores);
+    conn.Run(
+        "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
+        "SELECT s.user_id, s.game_id, s.day, s.score, MIN(s.id) FROM scores s "
+        "JOIN (SELECT user_id, MAX(score) AS best FROM scores WHERE day = $1 GROUP BY user_id) b "
+        "ON b.user_id = s.user_id AND b.best = s.score WHERE s.day = $1 "
+        "GROUP BY s.user_id, s.game_id, s.day, s.score",
+        {today});
+    if (conn.Dialect() == "postgresql") {
+        // Seeded ids must not collide with the ones the server hands out next.
+        conn.Run("SELECT setval('users_id_seq', (SELECT MAX(id) FROM users))", {});
+    }
+    tx.Commit();
+    if (conn.Dialect() == "postgresql") conn.RunScript("ANALYZE");
+    return tokens;
+}
+
+void Print(const LoadFigures& f) {
+    std::printf("| %-18s | %8d | %8d | %8.2f | %9.1f | %8.2f | %8.2f |\n", f.name.c_str(), f.sent,
+                f.ok, f.seconds, f.perSecond, f.p50Ms, f.p99Ms);
+}
+
+int Run(const Options& options) {
+    Secrets::Init();
+    ServerClock::UseTimeZone("");
+    char pattern[] = "/tmp/doublane-loadgen-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+    std::string dir = pattern;
+    std::string database = options.database.empty() ? dir + "/load.sqlite" : options.database;
+    std::vector<std::string> args = {"--database",    database,    "--mail-outbox",
+                                     dir + "/outbox", "--threads", std::to_string(options.threads)};
+    int status = 1;
+    {
+        // The first start makes the schema; the store is seeded while no server runs.
+        { ServerChild schema(options.server, args, dir + "/server.log"); }
+        std::string today = ServerClock::Today();
+        std::unique_ptr<SqlConnection> conn;
+        if (options.database.empty())
+            conn = std::make_unique<SqliteConnection>(database);
+        else
+            conn = std::make_unique<PostgresConnection>(database);
+        std::cerr << "seeding " << options.players << " players and " << options.scores
+                  << " scores...\n";
+        std::vector<std::string> tokens = Seed(*conn, options, today);
+        conn.reset();
+
+        ServerChild server(options.server, args, dir + "/server.log");
+        const int port = server.Port();
+        std::cout << "store: " << (options.database.empty() ? "SQLite" : "PostgreSQL") << ", "
+                  << options.players << " players, " << options.scores << " scores of " << today
+                  << "; client threads " << options.concurrency << ", server threads "
+                  << options.threads << "\n\n";
+        std::cout << "| request            | requests |       ok |  seconds |     req/s |  p50 ms  "
+                     "|  p99 ms  |\n"
+                  << "|--------------------|----------|----------|----------|-----------|----------"
+                     "|----------|\n";
+        auto player = [&](int index) {
+            return static_cast<size_t>((index * 7919) % options.players);
+        };
+        LoadFigures login = LoadRun::Measure(
+            "login", port, options.logins, options.concurrency, options.timeLimit,
+            [&](httplib::Client& client, int index) {
+                std::string name = "load" + std::to_string(player(index));
+                auto result = client.Post(
+                    "/api/v1/user/login",
+                    httplib::Params{{"login", name}, {"password", "loadtest1"}, {"game_id", "3"}});
+                return result && result->status == 200 &&
+                       result->body.find("\"token\"") != std::string::npos;
+            });
+        Print(login);
+        LoadFigures upload = LoadRun::Measure(
+            "score upload", port, options.uploads, options.concurrency, options.timeLimit,
+            [&](httplib::Client& client, int index) {
+                httplib::Headers headers = {{"authorization", "Bearer " + tokens[player(index)]}};
+                auto result = client.Post(
+                    "/api/v1/score", headers,
+                    httplib::Params{{"score", std::to_string(index % 200000)}, {"game_id", "3"}});
+                return result && result->status == 200;
+            });
+        Print(upload);
+        const std::string view = "/api/v1/score/view?game_id=3&date=" + today;
+        LoadFigures board = LoadRun::Measure(
+            "leaderboard view", port, options.views, options.concurrency, options.timeLimit,
+            [&](httplib::Client& client, int) {
+                auto result = client.Get(view.c_str());
+                return result && result->status == 200 && result->body.size() > 1000;
+            });
+        Print(board);
+        server.Stop();
+        status =
+            (login.ok == login.sent && upload.ok == upload.sent && board.ok == board.sent) ? 0 : 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(Parse(argc, argv));
+    } catch (const std::exception& error) {
+        std::cerr << "doublane-loadgen: " << error.what() << "\n";
+        return 1;
+    }
+}
