@@ -1,0 +1,34 @@
+#pragma once
+// Builds the rating panel, the thank-you panel, the home-screen rate panel, the other-games page
+// and the screenshot share.
+
+#include "menus/build_settings.h"
+
+namespace dl {
+
+class Node;
+class OtherGameManager;
+class RateController;
+class Rating;
+class Scene;
+class ShareManager;
+class ThankYou;
+class UIAnimation;
+
+// What the other screens wire up: the game-over panel offers `ratePanel`, the settings panel
+// opens it too, and the share buttons call `share->Share()`.
+struct RatingScreens {
+    RateController* rateController = nullptr;
+    UIAnimation* ratePanel = nullptr;
+    ThankYou* thankYou = nullptr;
+    Rating* homeRating = nullptr;
+    OtherGameManager* otherGames = nullptr;
+    ShareManager* share = nullptr;
+};
+
+// Builds into canvas, in drawing order: home rate panel, rating panel, thank-you panel,
+// other-games page (on top, as it greets the player at start). Call it while the scene is
+// being authored (it authors itself when called outside).
+RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings = {});
+
+}  // namespace dl

@@ -1,0 +1,22 @@
+#include "menus/other_game.h"
+
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/system_services.h"
+
+namespace dl {
+
+void OtherGame::OnCreate() {
+    // One handler for the tile's whole life; it opens whatever link the last Init gave.
+    if (downloadBtn)
+        downloadBtn->onClick.Subscribe([this, alive = Watch()] {
+            if (!alive.expired() && !link_.empty()) SystemServices::OpenUrl(link_);
+        });
+}
+
+void OtherGame::Init(const std::string& spr, const std::string& link) {
+    if (mainImg) mainImg->sprite = spr;
+    link_ = link;
+}
+
+}  // namespace dl

@@ -1,0 +1,31 @@
+#pragma once
+// One tile of the other-games page: a game's icon and a button to its store link.
+
+#include <string>
+
+#include "platform/behaviour.h"
+
+namespace dl {
+
+class Button;
+class Image;
+
+class OtherGame : public Behaviour {
+public:
+    Image* mainImg = nullptr;
+    Button* downloadBtn = nullptr;
+
+    // Shows the icon (an asset path) and points the button at link. A tile taken again from
+    // the pool is simply set up anew.
+    void Init(const std::string& spr, const std::string& link);
+
+    const std::string& link() const { return link_; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    std::string link_;
+};
+
+}  // namespace dl

@@ -1,0 +1,60 @@
+#include "menus/other_game_manager.h"
+
+#include "ads/ads_manager.h"
+#include "feedback/ui_animation.h"
+#include "menus/other_game.h"
+#include "platform/button.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/scroll_view.h"
+
+namespace dl {
+
+void OtherGameManager::OnStart() {
+    if (uiAnim) uiAnim->DoShow();
+    if (okButton)
+        okButton->onClick.Subscribe([this, alive = Watch()] {
+            if (!alive.expired()) OnOk();
+        });
+    BuildList();
+    if (leaderBoardScrollRect) {
+        leaderBoardScrollRect->SetHorizontalNormalizedPosition(0);
+        leaderBoardScrollRect->SetVerticalNormalizedPosition(1);
+    }
+    Delay(kHoldAtTop, [this] { check = true; });
+}
+
+void OtherGameManager::BuildList() {
+    // Tiles of an earlier build go back to the pool first, so the list never doubles up.
+    for (Node* tile : tiles_) scene().pool().Return(*tile);
+    tiles_.clear();
+    if (!contentHolder || !tileTemplate.build) return;
+    for (size_t i = 0; i < gameIcons.size(); ++i) {
+        Node& tile = scene().pool().Take(tileTemplate, *contentHolder, {0, 0});
+        tile.SetActive(true);
+        std::string link;
+        if (i < gameURLs.size())
+            link = gameURLs[i];
+        else
+            Log::Warning("Other game " + std::to_string(i) + " has no store link");
+        if (OtherGame* game = tile.Get<OtherGame>()) game->Init(gameIcons[i], link);
+        tiles_.push_back(&tile);
+    }
+}
+
+void OtherGameManager::OnUpdate() {
+    if (!check && leaderBoardScrollRect) leaderBoardScrollRect->SetVerticalNormalizedPosition(1);
+}
+
+void OtherGameManager::OnOk() {
+    // A second tap while the page slides out would ask for a second interstitial.
+    if (!uiAnim || closing_) return;
+    closing_ = true;
+    uiAnim->DoHide([this] {
+        closing_ = false;
+        if (AdsManager::instance) AdsManager::instance->ShowInter();
+    });
+}
+
+}  // namespace dl

@@ -1,0 +1,43 @@
+#include "menus/share_manager.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/screen_capture.h"
+#include "platform/system_services.h"
+
+namespace dl {
+
+std::string ShareManager::SharedImagePath() {
+    return (std::filesystem::path(SystemServices::CacheDir()) / kFileName).string();
+}
+
+void ShareManager::Share() {
+    StartRoutine(TakeScreenshotAndShare());
+}
+
+Routine ShareManager::TakeScreenshotAndShare() {
+    co_await EndOfFrame{};
+
+    const std::string path = SharedImagePath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) {
+        Log::Warning("Could not create the cache folder for the screenshot: " + ec.message());
+        co_return;
+    }
+    if (!ScreenCapture::Current().CaptureToPng(path)) {
+        Log::Warning("Screenshot not taken; nothing shared");
+        co_return;
+    }
+
+    // The platform reports success and a short result text; the text names where the file
+    // went (on the desktop the folder it was saved to is shown), which is the chosen target.
+    SystemServices::ShareFile(path, kSubject, kText, [](bool ok, const std::string& target) {
+        Log::Debug(std::string("Share result: ") + (ok ? "Shared" : "NotShared") +
+                   ", selected app: " + target);
+    });
+}
+
+}  // namespace dl
