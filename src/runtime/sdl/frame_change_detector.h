@@ -1,0 +1,58 @@
+#pragma once
+// Tells whether a frame's draw list shows anything different from the last one drawn, and
+// where on screen, so an idle screen is not painted again and a small animation repaints
+// only its own corner.
+
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/text.h"
+#include "platform/viewport.h"
+
+namespace dl {
+
+class FrameChangeDetector {
+public:
+    enum class Change { None, Some, All };
+
+    // At most this many separate boxes; more are merged, the closest first.
+    static constexpr size_t kMaxBoxes = 4;
+
+    // Compares items with those of the previous call and remembers them. For Some, dirty holds
+    // pixel boxes (y down) that together cover every changed item where it was and where it is
+    // now. All: the first call, after Invalidate, another viewport, or items added or removed.
+    Change Compare(const std::vector<DrawItem>& items, const Viewport& viewport,
+                   std::vector<Rect>& dirty);
+    bool Changed(const std::vector<DrawItem>& items, const Viewport& viewport = {}) {
+        std::vector<Rect> unused;
+        return Compare(items, viewport, unused) != Change::None;
+    }
+    // The next call reports All (window resized or exposed, textures lost).
+    void Invalidate() { valid_ = false; }
+
+    // A pixel box that holds everything the item can paint (texts get room for glyphs that
+    // stand out of their rect).
+    static Rect PixelBounds(const DrawItem& item, const Viewport& viewport);
+
+private:
+    // What an item looks like, without pointers into the scene.
+    struct Look {
+        DrawItem item;
+        std::string text;
+        float fontSize = 0;
+        TextAlign align = TextAlign::Center;
+        Color outlineColor;
+        float outlineWidth = 0;
+        bool shrinkToFit = false;
+    };
+    static Look LookOf(const DrawItem& item);
+    static bool Same(const Look& a, const Look& b);
+    static Rect Bounds(const Look& look, const Viewport& viewport);
+
+    std::vector<Look> last_;
+    Rect lastArea_;
+    bool valid_ = false;
+};
+
+}  // namespace dl

@@ -1,0 +1,257 @@
+#include "runtime/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text.h"
+#include "runtime/sdl/frame_change_detector.h"
+
+namespace dl {
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.2957795f;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// How an item's node units map onto screen pixels.
+struct Axes {
+    float sx, sy;  // world length of one node unit along the node's x and y axes
+    float angle;   // screen degrees, clockwise
+    bool mirrored;
+};
+
+Axes AxesOf(const Affine& m) {
+    return {std::hypot(m.a, m.b), std::hypot(m.c, m.d), -std::atan2(m.b, m.a) * kDegreesPerRadian,
+            m.a * m.d - m.b * m.c < 0};
+}
+
+SDL_Rect PixelBox(const Viewport& v, const Rect& world) {
+    const Vec2 topLeft = v.WorldToScreen({world.xMin, world.yMin + world.height});
+    const Vec2 bottomRight = v.WorldToScreen({world.xMin + world.width, world.yMin});
+    const int x0 = static_cast<int>(std::lround(topLeft.x)),
+              y0 = static_cast<int>(std::lround(topLeft.y));
+    const int x1 = static_cast<int>(std::lround(bottomRight.x)),
+              y1 = static_cast<int>(std::lround(bottomRight.y));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir)
+    : renderer_(renderer),
+      sprites_(renderer, assetDir),
+      texts_(renderer, assetDir + "/" + kFontFile) {}
+
+void SdlRenderer::ClearCaches() {
+    sprites_.Clear();
+    texts_.Clear();
+}
+
+bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
+                       const std::vector<Rect>* dirty) {
+    if (!dirty) {
+        Pass(items, viewport, nullptr);
+    } else {
+        for (const Rect& d : *dirty) {
+            const int x0 = static_cast<int>(std::floor(d.xMin)),
+                      y0 = static_cast<int>(std::floor(d.yMin));
+            const SDL_Rect box{x0, y0, static_cast<int>(std::ceil(d.xMin + d.width)) - x0,
+                               static_cast<int>(std::ceil(d.yMin + d.height)) - y0};
+            Pass(items, viewport, &box);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool exact = !sprites_.UsedStandIn();
+    sprites_.EndFrame();
+    texts_.EndFrame();
+    return exact;
+}
+
+void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,
+                       const SDL_Rect* box) {
+    SDL_RenderSetClipRect(renderer_, box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(letterbox_.r), Channel(letterbox_.g),
+                           Channel(letterbox_.b), 255);
+    if (box)
+        SDL_RenderFillRect(renderer_, box);
+    else
+        SDL_RenderClear(renderer_);
+    for (const DrawItem& item : items) {
+        if (box) {
+            const Rect b = FrameChangeDetector::PixelBounds(item, viewport);
+            if (b.xMin >= box->x + box->w || b.xMin + b.width <= box->x ||
+                b.yMin >= box->y + box->h || b.yMin + b.height <= box->y)
+                continue;
+        }
+        if (!SetClip(item, viewport, box)) continue;
+        if (item.kind == DrawItem::Kind::Text)
+            DrawText(item, viewport);
+        else
+            DrawPicture(item, viewport);
+    }
+}
+
+bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box) {
+    // Everything is cut to the game area, so the letterbox bars stay clean.
+    const Rect a = viewport.area();
+    SDL_Rect clip{static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
+                  static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    SDL_Rect both;
+    if (item.clipped) {
+        const SDL_Rect box = PixelBox(viewport, item.clip);
+        if (!SDL_IntersectRect(&clip, &box, &both)) return false;
+        clip = both;
+    }
+    if (box) {
+        if (!SDL_IntersectRect(&clip, box, &both)) return false;
+        clip = both;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad,
+                        const Affine& world, const Viewport& viewport, Color color) {
+    if (!texture || quad.width <= 0 || quad.height <= 0) return;
+    const Axes axes = AxesOf(world);
+    const float ppw = viewport.pixelsPerWorld();
+    const Vec2 centre = viewport.WorldToScreen(
+        world.Apply({quad.xMin + quad.width / 2, quad.yMin + quad.height / 2}));
+    const float w = quad.width * axes.sx * ppw, h = quad.height * axes.sy * ppw;
+    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    const bool upright = std::fabs(axes.angle) < 0.01f && !axes.mirrored;
+    if (upright) {
+        // Whole pixels: a sprite rasterised at this size lands on the pixel grid, crisp.
+        const int x0 = static_cast<int>(std::lround(centre.x - w / 2)),
+                  y0 = static_cast<int>(std::lround(centre.y - h / 2));
+        const int x1 = static_cast<int>(std::lround(centre.x + w / 2)),
+                  y1 = static_cast<int>(std::lround(centre.y + h / 2));
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (texture == sprites_.White()) {
+            // A plain rectangle is filled, not stretched from one pixel: the software renderer
+            // loses a scaled one-pixel source entirely when the clip cuts it.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
+                                   Channel(color.a));
+            SDL_RenderFillRect(renderer_, &dst);
+            return;
+        }
+        SDL_RenderCopy(renderer_, texture, src, &dst);
+        return;
+    }
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_RenderCopyExF(renderer_, texture, src, &dst, axes.angle, nullptr,
+                      axes.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
+    if (item.color.a <= 0) return;  // an invisible cover only takes hits
+    const float fill = std::clamp(item.fillAmount, 0.f, 1.f);
+    if (fill <= 0 || item.local.width <= 0 || item.local.height <= 0) return;
+    const Axes axes = AxesOf(item.world);
+    const float ppw = viewport.pixelsPerWorld();
+    Rect quad = item.local;
+    float pw = quad.width * axes.sx * ppw, ph = quad.height * axes.sy * ppw;
+
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    if (!item.sprite.empty()) {
+        if (item.preserveAspect) {
+            if (const auto size = sprites_.IntrinsicSize(item.sprite)) {
+                const float s = std::min(pw / size->first, ph / size->second);
+                const float fw = size->first * s, fh = size->second * s;
+                quad = {quad.xMin + quad.width * (1 - fw / pw) / 2,
+                        quad.yMin + quad.height * (1 - fh / ph) / 2, quad.width * fw / pw,
+                        quad.height * fh / ph};
+                pw = fw;
+                ph = fh;
+            }
+        }
+        const SdlSpriteCache::SpriteTexture t = sprites_.Sprite(
+            item.sprite, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
+        texture = t.texture;
+        texW = t.width;
+        texH = t.height;
+    } else {
+        const float radius = item.cornerRadius * std::min(axes.sx, axes.sy) * ppw;
+        const int iw = static_cast<int>(std::lround(pw)), ih = static_cast<int>(std::lround(ph));
+        if (radius >= 0.5f && iw > 1 && ih > 1) {
+            texture = sprites_.RoundedRect(iw, ih, static_cast<int>(std::lround(radius)));
+            texW = iw;
+            texH = ih;
+        } else {
+            texture = sprites_.White();
+        }
+    }
+    if (!texture) return;
+
+    SDL_Rect src{0, 0, texW, texH};
+    const SDL_Rect* srcPtr = nullptr;
+    if (fill < 1) {
+        // Filled from the left: the left part of the picture at its full-size raster.
+        quad.width *= fill;
+        if (texW > 0) {
+            src.w = std::max(1, static_cast<int>(std::lround(texW * fill)));
+            srcPtr = &src;
+        }
+    }
+    Paint(texture, srcPtr, quad, item.world, viewport, item.color);
+}
+
+void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
+    if (!item.text || item.color.a <= 0) return;
+    const Text& t = *item.text;
+    const Axes axes = AxesOf(item.world);
+    const float ppw = viewport.pixelsPerWorld();
+    const float ppuX = axes.sx * ppw, ppuY = axes.sy * ppw;
+    if (ppuX <= 0 || ppuY <= 0) return;
+    int size = static_cast<int>(std::lround(t.fontSize * ppuY));
+    if (size < 1) return;
+    size = std::min(size, SdlTextCache::kMaxPixelSize);
+    const float outlineScale = t.outlineWidth > 0 ? t.outlineWidth * ppuY / size : 0;
+    auto outlineFor = [&](int px) {
+        return outlineScale > 0 ? std::max(1, static_cast<int>(std::lround(outlineScale * px))) : 0;
+    };
+
+    const float rectW = item.local.width * ppuX;
+    if (t.shrinkToFit && rectW >= 1) {
+        // Re-rasterise smaller rather than squeeze the bitmap, so a long line stays crisp.
+        for (int tries = 0; tries < 8 && size > 1; ++tries) {
+            const int width = texts_.MeasureWidth(t.text, size) + 2 * outlineFor(size);
+            if (width <= rectW) break;
+            const int next = static_cast<int>(std::floor(size * rectW / width));
+            size = std::max(1, std::min(size - 1, next));
+        }
+    }
+    const SdlTextCache::Rendered r = texts_.Get(t.text, size, outlineFor(size), t.align);
+    if (!r.fill) return;
+
+    const float bw = r.width / ppuX, bh = r.height / ppuY;
+    const Rect& box = item.local;
+    float x = box.xMin + (box.width - bw) / 2;
+    if (t.align == TextAlign::Left) x = box.xMin;
+    if (t.align == TextAlign::Right) x = box.xMin + box.width - bw;
+    const Rect quad{x, box.yMin + (box.height - bh) / 2, bw, bh};
+
+    if (r.outline) {
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(r.outline, nullptr, nullptr, &ow, &oh);
+        const float w = ow / ppuX, h = oh / ppuY;
+        const Rect around{quad.xMin + (quad.width - w) / 2, quad.yMin + (quad.height - h) / 2, w,
+                          h};
+        Paint(r.outline, nullptr, around, item.world, viewport,
+              t.outlineColor.WithAlpha(t.outlineColor.a * item.color.a));
+    }
+    Paint(r.fill, nullptr, quad, item.world, viewport, item.color);
+}
+
+}  // namespace dl

@@ -1,0 +1,238 @@
+#include "runtime/sdl/sdl_runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio_device.h"
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/system_services.h"
+#include "platform/time.h"
+#include "runtime/sdl/sdl_renderer.h"
+#include "runtime/sdl/sdl_system_backend.h"
+
+namespace dl {
+
+namespace {
+// A longer gap (a breakpoint, a suspended laptop) is stepped as this much, not as one huge jump.
+constexpr double kMaxFrameSeconds = 0.25;
+}  // namespace
+
+std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("SDL could not start its video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlRuntime> rt(new SdlRuntime());
+    rt->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!rt->window_) {
+        if (error) *error = std::string("Could not open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(rt->window_, 180, 320);
+
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool noDisplay =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!noDisplay) {
+        rt->renderer_ = SDL_CreateRenderer(rt->window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!rt->renderer_)
+            Log::Warning(std::string("No hardware renderer, drawing in software: ") +
+                         SDL_GetError());
+    }
+    if (!rt->renderer_) {
+        // The software renderer draws into the window's own surface; without this SDL may put
+        // that surface behind a GL texture (on the offscreen driver a multi-threaded software
+        // GL), which costs far more than the drawing itself.
+        if (noDisplay) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        rt->renderer_ = SDL_CreateRenderer(rt->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!rt->renderer_) {
+        if (error) *error = std::string("Could not create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(rt->renderer_, &info);
+    rt->rendererName_ = info.name ? info.name : "";
+    rt->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::Debug("Renderer: " + rt->rendererName_ + " on video driver " + (driver ? driver : "?"));
+
+    rt->painter_ = std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir);
+    rt->painter_->SetLetterboxColor(options.letterbox);
+    rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
+    rt->system_ = std::make_unique<SdlSystemBackend>();
+    rt->UpdateScreen();
+    ScreenCapture::SetCurrent(rt->capture_.get());
+    SystemServices::SetBackend(rt->system_.get());
+    return rt;
+}
+
+SdlRuntime::~SdlRuntime() {
+    if (capture_ && &ScreenCapture::Current() == capture_.get()) ScreenCapture::SetCurrent(nullptr);
+    if (system_ && &SystemServices::Backend() == system_.get()) SystemServices::SetBackend(nullptr);
+    system_.reset();
+    painter_.reset();  // its textures belong to the renderer
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlRuntime::UpdateScreen() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    viewport_ = Viewport(pw, ph);
+    input_.SetScreen(viewport_, ww > 0 ? static_cast<float>(pw) / ww : 1.f,
+                     wh > 0 ? static_cast<float>(ph) / wh : 1.f);
+    if (!frame_ || frameW_ != pw || frameH_ != ph) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   pw, ph);
+        frameW_ = pw;
+        frameH_ = ph;
+        if (!frame_) Log::Warning("No frame texture; screen captures read the window itself");
+    }
+    capture_->SetFrameTexture(frame_);
+    changes_.Invalidate();
+}
+
+bool SdlRuntime::PumpEvents(Scene& scene) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreen();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input_.Release(scene);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimized_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimized_ = false;
+                        changes_.Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        changes_.Invalidate();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                painter_->ClearCaches();
+                [[fallthrough]];
+            case SDL_RENDER_TARGETS_RESET:
+                if (frame_) SDL_DestroyTexture(frame_);
+                frame_ = nullptr;
+                UpdateScreen();
+                break;
+            default:
+                input_.Handle(e, scene);
+                break;
+        }
+    }
+    input_.Flush(scene);
+    return open;
+}
+
+void SdlRuntime::DrawFrame(Scene& scene) {
+    if (minimized_) return;
+    const std::vector<DrawItem> items = scene.CollectDrawList();
+    std::vector<Rect> dirty;
+    FrameChangeDetector::Change change = changes_.Compare(items, viewport_, dirty);
+    if (change == FrameChangeDetector::Change::None) return;
+    // Only the frame texture keeps the last frame's pixels; a window's back buffer does not.
+    if (!frame_) change = FrameChangeDetector::Change::All;
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    const bool exact = painter_->Draw(
+        items, viewport_, change == FrameChangeDetector::Change::Some ? &dirty : nullptr);
+    if (!exact) changes_.Invalidate();  // a stand-in raster was used: paint it properly next frame
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (software_ && change == FrameChangeDetector::Change::Some) {
+            // A software window keeps its pixels: only the changed boxes need copying.
+            for (const Rect& d : dirty) {
+                SDL_Rect box{static_cast<int>(std::floor(d.xMin)),
+                             static_cast<int>(std::floor(d.yMin)), 0, 0};
+                box.w = static_cast<int>(std::ceil(d.xMin + d.width)) - box.x;
+                box.h = static_cast<int>(std::ceil(d.yMin + d.height)) - box.y;
+                SDL_RenderCopy(renderer_, frame_, &box, &box);
+            }
+        } else {
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+    }
+    painted_ = true;
+    ++framesPainted_;
+    if (change == FrameChangeDetector::Change::Some) ++partialPaints_;
+}
+
+bool SdlRuntime::Frame(Scene& scene, float delta) {
+    if (!PumpEvents(scene)) return false;
+    HttpClient::Current().Poll();
+    AudioDevice::Current().Poll();
+    painted_ = false;
+    scene.onDraw = [this, &scene] { DrawFrame(scene); };
+    scene.Step(delta);
+    scene.onDraw = nullptr;
+    // Presented after the end-of-frame routines, which may still read the frame (captures).
+    if (painted_) SDL_RenderPresent(renderer_);
+    return true;
+}
+
+int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<bool()>& shouldQuit) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    uint64_t deadline = last;
+    int64_t frames = 0;
+    float delta = 1.f / static_cast<float>(std::max(1, Time::targetFrameRate()));
+    while (maxFrames < 0 || frames < maxFrames) {
+        if (shouldQuit && shouldQuit()) break;
+        if (!Frame(scene, delta)) break;
+        ++frames;
+
+        // Sleep until this frame's slot is over; with vsync the present has mostly waited already.
+        const int fps = std::max(1, Time::targetFrameRate());
+        const uint64_t period = static_cast<uint64_t>(frequency / fps);
+        deadline += period;
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now < deadline) {
+            const double ms = static_cast<double>(deadline - now) * 1000.0 / frequency;
+            if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
+            now = SDL_GetPerformanceCounter();
+        } else if (now - deadline > period) {
+            deadline = now;  // fell behind: start the schedule again instead of rushing to catch up
+        }
+        delta = static_cast<float>(
+            std::min(kMaxFrameSeconds, static_cast<double>(now - last) / frequency));
+        last = now;
+    }
+    Log::Debug("Ran " + std::to_string(frames) + " frames, painted " +
+               std::to_string(framesPainted_));
+    return frames;
+}
+
+}  // namespace dl

@@ -1,0 +1,87 @@
+#pragma once
+// The desktop runtime: a resizable portrait window with its renderer, running a Scene frame by
+// frame with mouse, touch and keys, paced to the target frame rate.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/viewport.h"
+#include "runtime/sdl/frame_change_detector.h"
+#include "runtime/sdl/sdl_input.h"
+#include "runtime/sdl/sdl_screen_capture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace dl {
+
+class Scene;
+class SdlRenderer;
+class SdlSystemBackend;
+
+struct SdlRuntimeOptions {
+    std::string title = "Doublane";
+    int width = 540;  // window size in screen points; HiDPI screens draw more pixels
+    int height = 960;
+    std::string assetDir;
+    Color letterbox{0, 0, 0, 1};
+};
+
+// While it lives, its screen capture and system backend are the current ones. The hardware
+// renderer (with vsync) is used where there is one, the software renderer otherwise; with the
+// "offscreen" or "dummy" video driver always the software one, so that a screenshot taken
+// without a display shows exactly what a window would.
+//
+// A frame whose draw list looks the same as the last one is not painted or presented again, a
+// frame where a few items changed repaints only the boxes around them, and frames are paced
+// with SDL_Delay, so an idle screen costs next to nothing.
+class SdlRuntime {
+public:
+    static std::unique_ptr<SdlRuntime> Open(const SdlRuntimeOptions& options, std::string* error);
+    ~SdlRuntime();
+    SdlRuntime(const SdlRuntime&) = delete;
+    SdlRuntime& operator=(const SdlRuntime&) = delete;
+
+    // Runs frames until the window is closed, shouldQuit() says so, or maxFrames frames ran
+    // (maxFrames < 0: no limit). Returns the number of frames run.
+    int64_t Run(Scene& scene, int64_t maxFrames, const std::function<bool()>& shouldQuit = {});
+    // One frame of delta seconds without pacing; false when the window asked to close.
+    bool Frame(Scene& scene, float delta);
+
+    SDL_Window* window() const { return window_; }
+    const Viewport& viewport() const { return viewport_; }
+    const std::string& rendererName() const { return rendererName_; }
+    bool software() const { return software_; }
+    int64_t framesPainted() const { return framesPainted_; }
+    int64_t framesPaintedInPart() const { return partialPaints_; }  // only a changed corner
+    SdlScreenCapture& capture() { return *capture_; }
+
+private:
+    SdlRuntime() = default;
+    bool PumpEvents(Scene& scene);
+    void UpdateScreen();
+    void DrawFrame(Scene& scene);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // each frame is drawn here, then copied to the window
+    int frameW_ = 0, frameH_ = 0;
+    std::unique_ptr<SdlRenderer> painter_;
+    std::unique_ptr<SdlScreenCapture> capture_;
+    std::unique_ptr<SdlSystemBackend> system_;
+    SdlInput input_;
+    FrameChangeDetector changes_;
+    Viewport viewport_;
+    std::string rendererName_;
+    bool software_ = false;
+    bool minimized_ = false;
+    bool painted_ = false;
+    int64_t framesPainted_ = 0;
+    int64_t partialPaints_ = 0;
+};
+
+}  // namespace dl

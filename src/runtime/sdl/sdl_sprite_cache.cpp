@@ -1,0 +1,297 @@
+#include "runtime/sdl/sdl_sprite_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace dl {
+
+namespace {
+
+struct Attribute {
+    std::string name;
+    std::string value;
+};
+
+// The attributes of the root svg element and where that element's opening tag lies.
+struct RootTag {
+    size_t begin = 0;  // index of "<svg"
+    size_t end = 0;    // index just past ">" (or "/>")
+    std::vector<Attribute> attributes;
+    bool selfClosing = false;
+};
+
+std::optional<RootTag> FindRootTag(const std::string& svg) {
+    size_t at = 0;
+    while ((at = svg.find("<svg", at)) != std::string::npos) {
+        const char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
+        if (next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '>' ||
+            next == '/')
+            break;
+        at += 4;
+    }
+    if (at == std::string::npos) return std::nullopt;
+    RootTag tag;
+    tag.begin = at;
+    size_t i = at + 4;
+    while (i < svg.size()) {
+        while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+        if (i >= svg.size()) return std::nullopt;
+        if (svg[i] == '>') {
+            tag.end = i + 1;
+            return tag;
+        }
+        if (svg[i] == '/' && i + 1 < svg.size() && svg[i + 1] == '>') {
+            tag.end = i + 2;
+            tag.selfClosing = true;
+            return tag;
+        }
+        const size_t nameStart = i;
+        while (i < svg.size() && svg[i] != '=' && svg[i] != '>' &&
+               !std::isspace(static_cast<unsigned char>(svg[i])))
+            ++i;
+        Attribute a;
+        a.name = svg.substr(nameStart, i - nameStart);
+        while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+        if (i < svg.size() && svg[i] == '=') {
+            ++i;
+            while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
+            if (i >= svg.size() || (svg[i] != '"' && svg[i] != '\'')) return std::nullopt;
+            const char quote = svg[i++];
+            const size_t close = svg.find(quote, i);
+            if (close == std::string::npos) return std::nullopt;
+            a.value = svg.substr(i, close - i);
+            i = close + 1;
+        }
+        if (a.name.empty()) return std::nullopt;
+        tag.attributes.push_back(std::move(a));
+    }
+    return std::nullopt;
+}
+
+const std::string* Find(const RootTag& tag, const char* name) {
+    for (const Attribute& a : tag.attributes)
+        if (a.name == name) return &a.value;
+    return nullptr;
+}
+
+// A length such as "128" or "128px"; 0 when it is missing or relative ("100%").
+float Length(const std::string* value) {
+    if (!value) return 0;
+    char* end = nullptr;
+    const float v = std::strtof(value->c_str(), &end);
+    if (end == value->c_str() || v <= 0) return 0;
+    const std::string unit(end);
+    return unit.empty() || unit == "px" ? v : 0;
+}
+
+// The width and height of a viewBox "minx miny width height".
+std::pair<float, float> ViewBoxSize(const std::string* value) {
+    if (!value) return {0, 0};
+    std::string s = *value;
+    for (char& c : s)
+        if (c == ',') c = ' ';
+    std::istringstream in(s);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!(in >> x >> y >> w >> h) || w <= 0 || h <= 0) return {0, 0};
+    return {w, h};
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string SdlSpriteCache::ResizedSvg(const std::string& svg, int width, int height) {
+    const std::optional<RootTag> tag = FindRootTag(svg);
+    if (!tag || width <= 0 || height <= 0) return {};
+    const float w = Length(Find(*tag, "width")), h = Length(Find(*tag, "height"));
+    const std::string* viewBox = Find(*tag, "viewBox");
+    const auto [vw, vh] = ViewBoxSize(viewBox);
+    if (vw <= 0 && (w <= 0 || h <= 0)) return {};
+
+    std::string open = "<svg";
+    for (const Attribute& a : tag->attributes) {
+        if (a.name == "width" || a.name == "height" || a.name == "preserveAspectRatio") continue;
+        open += " " + a.name + "=\"" + a.value + "\"";
+    }
+    // Without a viewBox the drawing's own coordinates are its width and height.
+    if (vw <= 0) open += " viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\"";
+    open += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+            "\" preserveAspectRatio=\"none\"";
+    open += tag->selfClosing ? "/>" : ">";
+    return svg.substr(0, tag->begin) + open + svg.substr(tag->end);
+}
+
+SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir)
+    : renderer_(renderer), assetDir_(std::move(assetDir)) {}
+
+SdlSpriteCache::~SdlSpriteCache() {
+    Clear();
+}
+
+void SdlSpriteCache::Clear() {
+    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+    textures_.clear();
+    bytes_ = 0;
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+}
+
+const SdlSpriteCache::Source& SdlSpriteCache::SourceFor(const std::string& path) {
+    auto it = sources_.find(path);
+    if (it != sources_.end()) return it->second;
+    Source s;
+    // Asset names are relative paths inside the asset folder; nothing outside it is read.
+    const bool safe = !path.empty() && path[0] != '/' && path.find("..") == std::string::npos;
+    if (safe) s.svg = ReadFile(assetDir_ + "/" + path);
+    if (const std::optional<RootTag> tag = s.svg.empty() ? std::nullopt : FindRootTag(s.svg)) {
+        s.width = Length(Find(*tag, "width"));
+        s.height = Length(Find(*tag, "height"));
+        if (s.width <= 0 || s.height <= 0)
+            std::tie(s.width, s.height) = ViewBoxSize(Find(*tag, "viewBox"));
+        s.ok = s.width > 0 && s.height > 0;
+    }
+    if (!s.ok)
+        Log::Warning("Sprite \"" + path + "\" is missing or not a drawable SVG; it is not drawn");
+    return sources_.emplace(path, std::move(s)).first->second;
+}
+
+std::optional<std::pair<float, float>> SdlSpriteCache::IntrinsicSize(const std::string& path) {
+    const Source& s = SourceFor(path);
+    if (!s.ok) return std::nullopt;
+    return std::make_pair(s.width, s.height);
+}
+
+SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int height) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    SDL_Texture* texture = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+        if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height)) {
+            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+        SDL_RWclose(rw);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    rasterTicks_ += SDL_GetPerformanceCounter() - start;
+    return texture;
+}
+
+bool SdlSpriteCache::OverBudget() const {
+    return static_cast<double>(rasterTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()) >
+           kRasterBudgetSeconds;
+}
+
+SdlSpriteCache::Entry* SdlSpriteCache::Lookup(const Key& key) {
+    const auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, SDL_Texture* texture, int width,
+                                             int height) {
+    Entry& e = textures_[key];
+    e = {texture, width, height, frame_};
+    bytes_ += int64_t{width} * height * 4;
+    return e;
+}
+
+SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, int width,
+                                                     int height) {
+    if (width <= 0 || height <= 0) return {};
+    const Key key{path, width, height};
+    if (const Entry* e = Lookup(key)) return {e->texture, e->width, e->height};
+    const Source& source = SourceFor(path);
+    if (!source.ok) return {};
+    if (OverBudget()) {
+        // Use the raster of this sprite whose size is closest; the exact one comes next frame.
+        Entry* best = nullptr;
+        int bestDistance = 0;
+        for (auto it = textures_.lower_bound({path, 0, 0});
+             it != textures_.end() && std::get<0>(it->first) == path; ++it) {
+            const int d = std::abs(std::get<1>(it->first) - width) +
+                          std::abs(std::get<2>(it->first) - height);
+            if (!best || d < bestDistance) best = &it->second, bestDistance = d;
+        }
+        if (best) {
+            best->lastUsed = frame_;
+            ++standIns_;
+            return {best->texture, best->width, best->height};
+        }
+    }
+    SDL_Texture* texture = Rasterise(ResizedSvg(source.svg, width, height), width, height);
+    if (!texture) return {};
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const Entry& e = Store(key, texture, w, h);
+    return {e.texture, e.width, e.height};
+}
+
+SDL_Texture* SdlSpriteCache::RoundedRect(int width, int height, int radius) {
+    if (width <= 0 || height <= 0) return nullptr;
+    radius = std::max(0, std::min(radius, std::min(width, height) / 2));
+    const Key key{"#rounded/" + std::to_string(radius), width, height};
+    if (const Entry* e = Lookup(key)) return e->texture;
+    const std::string w = std::to_string(width), h = std::to_string(height),
+                      r = std::to_string(radius);
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
+                            "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+                            "\"><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
+                            "\" rx=\"" + r + "\" ry=\"" + r + "\" fill=\"#ffffff\"/></svg>";
+    SDL_Texture* texture = Rasterise(svg, width, height);
+    if (!texture) return nullptr;
+    return Store(key, texture, width, height).texture;
+}
+
+SDL_Texture* SdlSpriteCache::White() {
+    if (white_) return white_;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white_) return nullptr;
+    const uint32_t pixel = 0xffffffffu;
+    SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    return white_;
+}
+
+void SdlSpriteCache::EndFrame() {
+    ++frame_;
+    rasterTicks_ = 0;
+    standIns_ = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            bytes_ -= int64_t{it->second.width} * it->second.height * 4;
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (bytes_ > kMaxBytes && !textures_.empty()) {
+        auto oldest = textures_.begin();
+        for (auto it = textures_.begin(); it != textures_.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        bytes_ -= int64_t{oldest->second.width} * oldest->second.height * 4;
+        SDL_DestroyTexture(oldest->second.texture);
+        textures_.erase(oldest);
+    }
+}
+
+}  // namespace dl

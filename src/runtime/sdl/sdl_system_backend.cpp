@@ -1,0 +1,79 @@
+#include "runtime/sdl/sdl_system_backend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/url_escape.h"
+
+namespace dl {
+
+SdlSystemBackend::~SdlSystemBackend() {
+    if (haptic_) SDL_HapticClose(haptic_);
+    if (hapticReady_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+bool SdlSystemBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("Could not open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string SdlSystemBackend::SharedFolder() {
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Pictures/Doublane";
+}
+
+void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, const std::string&,
+                                 ShareCallback done) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = SharedFolder();
+    fs::create_directories(folder, ec);
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    const fs::path target =
+        folder / (std::string("Doublane ") + stamp + fs::path(path).extension().string());
+    if (!ec) fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        Log::Warning("Could not save the shared file: " + ec.message());
+        if (done) done(false, ec.message());
+        return;
+    }
+    Log::Debug("Shared file saved as " + target.string());
+    // Show where it went; a desktop without a file manager just does not open one.
+    std::string url = "file://";
+    for (const auto& part : folder) {
+        if (part == "/") continue;
+        url += "/" + UrlEscape(part.string());
+    }
+    SDL_OpenURL(url.c_str());
+    if (done) done(true, "Saved");
+}
+
+void SdlSystemBackend::Vibrate(int milliseconds) {
+    if (!hapticTried_) {
+        hapticTried_ = true;
+        hapticReady_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+        if (hapticReady_ && SDL_NumHaptics() > 0) {
+            haptic_ = SDL_HapticOpen(0);
+            if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+                SDL_HapticClose(haptic_);
+                haptic_ = nullptr;
+            }
+        }
+    }
+    if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(milliseconds)) == 0)
+        return;
+    Log::Debug("Vibrate: " + std::to_string(milliseconds) + " ms");
+}
+
+}  // namespace dl

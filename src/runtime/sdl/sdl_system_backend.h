@@ -1,0 +1,35 @@
+#pragma once
+// The desktop's system services through SDL: URLs in the browser or mail client, a shared
+// screenshot saved to the pictures folder and shown, vibration through haptics where present.
+
+#include <string>
+
+#include "platform/system_backend.h"
+
+typedef struct _SDL_Haptic SDL_Haptic;
+
+namespace dl {
+
+class SdlSystemBackend : public SystemBackend {
+public:
+    SdlSystemBackend() = default;
+    ~SdlSystemBackend() override;
+    SdlSystemBackend(const SdlSystemBackend&) = delete;
+    SdlSystemBackend& operator=(const SdlSystemBackend&) = delete;
+
+    bool OpenUrl(const std::string& url) override;
+    // A desktop has no share sheet: the file is copied to ~/Pictures/Doublane under a dated
+    // name, the folder is shown, and done gets (true, "Saved") or (false, the reason).
+    void ShareFile(const std::string& path, const std::string& subject, const std::string& text,
+                   ShareCallback done) override;
+    void Vibrate(int milliseconds) override;
+
+    static std::string SharedFolder();
+
+private:
+    SDL_Haptic* haptic_ = nullptr;
+    bool hapticTried_ = false;
+    bool hapticReady_ = false;
+};
+
+}  // namespace dl

@@ -1,0 +1,145 @@
+#include "runtime/sdl/sdl_text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/log.h"
+
+namespace dl {
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) {
+        Log::Warning(std::string("Text drawing is off: ") + TTF_GetError());
+        return;
+    }
+    std::ifstream in(fontPath, std::ios::binary);
+    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (fontData_.empty()) Log::Warning("Font " + fontPath + " is missing; texts are not drawn");
+}
+
+SdlTextCache::~SdlTextCache() {
+    Clear();
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    fonts_.clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlTextCache::Clear() {
+    for (auto& [key, e] : entries_) {
+        if (e.rendered.fill) SDL_DestroyTexture(e.rendered.fill);
+        if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
+    }
+    entries_.clear();
+}
+
+TTF_Font* SdlTextCache::Font(int pixelSize, int outlinePixels) {
+    if (fontData_.empty()) return nullptr;
+    const auto key = std::make_pair(pixelSize, outlinePixels);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!font) return nullptr;
+    TTF_SetFontOutline(font, outlinePixels);
+    fonts_[key] = {font, frame_};
+    return font;
+}
+
+int SdlTextCache::MeasureWidth(const std::string& text, int pixelSize) {
+    TTF_Font* font = Font(std::clamp(pixelSize, 1, kMaxPixelSize), 0);
+    if (!font) return 0;
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
+            widest = std::max(widest, w);
+        start = end + 1;
+    }
+    return widest;
+}
+
+SDL_Texture* SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign align,
+                                  int* width, int* height) {
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);  // 0: break at '\n' only
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    *width = surface->w;
+    *height = surface->h;
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int outlinePixels,
+                                         TextAlign align) {
+    if (text.empty()) return {};
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    outlinePixels = std::clamp(outlinePixels, 0, pixelSize);
+    const Key key{text, pixelSize, outlinePixels, static_cast<int>(align)};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.rendered;
+    }
+    TTF_Font* font = Font(pixelSize, 0);
+    if (!font) return {};
+    Rendered r;
+    r.fill = Render(font, text, align, &r.width, &r.height);
+    if (!r.fill) return {};
+    if (outlinePixels > 0) {
+        if (TTF_Font* outlined = Font(pixelSize, outlinePixels)) {
+            int w = 0, h = 0;
+            r.outline = Render(outlined, text, align, &w, &h);
+            r.outlinePixels = r.outline ? outlinePixels : 0;
+        }
+    }
+    entries_[key] = {r, frame_};
+    return r;
+}
+
+void SdlTextCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.rendered.fill) SDL_DestroyTexture(it->second.rendered.fill);
+            if (it->second.rendered.outline) SDL_DestroyTexture(it->second.rendered.outline);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Fonts are cheap to keep but each size holds its own glyph cache: drop long-unused ones.
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > 10 * kKeepFrames) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace dl

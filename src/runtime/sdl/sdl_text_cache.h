@@ -1,0 +1,70 @@
+#pragma once
+// Texts rasterised with SDL2_ttf in white (and their outlines), cached by string, pixel size,
+// outline and alignment; the renderer tints them, so colour and fades cost no new raster.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/text.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace dl {
+
+class SdlTextCache {
+public:
+    static constexpr int kKeepFrames = 90;
+    static constexpr int kMaxPixelSize = 1024;
+
+    struct Rendered {
+        SDL_Texture* fill = nullptr;
+        int width = 0, height = 0;       // fill pixels
+        SDL_Texture* outline = nullptr;  // the glyphs grown by outlinePixels on every side
+        int outlinePixels = 0;
+    };
+
+    SdlTextCache(SDL_Renderer* renderer, std::string fontPath);
+    ~SdlTextCache();
+    SdlTextCache(const SdlTextCache&) = delete;
+    SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+    bool HasFont() const { return !fontData_.empty(); }
+    // Width of the widest line ('\n' separates lines) at that pixel size.
+    int MeasureWidth(const std::string& text, int pixelSize);
+    // Nothing (null textures) for an empty text or when the font is missing.
+    Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align);
+
+    void EndFrame();
+    void Clear();
+    size_t TextureCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Rendered rendered;
+        int64_t lastUsed = 0;
+    };
+    struct FontEntry {
+        TTF_Font* font = nullptr;
+        int64_t lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, int, int>;
+
+    TTF_Font* Font(int pixelSize, int outlinePixels);
+    SDL_Texture* Render(TTF_Font* font, const std::string& text, TextAlign align, int* width,
+                        int* height);
+
+    SDL_Renderer* renderer_;
+    std::vector<char> fontData_;
+    std::map<Key, Entry> entries_;
+    std::map<std::pair<int, int>, FontEntry> fonts_;
+    int64_t frame_ = 0;
+    bool ttfReady_ = false;
+};
+
+}  // namespace dl

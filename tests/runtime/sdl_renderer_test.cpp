@@ -1,0 +1,299 @@
+// What the painter puts on screen: placement, rotation, fill, rounded corners, clipping, order,
+// sprites rasterised at their drawn size, texts and the letterbox. Drawn offscreen in software.
+#include "runtime/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/rect_mask.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "render_test_support.h"
+#include "runtime/sdl/sdl_offscreen_capture.h"
+
+namespace dl {
+namespace {
+
+constexpr Rgb kBackground{16, 32, 48};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+// The left half red, the right half blue.
+constexpr const char* kSplitSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 "
+    "100\">"
+    "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+    "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>";
+
+class RendererTest : public ::testing::Test {
+protected:
+    // 540 x 960 pixels: one pixel is two canvas units.
+    static constexpr int kW = 540, kH = 960;
+
+    RendererTest() : canvas(scene.CreateCanvas("Canvas", 0)) {
+        assets.Write("test/split.svg", kSplitSvg);
+        Node& bg = canvas.AddChild("Background");
+        bg.MakeRect({0, 0}).rect().Stretch();
+        bg.Add<Image>(Color::Rgba(kBackground.r, kBackground.g, kBackground.b));
+    }
+
+    Node& Box(Node& parent, const char* name, Vec2 at, Vec2 size, Color color) {
+        Node& n = parent.AddChild(name);
+        n.MakeRect(size);
+        n.SetAnchoredPosition(at);
+        n.Add<Image>(color);
+        return n;
+    }
+    static int Px(float canvasX) { return static_cast<int>(kW / 2 + canvasX / 2); }
+    static int Py(float canvasY) { return static_cast<int>(kH / 2 - canvasY / 2); }
+
+    // Paints the scene as a window of w x h pixels would show it and reads it back.
+    std::unique_ptr<Picture> Shoot(int w = kW, int h = kH) {
+        SdlOffscreenCapture capture(scene, w, h, assets.dir(), Color::Hex(0x000000));
+        const std::string path = assets.File("shot.png");
+        EXPECT_TRUE(capture.CaptureToPng(path));
+        // DOUBLANE_TEST_SHOTS=<folder> keeps each picture for a look.
+        if (const char* keep = std::getenv("DOUBLANE_TEST_SHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(
+                path,
+                std::string(keep) + "/" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        auto picture = std::make_unique<Picture>(path);
+        EXPECT_TRUE(picture->ok());
+        return picture;
+    }
+    Rgb At(const Picture& p, float canvasX, float canvasY) const {
+        return p.At(Px(canvasX), Py(canvasY));
+    }
+
+    TestAssets assets;
+    Scene scene;
+    Node& canvas;
+};
+
+TEST_F(RendererTest, PicturesLandWhereTheirRectsAreWithRotationFillAndCorners) {
+    Box(canvas, "Red", {-200, 300}, {200, 200}, Color::Hex(0xff0000));
+    Node& bar = Box(canvas, "Bar", {200, -300}, {400, 40}, Color::Hex(0x00ff00));
+    bar.SetLocalRotation(45);
+    Box(canvas, "Half", {0, 0}, {400, 100}, Color::Hex(0x0000ff)).Get<Image>()->fillAmount = 0.5f;
+    Box(canvas, "Disc", {200, 300}, {200, 200}, Color::Hex(0xffff00)).Get<Image>()->cornerRadius =
+        100;
+    Node& scaled = Box(canvas, "Scaled", {-200, -300}, {100, 100}, Color::Hex(0xff0000));
+    scaled.SetLocalScale({2, 1});
+    const auto shot = Shoot();
+    ASSERT_EQ(shot->width(), kW);
+    ASSERT_EQ(shot->height(), kH);
+
+    EXPECT_TRUE(At(*shot, -200, 300).Near(kRed));
+    EXPECT_TRUE(At(*shot, -200 + 90, 300 - 90).Near(kRed));
+    EXPECT_TRUE(At(*shot, -200 + 110, 300).Near(kBackground));
+    EXPECT_TRUE(At(*shot, -200, 300 + 110).Near(kBackground));
+    // 150 units along the bar's 45 degree axis is on it; 150 along x is not.
+    EXPECT_TRUE(At(*shot, 200 + 106, -300 + 106).Near(kGreen));
+    EXPECT_TRUE(At(*shot, 200 + 150, -300).Near(kBackground));
+    // Filled from the left to one half.
+    EXPECT_TRUE(At(*shot, -100, 0).Near(kBlue));
+    EXPECT_TRUE(At(*shot, 100, 0).Near(kBackground));
+    // A corner radius of half the side is a disc: the rect's corners stay empty.
+    EXPECT_TRUE(At(*shot, 200, 300).Near(kYellow));
+    EXPECT_TRUE(At(*shot, 200 + 92, 300 + 92).Near(kBackground));
+    EXPECT_TRUE(At(*shot, 200 + 95, 300).Near(kYellow));
+    // Scale doubles the width only.
+    EXPECT_TRUE(At(*shot, -200 + 90, -300).Near(kRed));
+    EXPECT_TRUE(At(*shot, -200, -300 + 70).Near(kBackground));
+}
+
+TEST_F(RendererTest, SortingOrderMaskAndAlphaDecideWhatShows) {
+    // Created first but on a higher canvas: drawn over the later, lower one.
+    Node& top = scene.CreateCanvas("Top", 5);
+    Box(top, "High", {0, 600}, {200, 200}, Color::Hex(0xffffff));
+    Node& low = scene.CreateCanvas("Low", 1);
+    Box(low, "Low", {0, 600}, {300, 300}, Color::Hex(0xff0000));
+
+    Node& mask = Box(canvas, "Mask", {-200, -300}, {200, 200}, Color::Hex(0x0000ff));
+    mask.Add<RectMask>();
+    Box(mask, "Wide", {0, 0}, {600, 50}, Color::Hex(0x00ff00));
+
+    Box(canvas, "Shown", {250, -300}, {100, 100}, Color::Hex(0xffff00));
+    Box(canvas, "Cover", {250, -300}, {200, 200}, Color::Clear());  // takes hits, paints nothing
+    Box(canvas, "Ghost", {250, 0}, {100, 100}, Color{1, 1, 1, 0.5f});
+    const auto shot = Shoot();
+
+    EXPECT_TRUE(At(*shot, 0, 600).Near(kWhite));
+    EXPECT_TRUE(At(*shot, 130, 600).Near(kRed));
+    EXPECT_TRUE(At(*shot, -200, -300).Near(kGreen));
+    EXPECT_TRUE(At(*shot, -200 + 150, -300).Near(kBackground)) << At(*shot, -200 + 150, -300);
+    EXPECT_TRUE(At(*shot, 250, -300).Near(kYellow));
+    // Half-transparent white over the background.
+    EXPECT_TRUE(
+        At(*shot, 250, 0)
+            .Near({(255 + kBackground.r) / 2, (255 + kBackground.g) / 2, (255 + kBackground.b) / 2},
+                  6))
+        << At(*shot, 250, 0);
+}
+
+TEST_F(RendererTest, SpritesAreStretchedTintedOrFittedAndAMissingOneIsSkipped) {
+    Node& stretched = Box(canvas, "Stretched", {0, 600}, {800, 100}, Color::White());
+    stretched.Get<Image>()->sprite = "test/split.svg";
+    Node& tinted = Box(canvas, "Tinted", {0, 300}, {400, 100}, Color{1, 1, 1, 1});
+    tinted.Get<Image>()->sprite = "test/split.svg";
+    tinted.Get<Image>()->color = Color{0.5f, 1, 1, 1};
+    Node& fitted = Box(canvas, "Fitted", {0, 0}, {800, 200}, Color::White());
+    fitted.Get<Image>()->sprite = "test/split.svg";
+    fitted.Get<Image>()->preserveAspect = true;
+    Log::StartCapture();
+    Log::SetEcho(false);
+    Node& missing = Box(canvas, "Missing", {0, -300}, {200, 200}, Color::White());
+    missing.Get<Image>()->sprite = "test/none.svg";
+    const auto shot = Shoot();
+    Log::SetEcho(true);
+    Log::StopCapture();
+
+    EXPECT_TRUE(At(*shot, -390, 600).Near(kRed));
+    EXPECT_TRUE(At(*shot, -10, 600).Near(kRed));
+    EXPECT_TRUE(At(*shot, 10, 600).Near(kBlue));
+    EXPECT_TRUE(At(*shot, 390, 600).Near(kBlue));
+    EXPECT_TRUE(At(*shot, -100, 300).Near({128, 0, 0}, 4)) << At(*shot, -100, 300);
+    // Fitted: a 200 x 200 square in the middle of the wide rect.
+    EXPECT_TRUE(At(*shot, -90, 0).Near(kRed));
+    EXPECT_TRUE(At(*shot, 90, 0).Near(kBlue));
+    EXPECT_TRUE(At(*shot, -150, 0).Near(kBackground));
+    EXPECT_TRUE(At(*shot, 150, 0).Near(kBackground));
+    EXPECT_TRUE(At(*shot, 0, -300).Near(kBackground));
+    EXPECT_TRUE(Log::Contains("test/none.svg"));
+    Log::ClearCaptured();
+}
+
+TEST_F(RendererTest, TextsStayInTheirRectsWithAlignmentShrinkAndOutline) {
+    auto label = [&](const char* name, Vec2 at, Vec2 size, const char* text,
+                     float fontSize) -> Text& {
+        Node& n = canvas.AddChild(name);
+        n.MakeRect(size);
+        n.SetAnchoredPosition(at);
+        return n.Add<Text>(text, fontSize, Color::White());
+    };
+    label("Fits", {0, 700}, {600, 120}, "SCORE", 80);
+    label("Shrunk", {0, 400}, {300, 120}, "A LINE MUCH TOO LONG FOR ITS RECT", 80);
+    label("Wide", {0, 100}, {300, 120}, "A LINE MUCH TOO LONG FOR ITS RECT", 80).shrinkToFit =
+        false;
+    label("Left", {0, -200}, {800, 120}, "HI", 80).align = TextAlign::Left;
+    Text& outlined = label("Outlined", {0, -500}, {600, 160}, "GREAT", 100);
+    outlined.outlineWidth = 8;
+    outlined.outlineColor = Color::Hex(0xff0000);
+    const auto shot = Shoot();
+
+    const auto box = [&](Vec2 at, Vec2 size, float grow = 0) {
+        return std::array<int, 4>{Px(at.x - size.x / 2 - grow), Py(at.y + size.y / 2 + grow),
+                                  Px(at.x + size.x / 2 + grow), Py(at.y - size.y / 2 - grow)};
+    };
+    auto whiteIn = [&](std::array<int, 4> b) {
+        return shot->Count(kWhite, b[0], b[1], b[2], b[3], 40);
+    };
+
+    // Inside the rect there are glyphs; a band around it stays clear.
+    EXPECT_GT(whiteIn(box({0, 700}, {600, 120})), 200);
+    EXPECT_EQ(whiteIn(box({0, 700}, {600, 120}, 60)), whiteIn(box({0, 700}, {600, 120})));
+    EXPECT_GT(whiteIn(box({0, 400}, {300, 120})), 40);
+    EXPECT_EQ(whiteIn(box({0, 400}, {1000, 120})), whiteIn(box({0, 400}, {300, 120})));
+    EXPECT_GT(whiteIn(box({0, 100}, {1000, 120})), whiteIn(box({0, 100}, {300, 120})) + 100);
+    // Left aligned: all of it in the left quarter of the rect.
+    EXPECT_GT(whiteIn(box({-300, -200}, {200, 120})), 100);
+    EXPECT_EQ(whiteIn(box({100, -200}, {600, 120})), 0);
+    // The outline is drawn in its colour around white glyphs.
+    const auto o = box({0, -500}, {600, 160});
+    EXPECT_GT(shot->Count(kRed, o[0], o[1], o[2], o[3], 40), 200);
+    EXPECT_GT(shot->Count(kWhite, o[0], o[1], o[2], o[3], 40), 200);
+}
+
+TEST_F(RendererTest, AnotherAspectRatioIsLetterboxed) {
+    // 600 x 600: the game area is 337.5 pixels wide, centred; the rest is the letterbox colour.
+    Box(canvas, "FarLeft", {-700, 0}, {200, 200}, Color::Hex(0xff0000));  // outside the canvas
+    const auto shot = Shoot(600, 600);
+    ASSERT_EQ(shot->width(), 600);
+    EXPECT_TRUE(shot->At(300, 300).Near(kBackground));
+    EXPECT_TRUE(shot->At(100, 300).Near({0, 0, 0}));
+    EXPECT_TRUE(shot->At(500, 300).Near({0, 0, 0}));
+    EXPECT_TRUE(shot->At(140, 300).Near(kBackground));
+}
+
+// The sprite cache rasterises at the asked size and keeps what is in use.
+class SpriteCacheTest : public ::testing::Test {
+protected:
+    SpriteCacheTest() {
+        assets.Write("test/split.svg", kSplitSvg);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SpriteCacheTest() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    TestAssets assets;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(SpriteCacheTest, RastersHaveTheDrawnSizeAndUnusedOnesAreDropped) {
+    SdlSpriteCache cache(renderer, assets.dir());
+    const auto wide = cache.Sprite("test/split.svg", 300, 40);
+    ASSERT_NE(wide.texture, nullptr);
+    EXPECT_EQ(wide.width, 300);
+    EXPECT_EQ(wide.height, 40);
+    EXPECT_EQ(cache.Sprite("test/split.svg", 300, 40).texture, wide.texture);
+    const auto tall = cache.Sprite("test/split.svg", 20, 90);
+    EXPECT_EQ(tall.width, 20);
+    EXPECT_EQ(tall.height, 90);
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    for (int frame = 0; frame <= SdlSpriteCache::kKeepFrames + 1; ++frame) {
+        cache.Sprite("test/split.svg", 300, 40);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_EQ(cache.Sprite("../outside.svg", 10, 10).texture, nullptr);
+}
+
+TEST(SvgResizeTest, SetsThePixelSizeAndReleasesTheAspectRatio) {
+    struct Case {
+        const char* svg;
+        const char* expectedRoot;  // "" when the document cannot be resized
+    };
+    const Case cases[] = {
+        {"<svg width=\"100\" height=\"50\" viewBox=\"0 0 10 5\"><rect/></svg>",
+         "<svg viewBox=\"0 0 10 5\" width=\"300\" height=\"20\" preserveAspectRatio=\"none\">"},
+        {"<?xml version=\"1.0\"?>\n<svg xmlns='http://www.w3.org/2000/svg' width='64px' height='32'"
+         " preserveAspectRatio='xMidYMid'><rect/></svg>",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64.000000 32.000000\" "
+         "width=\"300\" "
+         "height=\"20\" preserveAspectRatio=\"none\">"},
+        {"<svg viewBox=\"0,0,8,8\"/>",
+         "<svg viewBox=\"0,0,8,8\" width=\"300\" height=\"20\" preserveAspectRatio=\"none\"/>"},
+        {"<svg width=\"100%\" height=\"100%\"><rect/></svg>", ""},
+        {"<svgx width=\"1\" height=\"1\"/>", ""},
+        {"<svg width=\"10\" height=\"10", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string out = SdlSpriteCache::ResizedSvg(c.svg, 300, 20);
+        if (std::string(c.expectedRoot).empty()) {
+            EXPECT_EQ(out, "") << c.svg;
+        } else {
+            EXPECT_NE(out.find(c.expectedRoot), std::string::npos) << out;
+            if (std::string(c.svg).find("<rect/>") != std::string::npos) {
+                EXPECT_NE(out.find("<rect/>"), std::string::npos) << out;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dl

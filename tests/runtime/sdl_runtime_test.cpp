@@ -1,0 +1,181 @@
+// The desktop runtime on SDL's offscreen driver: software drawing, idle frames left unpainted,
+// captures of the last frame, input through the event queue, pacing and quitting.
+#include "runtime/sdl/sdl_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/screen_capture.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "render_test_support.h"
+#include "runtime/sdl/sdl_offscreen_capture.h"
+
+namespace dl {
+namespace {
+
+class SdlRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlRuntimeOptions options;
+        options.assetDir = assets.dir();
+        std::string error;
+        runtime = SdlRuntime::Open(options, &error);
+        ASSERT_NE(runtime, nullptr) << error;
+
+        Node& canvas = scene.CreateCanvas("Canvas", 0);
+        Node& bg = canvas.AddChild("Background");
+        bg.MakeRect({0, 0}).rect().Stretch();
+        background = &bg.Add<Image>(Color::Hex(0x336699));
+        background->raycastTarget = false;
+        Node& play = canvas.AddChild("Play");
+        play.MakeRect({300, 200});
+        play.SetAnchoredPosition({0, -400});
+        play.Add<Image>(Color::Hex(0xffffff));
+        play.Add<Button>().onClick.Subscribe([this] { ++clicks; });
+    }
+    void TearDown() override {
+        runtime.reset();
+        if (oldDriver_.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
+    }
+    void Push(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    TestAssets assets;
+    std::unique_ptr<SdlRuntime> runtime;
+    Scene scene;
+    Image* background = nullptr;
+    int clicks = 0;
+    std::string oldDriver_;
+};
+
+TEST_F(SdlRuntimeTest, DrawsInSoftwareAndPaintsOnlyFramesThatChange) {
+    EXPECT_TRUE(runtime->software());
+    EXPECT_EQ(runtime->viewport().pixelWidth(), 540);
+    EXPECT_EQ(runtime->viewport().pixelHeight(), 960);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(runtime->framesPainted(), 1);
+    background->color = Color::Hex(0x993366);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(runtime->framesPainted(), 2);
+
+    // The capture is the runtime's while it lives and shows the last frame.
+    ASSERT_EQ(&ScreenCapture::Current(), &runtime->capture());
+    const std::string path = assets.File("frame.png");
+    ASSERT_TRUE(ScreenCapture::Current().CaptureToPng(path));
+    Picture shot(path);
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.width(), 540);
+    EXPECT_EQ(shot.height(), 960);
+    EXPECT_TRUE(shot.At(270, 200).Near({0x99, 0x33, 0x66}, 2)) << shot.At(270, 200);
+    EXPECT_TRUE(shot.At(270, 680).Near({255, 255, 255}, 2)) << shot.At(270, 680);
+    runtime.reset();
+    EXPECT_NE(&ScreenCapture::Current(), nullptr);
+    EXPECT_FALSE(ScreenCapture::Current().CaptureToPng(assets.File("none.png")));
+}
+
+TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
+    assets.Write("split.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 "
+                 "0 10 10\">"
+                 "<rect width=\"5\" height=\"10\" fill=\"#f00\"/><rect x=\"5\" width=\"5\" "
+                 "height=\"10\" fill=\"#00f\"/></svg>");
+    Node& canvas = *scene.root().Find("Canvas");
+    Node& sprite = canvas.AddChild("Sprite");
+    sprite.MakeRect({300, 150});
+    sprite.SetAnchoredPosition({-100, 500});
+    sprite.Add<Image>(Color::White(), "split.svg");
+    Node& bar = canvas.AddChild("Bar");
+    bar.MakeRect({500, 30});
+    bar.SetLocalRotation(30);
+    bar.Add<Image>(Color{0, 1, 0, 0.7f}).cornerRadius = 15;
+    Node& label = canvas.AddChild("Label");
+    label.MakeRect({400, 100});
+    label.SetAnchoredPosition({0, 200});
+    Text& text = label.Add<Text>("1024", 80);
+    text.outlineWidth = 4;
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+
+    sprite.SetAnchoredPosition({-60, 470});  // overlaps where it was
+    text.text = "2048";
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(runtime->framesPaintedInPart(), 1);
+    ASSERT_TRUE(runtime->capture().CaptureToPng(assets.File("part.png")));
+    SdlOffscreenCapture full(scene, 540, 960, assets.dir());
+    ASSERT_TRUE(full.CaptureToPng(assets.File("full.png")));
+
+    Picture part(assets.File("part.png")), whole(assets.File("full.png"));
+    ASSERT_TRUE(part.ok() && whole.ok());
+    int differing = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x)
+            if (!part.At(x, y).Near(whole.At(x, y), 2)) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    // The window itself (a software window keeps its pixels; only the changed boxes were copied).
+    SDL_Surface* window = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(runtime->window()),
+                                                   SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->w, 540);
+    differing = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const auto* p = static_cast<const uint8_t*>(window->pixels) + y * window->pitch + x * 4;
+            if (!Rgb{p[0], p[1], p[2]}.Near(whole.At(x, y), 2)) ++differing;
+        }
+    SDL_FreeSurface(window);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {
+    // Canvas (0, -400) is pixel (270, 680) in a 540 x 960 window.
+    Push(SDL_MOUSEBUTTONDOWN, 270, 680);
+    Push(SDL_MOUSEBUTTONUP, 272, 684);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(clicks, 1);
+    Push(SDL_MOUSEBUTTONDOWN, 270, 680, SDL_TOUCH_MOUSEID);
+    Push(SDL_MOUSEBUTTONUP, 270, 680, SDL_TOUCH_MOUSEID);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(clicks, 1);
+    Push(SDL_MOUSEBUTTONDOWN, 270, 100);  // pressed elsewhere, released on the button
+    Push(SDL_MOUSEBUTTONUP, 270, 680);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlRuntimeTest, RunPacesFramesAndStopsOnQuit) {
+    Time::SetTargetFrameRate(60);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runtime->Run(scene, 6), 6);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 5.0 / 60);  // slept between frames instead of racing ahead
+
+    int asked = 0;
+    EXPECT_EQ(runtime->Run(scene, -1, [&] { return ++asked > 3; }), 3);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(runtime->Run(scene, 100), 0);
+}
+
+}  // namespace
+}  // namespace dl
