@@ -1,0 +1,66 @@
+#include "ads/ads_control.h"
+
+#include <algorithm>
+
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+
+namespace dl {
+
+void AdsControl::OnCreate() {
+    if (_instance && _instance != this) {
+        // One is kept for the whole run; a second copy removes itself.
+        scene().Destroy(node());
+        return;
+    }
+    _instance = this;
+    RequestInterstitial();
+    bannerView = std::make_unique<AdNetworkA::BannerAd>(
+        bannerAdUnitId, AdNetworkA::AdSize::FullWidth, AdNetworkA::AdPosition::Bottom);
+    bannerView->Load(AdNetworkA::AdRequest{});
+    bannerView->Show();
+    AdNetworkB::Initialize(gameId, testMode);
+    options.resultCallback = [this, alive = Watch()](AdNetworkB::ShowResult result) {
+        if (!alive.expired()) HandleShowResult(result);
+    };
+    // The game has one scene, so staying alive across scene loads needs nothing more.
+}
+
+void AdsControl::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void AdsControl::RequestInterstitial() {
+    interstitial = std::make_unique<AdNetworkA::InterstitialAd>(interstitialAdUnitId);
+    interstitial->closed.Subscribe([this] { RequestInterstitial(); });
+    interstitial->Load(AdNetworkA::AdRequest{});
+}
+
+void AdsControl::HandleShowResult(AdNetworkB::ShowResult result) {
+    const char* name = result == AdNetworkB::ShowResult::Finished  ? "finished"
+                       : result == AdNetworkB::ShowResult::Skipped ? "skipped"
+                                                                   : "failed";
+    Log::Debug(std::string("AdsControl: the interstitial ") + name);
+}
+
+void AdsControl::showAds() {
+    KeyValueStore& store = KeyValueStore::Current();
+    // A negative count (a damaged store) counts as 0.
+    const int n = std::max(0, store.GetInt(kCounterKey, 0));
+    if (n < kCallsPerAd - 1) {
+        store.SetInt(kCounterKey, n + 1);
+    } else {
+        if (interstitial && interstitial->IsLoaded()) {
+            interstitial->Show();
+        } else if (AdNetworkB::IsReady(zoneId)) {
+            AdNetworkB::Show(zoneId, options);
+        }
+        store.SetInt(kCounterKey, 0);
+    }
+    // Written at once, so the count survives the app being closed.
+    store.Flush();
+}
+
+}  // namespace dl

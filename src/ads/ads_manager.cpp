@@ -1,0 +1,102 @@
+#include "ads/ads_manager.h"
+
+#include "ads/ad_rewards.h"
+#include "platform/log.h"
+
+namespace dl {
+
+void AdsManager::OnCreate() {
+    instance = this;
+}
+
+void AdsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AdsManager::OnStart() {
+    // The status is not looked at: whatever it says, the three ads are requested.
+    AdNetworkA::Initialize([this, alive = Watch()](AdNetworkA::InitStatus) {
+        if (alive.expired()) return;
+        RequestBanner();
+        RequestInterstitial();
+        RequestRewardAds();
+        HideBanner();
+    });
+}
+
+void AdsManager::RequestBanner() {
+    bannerView = std::make_unique<AdNetworkA::BannerAd>(androidBannerAdId, size,
+                                                        AdNetworkA::AdPosition::Bottom);
+    bannerView->Load(AdNetworkA::AdRequest{});
+}
+
+void AdsManager::RequestInterstitial() {
+    // A closed interstitial asks for the next one from inside its own closed event; the SDK keeps
+    // the old object's events alive until that call is over.
+    interstitial = std::make_unique<AdNetworkA::InterstitialAd>(androidInterAdId);
+    interstitial->loaded.Subscribe([] { Log::Debug("HandleAdLoaded event received"); });
+    interstitial->failedToLoad.Subscribe([](const std::string& message) {
+        Log::Debug("HandleFailedToReceiveAd event received with message: " + message);
+    });
+    interstitial->opening.Subscribe([] { Log::Debug("HandleAdOpened event received"); });
+    interstitial->closed.Subscribe([this] {
+        RequestInterstitial();
+        Log::Debug("HandleAdClosed event received");
+    });
+    interstitial->leavingApplication.Subscribe(
+        [] { Log::Debug("HandleAdLeavingApplication event received"); });
+    interstitial->Load(AdNetworkA::AdRequest{});
+}
+
+void AdsManager::RequestRewardAds() {
+    rewardAds = std::make_unique<AdNetworkA::RewardedAd>(androidRewardAdId);
+    // Loaded, failed to load, opening and failed to show need nothing: a failed load is not
+    // retried, so that slot stays empty until the next launch.
+    rewardAds->closed.Subscribe([this] { RequestRewardAds(); });
+    rewardAds->earnedReward.Subscribe([this](const AdNetworkA::Reward&) { OnEarnedReward(); });
+    rewardAds->Load(AdNetworkA::AdRequest{});
+}
+
+void AdsManager::OnEarnedReward() {
+    switch (reward) {
+        case RewardType::BonusStar:
+            AdRewards::BonusCoins();
+            break;
+        case RewardType::Remove3Lines:
+            AdRewards::Revive();
+            break;
+        case RewardType::None:
+            break;
+    }
+}
+
+void AdsManager::ShowInter() {
+    if (interstitial && interstitial->IsLoaded()) {
+        interstitial->Show();
+    } else {
+        Log::Debug("Ads Not Loaded");
+    }
+}
+
+bool AdsManager::IsRewardAdsLoaded() const {
+    return rewardAds && rewardAds->IsLoaded();
+}
+
+void AdsManager::ShowReward(RewardType rw) {
+    reward = rw;
+    if (rewardAds) rewardAds->Show();
+}
+
+void AdsManager::ShowBanner() {
+    if (bannerView) bannerView->Show();
+}
+
+void AdsManager::HideBanner() {
+    if (bannerView) bannerView->Hide();
+}
+
+void AdsManager::DestroyBanner() {
+    if (bannerView) bannerView->Destroy();
+}
+
+}  // namespace dl

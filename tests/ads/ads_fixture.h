@@ -1,0 +1,96 @@
+#pragma once
+// A headless scene with the three ad wrappers over the recording presenter, an in-memory store,
+// quick ad settings (start-up 0.5 s, loads 1 s, videos 2 s) and counting reward hooks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/ad_rewards.h"
+#include "ads/ads_control.h"
+#include "ads/ads_manager.h"
+#include "ads/ads_reset.h"
+#include "ads/kestrel_ads_initialize.h"
+#include "platform/ad_network_a.h"
+#include "platform/ad_network_b.h"
+#include "platform/ad_settings.h"
+#include "platform/key_value_store.h"
+#include "platform/node.h"
+#include "platform/recording_ad_presenter.h"
+#include "platform/scene.h"
+#include "runtime/headless/headless_runtime.h"
+
+namespace dl::test {
+
+using Kind = RecordingAdPresenter::Kind;
+
+// How often each grant was paid.
+struct Grants {
+    int coins = 0;
+    int revives = 0;
+    int advanceContinues = 0;
+    int total() const { return coins + revives + advanceContinues; }
+};
+
+class AdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeyValueStore::SetCurrent(&store);
+        settings.a.initDelay = settings.b.initDelay = 0.5f;
+        settings.a.loadDelay = settings.b.loadDelay = 1.0f;
+        settings.rewardedVideoSeconds = 2;
+        presenter.Install();
+        AdRewards::grantBonusCoins = [this] { ++grants.coins; };
+        AdRewards::grantRevive = [this] { ++grants.revives; };
+        AdRewards::continueAdvance = [this] { ++grants.advanceContinues; };
+        AdRewards::currentMode = [this] { return mode; };
+    }
+    void TearDown() override {
+        ResetAdsStatics();
+        KeyValueStore::SetCurrent(nullptr);
+    }
+
+    // The wrappers as the scene has them, with the settings as they are now.
+    void Build() {
+        AdNetworkA::Configure(settings);
+        AdNetworkB::Configure(settings);
+        scene.BeginAuthoring();
+        Node& ads = scene.CreateNode("Ads");
+        a = &ads.Add<AdsManager>();
+        a->androidBannerAdId = settings.bannerAdUnitId;
+        a->androidInterAdId = settings.interstitialAdUnitId;
+        a->androidRewardAdId = settings.rewardedAdUnitId;
+        b = &ads.Add<KestrelAdsInitialize>();
+        b->gameId = settings.gameId;
+        control = &scene.CreateNode("AdsControl").Add<AdsControl>();
+        scene.EndAuthoring();
+    }
+    // Built, started and every ad loaded.
+    void BuildAndLoad() {
+        Build();
+        runtime.RunFor(1.7f);
+    }
+    // Changes settings after the build (for the next loads).
+    void Reconfigure() {
+        AdNetworkA::Configure(settings);
+        AdNetworkB::Configure(settings);
+    }
+    int LogCount(const std::string& text) const {
+        int n = 0;
+        for (const LogLine& l : runtime.LogLines()) n += l.text == text;
+        return n;
+    }
+
+    AdSettings settings;
+    KeyValueStore store;
+    Scene scene;
+    HeadlessRuntime runtime{scene};
+    RecordingAdPresenter presenter;
+    Grants grants;
+    int mode = 0;
+    AdsManager* a = nullptr;
+    KestrelAdsInitialize* b = nullptr;
+    AdsControl* control = nullptr;
+};
+
+}  // namespace dl::test
