@@ -1,0 +1,256 @@
+// The house ads on their own canvas above everything, and the ad wrappers with their settings.
+#include "app/build_ads.h"
+
+#include <string>
+#include <vector>
+
+#include "ads/ad_rewards.h"
+#include "ads/ads_control.h"
+#include "ads/ads_manager.h"
+#include "ads/kestrel_ads_initialize.h"
+#include "ads/reward_type.h"
+#include "app/house_ad_presenter.h"
+#include "app/palette.h"
+#include "feedback/button_base.h"
+#include "feedback/ui_animation.h"
+#include "main_mode/coin_reward_controller.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_statistic.h"
+#include "main_mode/play_mode.h"
+#include "panels/revive_manager.h"
+#include "platform/ad_network_a.h"
+#include "platform/ad_network_b.h"
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+
+namespace dl {
+
+namespace {
+
+constexpr float kSlideSeconds = 0.4f;
+
+Node& Box(Node& parent, const char* name, Vec2 size, Vec2 at) {
+    Node& n = parent.AddChild(name);
+    n.MakeRect(size);
+    n.SetAnchoredPosition(at);
+    return n;
+}
+
+Image& Picture(Node& parent, const char* name, const std::string& sprite, Vec2 size, Vec2 at,
+               Color tint = Color::White()) {
+    Image& image = Box(parent, name, size, at).Add<Image>(tint, sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+Text& Label(Node& parent, const char* name, const std::string& text, float size,
+            palette::Rgba colour, Vec2 box, Vec2 at, TextAlign align = TextAlign::Center) {
+    Text& t = Box(parent, name, box, at).Add<Text>(text, size, palette::ToColor(colour));
+    t.align = align;
+    return t;
+}
+
+Text& OutlinedLabel(Node& parent, const char* name, const std::string& text, float size, Vec2 box,
+                    Vec2 at, TextAlign align = TextAlign::Center) {
+    Text& t = Label(parent, name, text, size, palette::textLight, box, at, align);
+    t.outlineColor = palette::ToColor(palette::textOutline);
+    t.outlineWidth = 3;
+    return t;
+}
+
+// The small gold "AD" badge every house ad carries.
+void AdBadge(Node& parent, Vec2 size, Vec2 at) {
+    Node& badge = Box(parent, "AdBadge", size, at);
+    Image& face = badge.Add<Image>(palette::ToColor(palette::gold));
+    face.cornerRadius = size.y / 2;
+    face.raycastTarget = false;
+    Label(badge, "Text", "AD", size.y * 0.55f, palette::textOnGold, size, {0, 0});
+}
+
+Button& RoundButton(Node& parent, const char* name, const char* sprite, const char* icon,
+                    float size, Vec2 at) {
+    Node& n = Box(parent, name, {size, size}, at);
+    n.Add<Image>(Color::White(), sprite);
+    Button& button = n.Add<Button>();
+    Picture(n, "Icon", icon, {size * 0.62f, size * 0.62f}, {0, size * 0.03f});
+    n.Add<ButtonBase>();
+    return button;
+}
+
+Button& WideButton(Node& parent, const char* name, const char* sprite, const std::string& text,
+                   Vec2 size, Vec2 at) {
+    Node& n = Box(parent, name, size, at);
+    n.Add<Image>(Color::White(), sprite);
+    Button& button = n.Add<Button>();
+    OutlinedLabel(n, "Label", text, size.y * 0.4f, {size.x - 40, size.y - 20}, {0, 6});
+    n.Add<ButtonBase>();
+    return button;
+}
+
+// A full-screen panel root: its own image is the cover that takes every touch, and its first
+// child is the content that slides.
+Node& FullScreenRoot(Node& canvas, const char* name, palette::Rgba cover) {
+    Node& root = canvas.AddChild(name);
+    root.MakeRect({0, 0}).rect().Stretch();
+    root.Add<Image>(palette::ToColor(cover));
+    return root;
+}
+
+UIAnimation& Slide(Node& root) {
+    UIAnimation& anim = root.Add<UIAnimation>();
+    anim.timeAnimation = kSlideSeconds;
+    return anim;
+}
+
+void BuildBanner(Node& canvas, HouseAdPresenter& p) {
+    const float h = p.bannerHeight;
+    Node& strip = Box(canvas, "Banner", {1080, h}, {0, -960 + h / 2});
+    Image& face = strip.Add<Image>(palette::ToColor(palette::panel));
+    face.raycastTarget =
+        false;  // a house banner has nothing to tap; the game below keeps its touches
+    Picture(strip, "Edge", "", {1080, 6}, {0, h / 2 - 3}, palette::ToColor(palette::panelEdge));
+    p.banner = &strip;
+    p.bannerIcon = &Picture(strip, "Icon", "icons/other_game_hex.svg", {h - 20, h - 20},
+                            {-540 + 20 + (h - 20) / 2, 0});
+    p.bannerTitle =
+        &Label(strip, "Title", "", 40, palette::textDark, {520, 50}, {-130, 18}, TextAlign::Left);
+    p.bannerTagline = &Label(strip, "Tagline", "", 26, palette::textMuted, {520, 36}, {-130, -24},
+                             TextAlign::Left);
+    AdBadge(strip, {76, 40}, {470, 18});
+    p.bannerSmallPrint = &Label(strip, "SmallPrint", "", 20, palette::textMuted, {360, 28},
+                                {350, -28}, TextAlign::Right);
+}
+
+void BuildInterstitial(Node& canvas, HouseAdPresenter& p) {
+    Node& root = FullScreenRoot(canvas, "Interstitial", palette::dimCover);
+    Node& card = Box(root, "Content", {900, 1240}, {0, 0});
+    card.Add<Image>(Color::White(), "ui/panel.svg");
+    AdBadge(card, {110, 56}, {-350, 560});
+    p.interstitialIcon = &Picture(card, "Icon", "icons/other_game_hex.svg", {420, 420}, {0, 250});
+    p.interstitialTitle = &Label(card, "Title", "", 84, palette::textDark, {780, 110}, {0, -40});
+    p.interstitialTagline =
+        &Label(card, "Tagline", "", 44, palette::textMuted, {780, 70}, {0, -130});
+    p.interstitialActionBtn = &WideButton(card, "ActionButton", "ui/button_primary.svg", "Play now",
+                                          {560, 150}, {0, -330});
+    p.interstitialSmallPrint =
+        &Label(card, "SmallPrint", "", 28, palette::textMuted, {780, 40}, {0, -520});
+    p.interstitialCloseBtn = &RoundButton(card, "CloseButton", "ui/button_round_red.svg",
+                                          "icons/close.svg", 128, {380, 560});
+    p.interstitialAnim = &Slide(root);
+}
+
+void BuildVideo(Node& canvas, HouseAdPresenter& p) {
+    Node& root = FullScreenRoot(canvas, "RewardedVideo", palette::backgroundBottom);
+    Node& player = Box(root, "Content", {1080, 1920}, {0, 0});
+    player.Add<Image>(Color::White(), "backgrounds/bg_play.svg").raycastTarget = false;
+
+    // The video itself: one of our games, bobbing on its screen.
+    Node& screen = Box(player, "Screen", {960, 1100}, {0, 170});
+    Image& well = screen.Add<Image>(palette::ToColor(palette::boardWell));
+    well.cornerRadius = 56;
+    well.raycastTarget = false;
+    Node& stage = Box(screen, "Stage", {520, 520}, {0, 110});
+    p.videoStage = &stage;
+    p.videoIcon = &Picture(stage, "Icon", "icons/other_game_hex.svg", {480, 480}, {0, 0});
+    p.videoTitle = &OutlinedLabel(screen, "Title", "", 84, {880, 110}, {0, -330});
+    AdBadge(screen, {110, 56}, {-380, 490});
+
+    // Its countdown: the seconds left in a disc, and a bar that fills as it plays.
+    Node& timer = Box(player, "Timer", {150, 150}, {-420, 830});
+    timer.Add<Image>(palette::ToColor(palette::buttonSecondary), "ui/button_round_plain.svg")
+        .raycastTarget = false;
+    p.videoCountdownTxt = &OutlinedLabel(timer, "Countdown", "5", 72, {130, 100}, {0, 6});
+    p.videoCloseBtn = &RoundButton(player, "CloseButton", "ui/button_round_red.svg",
+                                   "icons/close.svg", 128, {430, 830});
+    Node& track = Box(player, "Progress", {720, 72}, {0, -520});
+    track.Add<Image>(Color::White(), "ui/countdown_frame.svg").raycastTarget = false;
+    Image& fill = Picture(track, "Fill", "ui/countdown_fill.svg", {704, 56}, {0, 0});
+    fill.fillAmount = 0;
+    p.videoProgress = &fill;
+    Picture(player, "VideoIcon", "icons/video.svg", {96, 96}, {-380, -650});
+    p.videoHint =
+        &OutlinedLabel(player, "Hint", HouseAdPresenter::kVideoHint, 44, {760, 70}, {60, -650});
+    p.videoSmallPrint =
+        &Label(player, "SmallPrint", "", 28, palette::textMuted, {900, 40}, {0, -880});
+    p.videoAnim = &Slide(root);
+}
+
+std::vector<HouseAdPresenter::Promo> Promos(const BuildSettings& links) {
+    std::vector<HouseAdPresenter::Promo> promos = {
+        {"Hex Garden", "Grow a garden one hexagon at a time", "icons/other_game_hex.svg", ""},
+        {"Orbit Hopper", "Hop from orbit to orbit", "icons/other_game_orbit.svg", ""},
+        {"Bubble Drift", "Pop your way through the bubbles", "icons/other_game_bubbles.svg", ""},
+    };
+    for (size_t i = 0; i < promos.size() && i < links.otherGameUrls.size(); ++i)
+        promos[i].url = links.otherGameUrls[i];
+    return promos;
+}
+
+}  // namespace
+
+void InstallAdHooks() {
+    AdRewards::grantBonusCoins = [] {
+        GameStatistic::CurrCoins(
+            GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), GameStatistic::coinBonus));
+    };
+    AdRewards::grantRevive = [] {
+        if (GameController::instance) GameController::instance->Remove3Line();
+    };
+    AdRewards::continueAdvance = [] {
+        if (ReviveManager::instance) ReviveManager::instance->AdvanceContinue();
+    };
+    AdRewards::currentMode = [] { return PlayMode::mode; };
+    CoinRewardController::isRewardAdsLoaded = [] {
+        return AdsManager::instance && AdsManager::instance->IsRewardAdsLoaded();
+    };
+    CoinRewardController::showBonusVideo = [] {
+        if (KestrelAdsInitialize::instance)
+            KestrelAdsInitialize::instance->ShowRewardedVideo(RewardType::BonusStar);
+    };
+}
+
+AdsScreens BuildAds(Scene& scene, const AdSettings& settings, const BuildSettings& links) {
+    AdNetworkA::Configure(settings);
+    AdNetworkB::Configure(settings);
+    InstallAdHooks();
+
+    AdsScreens out;
+    scene.BeginAuthoring();
+    Node& canvas = scene.CreateCanvas("AdsCanvas", kAdsCanvasOrder);
+    out.canvas = &canvas;
+    HouseAdPresenter& presenter = canvas.Add<HouseAdPresenter>();
+    presenter.promos = Promos(links);
+    // Drawing order: the banner, then the full-screen ads over it.
+    BuildBanner(canvas, presenter);
+    BuildInterstitial(canvas, presenter);
+    BuildVideo(canvas, presenter);
+    out.presenter = &presenter;
+
+    Node& ads = scene.CreateNode("Ads");
+    AdsManager& a = ads.Add<AdsManager>();
+    a.androidBannerAdId = settings.bannerAdUnitId;
+    a.androidInterAdId = settings.interstitialAdUnitId;
+    a.androidRewardAdId = settings.rewardedAdUnitId;
+    out.adsManager = &a;
+    KestrelAdsInitialize& b = ads.Add<KestrelAdsInitialize>();
+    b.gameId = settings.gameId;
+    b.testMode = settings.testMode;
+    b.myPlacementId = settings.rewardedPlacementId;
+    b.placementId = settings.bannerPlacementId;
+    out.kestrelAds = &b;
+
+    AdsControl& control = scene.CreateNode("AdsControl").Add<AdsControl>();
+    control.interstitialAdUnitId = settings.controlInterstitialAdUnitId;
+    control.bannerAdUnitId = settings.controlBannerAdUnitId;
+    control.gameId = settings.controlGameId;
+    control.zoneId = settings.controlZoneId;
+    control.testMode = settings.testMode;
+    out.adsControl = &control;
+    scene.EndAuthoring();
+    return out;
+}
+
+}  // namespace dl

@@ -1,0 +1,63 @@
+// The play screen's frame: backdrop, the board's rect with its backdrop, top and bottom bars
+// and the hidden full-lane warning, sized as the board sizes them once its lanes are laid out.
+#include "app/palette.h"
+#include "app/scene_builder.h"
+#include "app/screens.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+
+namespace dl {
+
+namespace {
+
+constexpr float kBarHeight = 192;
+constexpr float kFrameMargin = 64;  // the backdrop and bars stand 32 beyond the lanes on each side
+
+Node& Picture(Node& parent, const char* name, const char* sprite, Vec2 size, Vec2 at) {
+    Node& n = parent.AddChild(name);
+    n.MakeRect(size);
+    n.SetAnchoredPosition(at);
+    Image& image = n.Add<Image>(Color::White(), sprite);
+    image.raycastTarget = false;
+    return n;
+}
+
+}  // namespace
+
+void BuildPlayScreen(Scene&, const AppConfig&, SceneLayout& layout) {
+    Node& screen = layout.playCanvas->AddChild("PlayScreen");
+    screen.MakeRect({0, 0}).rect().Stretch();
+    layout.playScreen = &screen;
+
+    Node& backdrop = screen.AddChild("Backdrop");
+    backdrop.MakeRect({0, 0}).rect().Stretch();
+    Image& sky = backdrop.Add<Image>(Color::White(), "backgrounds/bg_play.svg");
+    sky.raycastTarget = false;
+
+    // The lanes are shifted up by half a block inside the board, and the bars sit above and
+    // below the backdrop; the board is lowered by the same half block so the whole stands centred.
+    const float block = kLaneWidth;
+    const float highOffset = block / 2;
+    const float laneHeight = block * kRowCount;
+    const float width = block * kLaneCount + kFrameMargin;
+    const float h = laneHeight + kFrameMargin;
+
+    Node& board = screen.AddChild("Board");
+    board.MakeRect({block * kLaneCount, laneHeight});
+    board.SetAnchoredPosition({0, -highOffset});
+    layout.board = &board;
+
+    layout.boardBackground =
+        &Picture(board, "BoardBackground", "ui/board_frame.svg", {width, h}, {0, highOffset});
+    layout.warningGradient = &Picture(board, "WarningGradient", "ui/warning_gradient.svg",
+                                      {block * kLaneCount, kBarHeight},
+                                      {0, h / 2 - kBarHeight / 2 - block - 32 + highOffset});
+    layout.warningGradient->SetActive(false);
+    layout.topBar = &Picture(board, "TopBar", "ui/bar_top.svg", {width, kBarHeight},
+                             {0, h / 2 + kBarHeight / 2 + highOffset});
+    layout.bottomBar = &Picture(board, "BottomBar", "ui/bar_bottom.svg", {width, kBarHeight},
+                                {0, -h / 2 - kBarHeight / 2 + highOffset});
+}
+
+}  // namespace dl

@@ -1,0 +1,73 @@
+// The tutorial pager: four pages of our own on the main mode and its power-ups.
+#include "app/board_builders.h"
+#include "app/board_parts.h"
+#include "app/palette.h"
+#include "feedback/button_base.h"
+#include "feedback/ui_animation.h"
+#include "panels/tutorial_controller.h"
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/text.h"
+
+namespace dl {
+
+using board_parts::Label;
+using board_parts::Picture;
+using board_parts::Rect;
+
+namespace {
+
+Button& RoundButton(Node& parent, const std::string& name, const std::string& face,
+                    const std::string& icon, Vec2 at, float iconRotation = 0) {
+    Node& n = Rect(parent, name, {130, 130}, at);
+    n.Add<Image>(Color::White(), face);
+    Button& button = n.Add<Button>();
+    n.Add<ButtonBase>();
+    Picture(n, "Icon", icon, {74, 74}).node().SetLocalRotation(iconRotation);
+    return button;
+}
+
+}  // namespace
+
+TutorialController& BuildTutorialPanel(Node& panelCanvas) {
+    Node& root = panelCanvas.AddChild("TutorialPanel");
+    root.MakeRect({0, 0}).rect().Stretch();
+    root.Add<Image>(palette::ToColor(palette::dimCover));
+
+    Node& card = Rect(root, "Content", {900, 1240});
+    card.Add<Image>(Color::White(), "ui/panel.svg");
+    Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, 600});
+    Label(card, "Title", "How to play", 70, {600, 110}, {0, 612});
+
+    TutorialController& tutor = root.Add<TutorialController>();
+    tutor.content = &Picture(card, "Picture", "", {620, 620}, {0, 170});
+    tutor.contentTxt = &Label(card, "Text", "", 44, {800, 250}, {0, -300}, palette::textDark, 0);
+    tutor.sprs = {"ui/tutorial_drop.svg", "ui/tutorial_merge.svg", "ui/coin.svg",
+                  "ui/tutorial_powerups.svg"};
+    tutor.strgs = {
+        "Press a lane to steer the falling block.\nSlide to the next lane to move it,\nand let go "
+        "to drop it.",
+        "Blocks of the same number merge.\nThe landed block doubles for every\nblock it takes in, "
+        "and chains go on!",
+        "Build a 1024 block, and then each\ndoubling after it, to win coins.\nA full lane ends the "
+        "round.",
+        "Spend coins on power-ups: the cannon\nblasts one block, the hammers clear\na lane or "
+        "every block of one number.",
+    };
+
+    Button& previous =
+        RoundButton(card, "PreviousButton", "ui/button_round.svg", "icons/back.svg", {-300, -520});
+    Button& next =
+        RoundButton(card, "NextButton", "ui/button_round.svg", "icons/back.svg", {300, -520}, 180);
+    previous.onClick.Subscribe([&tutor] { tutor.SwichTutor(-1); });
+    next.onClick.Subscribe([&tutor] { tutor.SwichTutor(1); });
+    tutor.closeButton =
+        &RoundButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", {400, 570});
+
+    UIAnimation& anim = root.Add<UIAnimation>();
+    anim.showAtStart = false;
+    return tutor;
+}
+
+}  // namespace dl

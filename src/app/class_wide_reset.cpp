@@ -1,0 +1,49 @@
+#include "app/class_wide_reset.h"
+
+#include "ads/ads_reset.h"
+#include "menus/rate_controller.h"
+#include "feedback/feedback_reset.h"
+#include "main_mode/main_mode_reset.h"
+#include "online/online_reset.h"
+#include "panels/panels_reset.h"
+#include "platform/audio_device.h"
+#include "platform/credential_store.h"
+#include "platform/http_client.h"
+#include "platform/key_value_store.h"
+#include "platform/screen_capture.h"
+#include "platform/system_services.h"
+#include "platform/time.h"
+
+namespace dl {
+
+namespace {
+
+void ResetPlatform() {
+    Time::Reset();
+    Time::SetTargetFrameRate(60);
+    KeyValueStore::SetCurrent(nullptr);
+    KeyValueStore::Current().DeleteAll();  // the in-memory default store, never a file
+    CredentialStore::SetCurrent(nullptr);
+    HttpClient::SetCurrent(nullptr);
+    AudioDevice::SetCurrent(nullptr);
+    ScreenCapture::SetCurrent(nullptr);
+    SystemServices::SetBackend(nullptr);
+    SystemServices::ClearRecords();
+}
+
+}  // namespace
+
+void ClassWideReset() {
+    // ---- Game folders: one reset call per folder, in any order. Add yours here. ----
+    ResetFeedbackStatics();
+    ResetMainModeStatics();
+    ResetOnlineStatics();
+    ResetPanelsStatics();
+    ResetAdsStatics();
+    RateController::ResetStatics();
+    // ---- end of the game folders' list ----
+
+    ResetPlatform();
+}
+
+}  // namespace dl

@@ -1,0 +1,307 @@
+#include "app/game_app.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/class_wide_reset.h"
+#include "app/palette.h"
+#include "app/play_bot.h"
+#include "platform/audio_device.h"
+#include "platform/credential_store.h"
+#include "platform/curl_http_client.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/open_al_audio_device.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/screen_capture.h"
+#include "runtime/headless/headless_runtime.h"
+#include "runtime/sdl/sdl_offscreen_capture.h"
+#include "runtime/sdl/sdl_runtime.h"
+
+namespace dl {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool IsWebUrl(const std::string& url) {
+    return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
+           (url.rfind("https://", 0) == 0 && url.size() > 8);
+}
+
+Color Letterbox() {
+    return palette::ToColor(palette::backgroundBottom);
+}
+
+// Ctrl-C or a kill during a headless run ends it after the frame, so the store is still saved.
+// (With a window SDL turns these signals into a quit event itself.)
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+}  // namespace
+
+std::string GameApp::VersionLine() {
+    return std::string("Doublane ") + DOUBLANE_VERSION;
+}
+
+std::string GameApp::Usage() {
+    return "Usage: doublane [options]\n"
+           "\n"
+           "  --headless          run without a window at a fixed 1/60 s per frame\n"
+           "                      (needs --frames N or --bot)\n"
+           "  --seed N            seed the random numbers, so a game replays exactly\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+           "  --data-dir DIR      keep settings and saved data in DIR\n"
+           "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
+           "  --server URL        the web service base URL, ending in api/v1/\n"
+           "  --bot               let the play bot play\n"
+           "  --rounds R          rounds the bot plays (with --bot)\n"
+           "  --help              show this help and exit\n"
+           "  --version           show the version and exit\n"
+           "\n"
+           "Without a display, SDL_VIDEODRIVER=offscreen draws the window in memory with the\n"
+           "software renderer; a headless screenshot is drawn the same way and needs no driver.\n"
+           "DOUBLANE_DEBUG=1 also prints the debug log lines.\n" +
+           AdSettings::Usage();
+}
+
+GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options& options,
+                                   std::string& error) {
+    bool roundsGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            inlineValue = true;
+        }
+        const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
+                                flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
+                                AdSettings::IsFlag(flag);
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return Parsed::Error;
+            }
+            value = args[++i];
+        } else if (!takesValue && inlineValue) {
+            error = flag + " takes no value";
+            return Parsed::Error;
+        }
+
+        if (flag == "--help" || flag == "-h") return Parsed::Help;
+        if (AdSettings::IsFlag(flag)) {
+            if (!options.config.ads.ApplyFlag(flag, value, error)) return Parsed::Error;
+            continue;
+        }
+        if (flag == "--version") return Parsed::Version;
+        if (flag == "--headless") {
+            options.config.headless = true;
+        } else if (flag == "--bot") {
+            options.config.bot = true;
+        } else if (flag == "--seed") {
+            uint64_t seed = 0;
+            if (!ParseNumber(value, seed)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                        value + "'";
+                return Parsed::Error;
+            }
+            options.config.seed = seed;
+        } else if (flag == "--frames") {
+            int64_t frames = 0;
+            if (!ParseNumber(value, frames) || frames < 1) {
+                error = "--frames needs a whole number of at least 1, not '" + value + "'";
+                return Parsed::Error;
+            }
+            options.frames = frames;
+        } else if (flag == "--rounds") {
+            int rounds = 0;
+            if (!ParseNumber(value, rounds) || rounds < 1) {
+                error = "--rounds needs a whole number of at least 1, not '" + value + "'";
+                return Parsed::Error;
+            }
+            options.config.rounds = rounds;
+            roundsGiven = true;
+        } else if (flag == "--screenshot") {
+            if (value.empty()) {
+                error = "--screenshot needs a file name";
+                return Parsed::Error;
+            }
+            options.screenshot = value;
+        } else if (flag == "--data-dir") {
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
+                return Parsed::Error;
+            }
+            options.config.dataDir = value;
+        } else if (flag == "--server") {
+            if (!IsWebUrl(value)) {
+                error = "--server needs an http:// or https:// URL, not '" + value + "'";
+                return Parsed::Error;
+            }
+            options.config.serverUrl = value;
+        } else {
+            error = flag.rfind("-", 0) == 0 ? "unknown option '" + flag + "'"
+                                            : "unexpected argument '" + flag + "'";
+            return Parsed::Error;
+        }
+    }
+    if (roundsGiven && !options.config.bot) {
+        error = "--rounds needs --bot";
+        return Parsed::Error;
+    }
+    if (options.config.headless && options.frames < 0 && !options.config.bot) {
+        error = "--headless needs --frames N or --bot (it would otherwise run forever)";
+        return Parsed::Error;
+    }
+    return Parsed::Run;
+}
+
+int GameApp::Main(int argc, char** argv, const std::string& assetDir) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::string error;
+    switch (ParseArgs(args, options, error)) {
+        case Parsed::Help:
+            std::fputs(Usage().c_str(), stdout);
+            return 0;
+        case Parsed::Version:
+            std::printf("%s\n", VersionLine().c_str());
+            return 0;
+        case Parsed::Error:
+            std::fprintf(stderr, "doublane: %s\nTry 'doublane --help' for the options.\n",
+                         error.c_str());
+            return kExitBadFlags;
+        case Parsed::Run:
+            break;
+    }
+    options.config.assetDir = assetDir;
+    GameApp app;
+    return app.Run(std::move(options));
+}
+
+void GameApp::RequestQuit(int exitCode) {
+    quitRequested_ = true;
+    quitCode_ = exitCode;
+}
+
+bool GameApp::SaveScreenshot(const std::string& path) {
+    if (ScreenCapture::Current().CaptureToPng(path)) return true;
+    std::fprintf(stderr, "doublane: could not write the screenshot %s\n", path.c_str());
+    return false;
+}
+
+int GameApp::Run(Options options) {
+    if (const char* debug = std::getenv("DOUBLANE_DEBUG");
+        debug && *debug && std::string(debug) != "0")
+        Log::SetVerbose(true);
+    quitRequested_ = false;
+    quitCode_ = 0;
+    AppConfig& config = options.config;
+    if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
+
+    KeyValueStore store(config.dataDir + "/" + KeyValueStore::kFileName);
+    KeyValueStore::SetCurrent(&store);
+    CredentialStore credentials(config.dataDir);
+    CredentialStore::SetCurrent(&credentials);
+    if (config.seed) {
+        Random::Seed(*config.seed);
+    } else {
+        config.seed = Random::SeedFromEntropy();
+        Log::Debug("Random seed " + std::to_string(*config.seed) + " (replay with --seed)");
+    }
+    CurlHttpClient http;
+    HttpClient::SetCurrent(&http);
+
+    const int code = config.headless ? RunHeadless(options) : RunWindow(options);
+
+    store.Flush();
+    ClassWideReset();
+    return code;
+}
+
+int GameApp::RunHeadless(const Options& options) {
+    Scene scene;
+    HeadlessRuntime::Options headless;
+    headless.captureLog = false;  // a long bot run would keep every line
+    HeadlessRuntime runtime(scene, headless);
+    SdlOffscreenCapture capture(scene, kScreenWidth, kScreenHeight, options.config.assetDir,
+                                Letterbox());
+    ScreenCapture::SetCurrent(&capture);
+
+    BuildScene(scene, options.config);
+    // The play bot, when asked for, attaches to the built scene here (app/play_bot.*).
+    if (options.config.bot)
+        PlayBot::Attach(scene, options.config).onFinished = [](bool ok) {
+            RequestQuit(ok ? 0 : 1);
+        };
+    interrupted = 0;
+    auto oldInt = std::signal(SIGINT, OnInterrupt);
+    auto oldTerm = std::signal(SIGTERM, OnInterrupt);
+    while ((options.frames < 0 || runtime.framesRun() < options.frames) && !quitRequested_ &&
+           !interrupted) {
+        runtime.Step();
+        if (runtime.framesRun() % 3600 == 0)
+            runtime.audio().ClearRecords();  // nobody reads them here
+    }
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+    int code = quitCode_;
+    if (interrupted)
+        code = 128 + SIGINT;  // cut short: no screenshot of a frame never reached
+    else if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot))
+        code = 1;
+    ScreenCapture::SetCurrent(nullptr);
+    return code;
+}
+
+int GameApp::RunWindow(const Options& options) {
+    std::unique_ptr<AudioDevice> audio = OpenAlAudioDevice::OpenOrSilent();
+    AudioDevice::SetCurrent(audio.get());
+    int code = 0;
+    {
+        SdlRuntimeOptions window;
+        window.assetDir = options.config.assetDir;
+        window.letterbox = Letterbox();
+        std::string error;
+        std::unique_ptr<SdlRuntime> runtime = SdlRuntime::Open(window, &error);
+        if (!runtime) {
+            std::fprintf(
+                stderr,
+                "doublane: %s\n(Without a display, use --headless or SDL_VIDEODRIVER=offscreen.)\n",
+                error.c_str());
+            AudioDevice::SetCurrent(nullptr);
+            return 1;
+        }
+        Scene scene;
+        BuildScene(scene, options.config);
+        // The play bot, when asked for, attaches to the built scene here (app/play_bot.*).
+        if (options.config.bot)
+            PlayBot::Attach(scene, options.config).onFinished = [](bool ok) {
+                RequestQuit(ok ? 0 : 1);
+            };
+        runtime->Run(scene, options.frames, [] { return quitRequested_; });
+        if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot))
+            code = 1;
+        else
+            code = quitCode_;
+    }
+    AudioDevice::SetCurrent(nullptr);
+    return code;
+}
+
+}  // namespace dl

@@ -1,0 +1,34 @@
+#include "app/scene_builder.h"
+
+#include "app/build_ads.h"
+#include "app/build_menus_rating.h"
+#include "app/build_panels.h"
+#include "app/screens.h"
+#include "menus/build_settings.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+
+namespace dl {
+
+void BuildScene(Scene& scene, const AppConfig& config) {
+    SceneLayout layout;
+    scene.BeginAuthoring();
+    BuildAudioManager(scene, config);
+
+    layout.playCanvas = &scene.CreateCanvas("PlayCanvas", kPlayCanvasOrder);
+    layout.panelCanvas = &scene.CreateCanvas("PanelCanvas", kPanelCanvasOrder);
+
+    BuildPlayScreen(scene, config, layout);
+    // The main board (lanes, blocks, bar contents) is built into layout.board here.
+    BuildBoard(scene, config, layout);
+    BuildRoundPanels(scene, config, layout);
+    // The rating screens slide in over the game-over panel, so they come after it.
+    const RatingScreens rating = BuildRatingScreens(scene, *layout.panelCanvas, config.links);
+    WireRatingIntoRoundPanels(*layout.panelCanvas, rating.ratePanel, rating.share);
+    BuildWelcomePanel(scene, config, layout);
+    // House ads are drawn over everything.
+    BuildAds(scene, config.ads, config.links);
+    scene.EndAuthoring();
+}
+
+}  // namespace dl

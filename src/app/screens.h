@@ -1,0 +1,41 @@
+#pragma once
+// One builder per screen of the authored scene; BuildScene calls them top to bottom.
+
+namespace dl {
+
+class Node;
+class Scene;
+struct AppConfig;
+
+// The nodes one screen's builder leaves for the next ones to build into or wire up.
+struct SceneLayout {
+    Node* playCanvas = nullptr;   // the play screen's canvas (sorting order kPlayCanvasOrder)
+    Node* panelCanvas = nullptr;  // popups and panels above it (kPanelCanvasOrder)
+
+    // The play screen and its frame. The board's lanes go into `board`, right after
+    // `boardBackground` (the frame's pieces are drawn in child order).
+    Node* playScreen = nullptr;
+    Node* board = nullptr;            // the board's own rect: 5 lanes wide, 7 rows high
+    Node* boardBackground = nullptr;  // backdrop behind the lanes
+    Node* topBar = nullptr;
+    Node* bottomBar = nullptr;
+    Node* warningGradient = nullptr;  // red full-lane warning, hidden
+
+    Node* welcomePanel = nullptr;
+};
+
+inline constexpr int kPlayCanvasOrder = 0;
+inline constexpr int kPanelCanvasOrder = 10;
+
+// Board geometry as the board lays itself out: lane width in canvas units, seven rows.
+inline constexpr int kLaneCount = 5;
+inline constexpr int kRowCount = 7;
+inline constexpr float kLaneWidth = 180;
+
+void BuildAudioManager(Scene& scene, const AppConfig& config);
+void BuildPlayScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
+void BuildBoard(Scene& scene, const AppConfig& config, SceneLayout& layout);
+void BuildWelcomePanel(Scene& scene, const AppConfig& config, SceneLayout& layout);
+void BuildRoundPanels(Scene& scene, const AppConfig& config, SceneLayout& layout);  // app/build_panels.cpp
+
+}  // namespace dl

@@ -1,0 +1,32 @@
+#pragma once
+// Samples a quadratic curve through three objects' positions: the path of the rocket.
+
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/geometry.h"
+
+namespace dl {
+
+class Node;
+
+class BezierCurve : public Behaviour {
+public:
+    static inline BezierCurve* instance = nullptr;
+
+    int numPoints = 10;
+    std::vector<Vec2> positions = std::vector<Vec2>(50);
+    bool check = false;
+
+    // positions[i - 1] = B(i / numPoints) for i = 1..numPoints, on the objects' world positions.
+    void DrawQuadraticCurve(const Node& p0, const Node& p1, const Node& p2);
+    static Vec2 CaculateQuadraticBezierPoint(float t, Vec2 p0, Vec2 p1, Vec2 p2);
+
+    static void ResetStatics() { instance = nullptr; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace dl

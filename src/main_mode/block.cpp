@@ -1,0 +1,77 @@
+#include "main_mode/block.h"
+
+#include <cmath>
+
+#include "main_mode/game_controller.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "platform/trail.h"
+
+namespace dl {
+
+void Block::OnCreate() {
+    if (!rectTransform) rectTransform = &node();
+}
+
+void Block::OnEnable() {
+    checkParticle = false;
+    if (trail) trail->SetEnabled(false);
+}
+
+int32_t Block::Exponent(int32_t value) {
+    int32_t e = 0;
+    while (value > 1) {
+        value >>= 1;
+        ++e;
+    }
+    return e;
+}
+
+std::string Block::Label(int32_t value) {
+    if (value > 9999) return std::to_string(value / 1000) + "K";
+    return std::to_string(value);
+}
+
+Color Block::PaletteColor(const std::vector<Color>& palette, int32_t value) {
+    if (palette.empty()) return Color::White();
+    size_t index = static_cast<size_t>(Exponent(value));
+    if (index >= palette.size()) index = palette.size() - 1;
+    return palette[index];
+}
+
+void Block::SetColor() {
+    const Color c = PaletteColor(colors, value);
+    if (blockImage) blockImage->color = c;
+    if (trail) trail->color = c;
+}
+
+float Block::GetAnchorY() const {
+    return rectTransform->anchoredPosition().y;
+}
+
+void Block::OnUpdate() {
+    if (!check) return;
+    if (GameController::preUseItem || GameController::isGamePause ||
+        GameController::isAchivingCoin())
+        return;
+    if (GameController::isSweeping) return;
+    if ((targetAnchor.x == 0 && targetAnchor.y == 0) || GameController::currentSpawning != this)
+        return;
+
+    const Vec2 from = rectTransform->anchoredPosition();
+    const Vec2 delta = targetAnchor - from;
+    const float distance = delta.Length();
+    const float step = speed * Time::deltaTime();
+    const Vec2 next =
+        distance <= step || distance == 0 ? targetAnchor : from + delta * (step / distance);
+    rectTransform->SetAnchoredPosition({from.x, next.y});
+
+    if (std::fabs(rectTransform->anchoredPosition().y - targetAnchor.y) < 0.1f) {
+        check = false;
+        GameController::actionOnBlockMoveDone.Invoke();
+    }
+}
+
+}  // namespace dl

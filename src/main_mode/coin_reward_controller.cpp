@@ -1,0 +1,91 @@
+#include "main_mode/coin_reward_controller.h"
+
+#include <string>
+
+#include "feedback/ui_animation.h"
+#include "main_mode/block.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_statistic.h"
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/text.h"
+
+namespace dl {
+
+namespace {
+constexpr Color kUnavailable{0.62f, 0.62f, 0.68f, 0.75f};
+}  // namespace
+
+void CoinRewardController::OnCreate() {
+    ScreenBase::OnCreate();
+    instance = this;
+    if (claimBtn)
+        claimBtn->onClick.Subscribe([this, alive = Watch()] {
+            if (!alive.expired()) OnClaim();
+        });
+    if (x3RewardBtn)
+        x3RewardBtn->onClick.Subscribe([this, alive = Watch()] {
+            if (!alive.expired()) OnTriple();
+        });
+}
+
+void CoinRewardController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int32_t CoinRewardController::CoinsFor(int32_t point) {
+    return Block::Exponent(point) * 5;
+}
+
+void CoinRewardController::DoShow(int32_t point) {
+    CoinRewardController* self = instance;
+    if (!self) return;
+    // The next target of the largest block would pass the int32 range: count it in 64 bits.
+    const int64_t next = static_cast<int64_t>(point) * 2;
+    self->coinBonus = CoinsFor(point);
+    if (self->line1) self->line1->text = "You gain " + std::to_string(point) + " points!!!";
+    if (self->line2) self->line2->text = "Next tartget: " + std::to_string(next);
+    if (self->line3)
+        self->line3->text = "Your rewards: " + std::to_string(self->coinBonus) + " Coins";
+    if (self->x3RewardBtn) {
+        // Without a video to watch the triple stays greyed out.
+        const bool ready = isRewardAdsLoaded && isRewardAdsLoaded();
+        self->x3RewardBtn->interactable = ready;
+        if (Image* face = self->x3RewardBtn->node().Get<Image>())
+            face->color = ready ? Color::White() : kUnavailable;
+    }
+}
+
+void CoinRewardController::OnClaim() {
+    auto grant = [] {
+        // Coins are granted once per milestone: not again after the triple already paid out.
+        if (!GameController::isAchivingCoin()) return;
+        if (instance)
+            GameStatistic::CurrCoins(
+                GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), instance->coinBonus));
+        GameController::isAchivingCoin(false);
+    };
+    if (uiAnim) {
+        uiAnim->DoHide(grant);
+    } else {
+        grant();
+    }
+}
+
+void CoinRewardController::OnTriple() {
+    if (!isRewardAdsLoaded || !isRewardAdsLoaded()) return;
+    if (!GameController::isAchivingCoin()) return;  // this milestone has been paid already
+    GameController::isAchivingCoin(false);
+    GameStatistic::CurrCoins(
+        GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus * 3));
+    if (showBonusVideo) showBonusVideo();
+}
+
+void CoinRewardController::ResetStatics() {
+    instance = nullptr;
+    isRewardAdsLoaded = {};
+    showBonusVideo = {};
+}
+
+}  // namespace dl

@@ -1,0 +1,45 @@
+#pragma once
+// The milestone panel: announces the block reached and grants coins, tripled through a rewarded
+// video.
+
+#include <cstdint>
+#include <functional>
+
+#include "feedback/screen_base.h"
+
+namespace dl {
+
+class Button;
+class Text;
+
+class CoinRewardController : public ScreenBase {
+public:
+    static inline CoinRewardController* instance = nullptr;
+
+    // The rewarded videos belong to the ads layer, which installs these: whether network A has a
+    // rewarded video loaded, and showing network B's video with the bonus-coins reward.
+    static inline std::function<bool()> isRewardAdsLoaded;
+    static inline std::function<void()> showBonusVideo;
+
+    Text* line1 = nullptr;
+    Text* line2 = nullptr;
+    Text* line3 = nullptr;
+    Button* claimBtn = nullptr;
+    Button* x3RewardBtn = nullptr;
+    int32_t coinBonus = 0;
+
+    // Fills the texts for a milestone value; the board shows the panel itself.
+    static void DoShow(int32_t point);
+    static int32_t CoinsFor(int32_t point);
+
+    void OnClaim();
+    void OnTriple();
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace dl

@@ -1,0 +1,55 @@
+#pragma once
+// Counts the merge steps of a chain and shows a praise banner chosen by the chain's length.
+
+#include <string>
+#include <vector>
+
+#include "main_mode/combo_type.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+
+namespace dl {
+
+class Image;
+class ParticleEffect;
+class Text;
+
+class ComboController : public Behaviour {
+public:
+    // One banner picture: its background sprite and the praise word drawn over it.
+    struct ComboPicture {
+        std::string sprite;
+        std::string word;
+    };
+
+    static inline ComboController* instance = nullptr;
+    static inline Event<> OnCombo;  // raised at the end of every merge chain
+
+    Image* comboImg = nullptr;
+    Text* comboTxt = nullptr;               // the word on the banner
+    std::vector<ComboPicture> spriteCombo;  // indexed by ComboType
+    int currentCombo = 0;
+    ParticleEffect* comboParticle = nullptr;
+
+    static int Combo();
+    static void Combo(int value);
+
+    void DoShow(int combo);
+    void DoHide();
+    // The banner for a chain of this many merge steps, or -1 for none; draws a random number.
+    static int ChooseType(int combo);
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void OnChainEnd();
+    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    DelayedCallId hideCall_ = 0;
+};
+
+}  // namespace dl

@@ -1,0 +1,34 @@
+#include "main_mode/despawn.h"
+
+#include "platform/node.h"
+#include "platform/particle_effect.h"
+#include "platform/scene.h"
+
+namespace dl {
+
+namespace {
+void Collect(Node& n, std::vector<ParticleEffect*>& out) {
+    for (ParticleEffect* p : n.GetAll<ParticleEffect>()) out.push_back(p);
+    for (const auto& child : n.children()) Collect(*child, out);
+}
+}  // namespace
+
+void Despawn::OnCreate() {
+    std::vector<ParticleEffect*> found;
+    Collect(node(), found);
+    for (ParticleEffect* p : found)
+        effects_.push_back({p, p->onStopped.Subscribe([this] { OnEffectStopped(); })});
+}
+
+void Despawn::OnEffectStopped() {
+    for (auto& [effect, id] : effects_)
+        if (effect->isPlaying()) return;
+    scene().pool().Return(node());
+}
+
+void Despawn::OnDestroy() {
+    for (auto& [effect, id] : effects_) effect->onStopped.Unsubscribe(id);
+    effects_.clear();
+}
+
+}  // namespace dl

@@ -1,0 +1,26 @@
+#pragma once
+// Returns a pooled particle effect to the pool when it has finished playing.
+
+#include <utility>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/event.h"
+
+namespace dl {
+
+class ParticleEffect;
+
+// An effect may be made of several emitters on its object and below it: it leaves once the
+// last of them has stopped.
+class Despawn : public Behaviour {
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnEffectStopped();
+    std::vector<std::pair<ParticleEffect*, Event<>::Id>> effects_;
+};
+
+}  // namespace dl

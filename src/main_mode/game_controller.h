@@ -1,0 +1,213 @@
+#pragma once
+// Owns the main board: lanes and blocks, the block in play, merge chains, power-ups and round
+// control.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "main_mode/live_ref.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/geometry.h"
+#include "platform/input.h"
+#include "platform/lifetime.h"
+#include "platform/prefab.h"
+#include "platform/routine.h"
+
+namespace dl {
+
+class Block;
+class Animator;
+class Button;
+class HorizontalLayoutGroup;
+class Image;
+class Lane;
+class Node;
+class Rocket;
+class Text;
+class TopGameController;
+class UIAnimation;
+
+class GameController : public Behaviour {
+public:
+    // Class-wide state.
+    static inline GameController* instance = nullptr;
+    static inline Event<> onSpawnBlockAction;  // asks for the next block
+    static inline Event<> onTriggerVibration;  // once per merge step
+    static inline bool isShottingBlock = false;
+    static inline Block* currentSpawning =
+        nullptr;  // growing in or falling; null between landing and spawn
+    static inline float blockSize = 0;
+    static inline float laneHeight = 0;
+    static inline float defaultSpeed = 0;
+    static inline bool isGamePause = false;
+    static inline bool preUseItem = false;
+    static inline Event<> actionOnBlockMoveDone;
+    static inline LiveRef<Block> blockToDestroy;
+    static inline int32_t colToDestroy = 0;
+    static inline int32_t numberToDestroy = 0;
+    static inline Event<> actionOnCannonShot;
+    // The column hammer's sweep is running: the block in play waits until the column is clear.
+    static inline bool isSweeping = false;
+
+    // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
+    static bool isAchivingCoin();
+    static void isAchivingCoin(bool value);
+
+    // Authored references.
+    UIAnimation* pauseAnim = nullptr;
+    UIAnimation* homeAnim = nullptr;
+    UIAnimation* reviveChange = nullptr;
+    UIAnimation* coinReward = nullptr;
+    std::vector<Lane*> allLanes;
+    HorizontalLayoutGroup* layout = nullptr;
+    Node* backgroundRect = nullptr;
+    Node* topUiContainer = nullptr;
+    Node* botUiContainer = nullptr;
+    Node* gradientWarning = nullptr;
+    Prefab blockTemplate;               // the block template
+    std::vector<Color> templateColors;  // the template's palette, for the preview
+    std::vector<Block*> allBlocks;      // every placed block, in landing order
+    Prefab scoreNotice;
+    TopGameController* topGame = nullptr;
+    Prefab onMergeParticle;
+    Prefab rocketEffect;
+    Prefab hamerColParticles;
+    Prefab blockDownParticle;
+    Prefab blockDownNormal;
+    Animator* cannonAnim = nullptr;
+    Animator* hammerCol = nullptr;
+    Animator* hammerNum = nullptr;
+    Text* nextBlockTxt = nullptr;
+    Text* bestScoreTxt = nullptr;
+    Text* scoreTxt = nullptr;
+    Text* coinsTxt = nullptr;
+    Text* cannonPriceTxt = nullptr;
+    Text* hammerColTxt = nullptr;
+    Text* hammerNumsTxt = nullptr;
+    Image* nextBlockImg = nullptr;
+    Button* tapToPlayBtn = nullptr;
+    Button* pauseBtn = nullptr;
+    Button* rocketBtn = nullptr;
+    Button* removeColumnBtn = nullptr;
+    Button* remove3LineBtn = nullptr;
+
+    int32_t currentLane = 3;
+    int32_t nextBlockValue = 2;
+    int32_t nextNumberDebug = 2;
+    bool isDebug = false;
+    int32_t itemType = 0;
+    int32_t startReward = 10;
+    bool achiveCoin = false;
+    bool check = false;
+    bool ignoreBlockRaycast = true;
+    int32_t count = 0;
+    Lane* CurerentLane = nullptr;
+    bool specialCase = false;
+    LiveRef<Block> specialBlock;
+    Node* rk = nullptr;  // the rocket in flight
+    Node* topCannon = nullptr;
+    Node* leftPos = nullptr;
+    Image* cover = nullptr;
+
+    float highOffset() const { return blockSize / 2; }
+
+    // Board and round control.
+    void SetLaneIndex();
+    void InitBattle();
+    void NextBlock();
+    void StartEvent();
+    void ChangeButton(bool check);
+    void EnableThenAutoHideCover();
+    void EnableAndDonotHide();
+    Routine DoHightLine();
+    void Restart();
+    void GoHome();
+
+    // The block in play.
+    void SpawnBlock();
+    void UpdateBlockPosWhileDrag(Lane* lane);
+    void OnBlockMoveDone();
+
+    // Lane input: press, slide onto, release.
+    void OnLanePointerDown(Lane& lane);
+    void OnLanePointerEnter(Lane& lane);
+    void OnLanePointerUp();
+    // Desktop keys: left and right slide one lane, down and space release, P and Escape pause.
+    void OnKey(Key key);
+
+    // Merge resolution.
+    void GetBlockNeighboor(Block* mainBlock);
+    void DeMoveToTarget(Block* blockToMove, float start, float end,
+                        std::function<void()> actionOnDone);
+    void SpawnMergeEffect(Block* block);
+    void DoWarning();
+
+    // Power-ups and the revive.
+    void OnItemButton(int32_t type, int32_t price);
+    void OnBlockAimed(Block& block);
+    void PlayCannonShot();
+    void PlayHammerCol();
+    void PlayHammerNum();
+    void UseRocket(Node* tf);
+    void OnCannoDone();
+    void DestroyColumn();
+    void DestroyNumber(int32_t numToDestroy);
+    void Remove3Line();
+    void OnCancelChance();
+
+    // Seconds the warning shows before the next block.
+    static constexpr float kWarningTime = 1.35f;
+    // Seconds between a chain's end and the coin-reward panel or the revive offer.
+    static constexpr float kChainEndPause = 1;
+    static constexpr float kCoverTime = 0.5f;
+    static constexpr float kGrowInTime = 0.5f;
+    static constexpr float kBlinkStep = 0.15f;
+    // The state in which an item animation puts its item away.
+    static constexpr const char* kItemHideState = "Hide";
+
+    // Statistics of the round for the play bot and tests: merge steps and the longest chain.
+    int32_t roundMerges() const { return roundMerges_; }
+    int32_t roundLongestChain() const { return roundLongestChain_; }
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    // What one merge step's callbacks share.
+    struct MergeStep {
+        bool doesMergedComplet = false;
+        Lane* currLane = nullptr;
+        bool ableToMoveDown = false;
+        LiveRef<Block> mainBlock;
+    };
+
+    void OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed);
+    void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
+    void EndOfChain(Block* main);
+    void Disarm();
+    void ReAimFallingBlock();
+    void RemovePlacedBlock(Block* block, bool effect);
+    void ClearBoard();
+    void InstallInputHooks();
+    Lane* LaneOf(const Node& node) const;
+    // A lifetime that ends with the round: delayed calls and callbacks bound to it never reach
+    // the next round after a restart or a return home.
+    LifetimeWatch RoundWatch() const { return round_.Watch(); }
+
+    Lifetime round_;
+    int32_t chainSteps_ = 0;
+    int32_t roundMerges_ = 0;
+    int32_t roundLongestChain_ = 0;
+    bool warning_ = false;
+    Node* sweep_ = nullptr;  // the column sweep under way
+    std::vector<std::function<void()>> unsubscribe_;
+};
+
+}  // namespace dl

@@ -1,0 +1,66 @@
+#include "main_mode/lane.h"
+
+#include <algorithm>
+#include <string>
+
+#include "feedback/button_base.h"
+#include "main_mode/block.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_statistic.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+
+namespace dl {
+
+void Lane::OnCreate() {
+    laneBtn = node().Get<ButtonBase>();
+    if (!laneImg) laneImg = node().Get<Image>();
+}
+
+void Lane::DoHightLine() {
+    if (laneImg) laneImg->color = hightLineColor;
+}
+
+void Lane::DoNormal() {
+    if (laneImg) laneImg->color = defaultColor;
+}
+
+void Lane::RemoveBlocks() {
+    if (blocksToRemove.empty()) return;
+    for (Block* b : blocksToRemove) std::erase(allBlocks, b);
+    blocksToRemove = {};
+}
+
+void Lane::ResetIndex() {
+    for (size_t i = 0; i < allBlocks.size(); ++i) {
+        allBlocks[i]->node().SetName("Block: " + std::to_string(i) +
+                                     " Lane: " + std::to_string(laneIndex));
+        allBlocks[i]->id = static_cast<int32_t>(i);
+    }
+}
+
+void Lane::ResetPos(std::function<void()>) {
+    for (size_t i = 0; i < allBlocks.size(); ++i) {
+        Block* b = allBlocks[i];
+        if (!b || i >= b->targetList.size()) continue;
+        Node* n = b->rectTransform;
+        const float from = b->GetAnchorY();
+        const float to = b->targetList[i];
+        scene()
+            .tweens()
+            .Float(from, to, GameStatistic::TimeBlockMove(from, to, GameController::defaultSpeed),
+                   [n](float y) {
+                       n->SetAnchoredPosition({n->anchoredPosition().x, y});
+                   })
+            .SetTarget(n->Watch(), n);
+    }
+}
+
+void Lane::RestartGame() {
+    allBlocks = {};
+    blocksToRemove = {};
+    checkToResetPos = false;
+}
+
+}  // namespace dl

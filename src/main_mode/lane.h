@@ -1,0 +1,43 @@
+#pragma once
+// One column of the main board: its stack of blocks, its tint and its neighbours.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/geometry.h"
+
+namespace dl {
+
+class Block;
+class ButtonBase;
+class Image;
+
+class Lane : public Behaviour {
+public:
+    int32_t laneIndex = 0;
+    Color defaultColor = Color::White();
+    Color hightLineColor = Color::White();
+    Image* laneImg = nullptr;
+    bool checkToResetPos = false;
+    std::vector<Lane*> laneNeighboor;  // the lanes directly beside this one
+    std::vector<Block*> allBlocks;     // its stack, bottom first
+    std::vector<Block*> blocksToRemove;
+    ButtonBase* laneBtn = nullptr;  // fetched at creation; its touches are the board's lane input
+
+    void DoHightLine();
+    void DoNormal();
+    void RemoveBlocks();
+    void ResetIndex();
+    // Lets every block fall to its row at the default speed; actionOnDone is not used.
+    void ResetPos(std::function<void()> actionOnDone = {});
+    void RestartGame();
+
+    Block* TopBlock() const { return allBlocks.empty() ? nullptr : allBlocks.back(); }
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace dl

@@ -1,0 +1,30 @@
+#pragma once
+// Holds the player's session: whether someone is logged in, their records and the session events.
+
+#include "online/root.h"
+#include "online/user_item_data.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+
+namespace dl {
+
+// Only what the game's statistics read for now; requests and parsing come with the account
+// screens.
+class Manager : public Behaviour {
+public:
+    static inline Manager* instance = nullptr;
+    static inline bool isLogedIn = false;
+    // Raised after a successful login, once the user record is stored.
+    static inline Event<> ActionOnLoginDone;
+
+    Root sesionData;       // the parsed login answer
+    UserItemData allData;  // coins and power-up stock kept by the service
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace dl

@@ -1,0 +1,81 @@
+#pragma once
+// The game-over panel: counts the round's score up, shows the best score and the day's top three,
+// then offers the rating panel or an interstitial; its buttons lead home or into a new round.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "feedback/screen_base.h"
+#include "platform/event.h"
+
+namespace dl {
+
+class Button;
+class Node;
+class ParticleEffect;
+class Text;
+class UIAnimation;
+
+class GameOverManager : public ScreenBase {
+public:
+    static inline GameOverManager* instance = nullptr;
+
+    // One row of the day's leaderboard as the top three show it.
+    struct ScoreEntry {
+        std::string username;
+        int32_t score = 0;
+    };
+    // The day's downloaded leaderboard, in rank order. The session holder keeps it and fills
+    // this in; until it does, there is no leaderboard and the rows stay "--".
+    static inline std::function<std::vector<ScoreEntry>()> leaderboardScores;
+
+    Text* scoreTxt = nullptr;
+    Text* bestScoreTxt = nullptr;
+    ParticleEffect* particleConfienti = nullptr;
+    std::vector<Text*> top3Txt;    // user names, rank order; at least three rows
+    std::vector<Text*> top3Score;  // their scores, same order and length
+    Node* loadingObject = nullptr;
+    UIAnimation* ratePanel = nullptr;
+    Button* homeButton = nullptr;
+    Button* retryButton = nullptr;
+    Button* shareButton = nullptr;
+
+    int coutGameOver = 0;  // game overs since the rate panel was last offered
+
+    static constexpr float kCountUpTime = 2;
+    static constexpr const char* kNoEntry = "--";
+
+    // The score count-up; when it ends, the rating panel or an interstitial follows.
+    void DoShowScore();
+    // Fills the top three from the day's leaderboard and hides the waiting indicator.
+    void FillTop3UI();
+    void ButtonEvent();
+
+    // From the game over until the count-up has ended (the rating offer or an interstitial
+    // follows then).
+    bool isCountingUp() const { return countingUp_; }
+
+    void OnGameOver();
+    void OnHome();
+    void OnRetry();
+    void OnShare();
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void OnCountUpDone();
+    void ShowConfetti(bool show);
+
+    bool leaving_ = false;  // home or retry pressed; the panel is sliding out
+    bool countingUp_ = false;
+    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+};
+
+}  // namespace dl

@@ -1,0 +1,104 @@
+#include "panels/pause_manager.h"
+
+#include "ads/kestrel_ads_initialize.h"
+#include "feedback/audio_manager.h"
+#include "feedback/ui_animation.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_manager.h"
+#include "main_mode/play_mode.h"
+#include "platform/button.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/node.h"
+#include "platform/text.h"
+
+namespace dl {
+
+void PauseManager::OnCreate() {
+    ScreenBase::OnCreate();
+    instance = this;
+}
+
+void PauseManager::OnDestroy() {
+    AudioManager::OnSoundStageChange.Unsubscribe(soundChange_);
+    if (instance == this) instance = nullptr;
+}
+
+void PauseManager::OnStart() {
+    auto wire = [this](Button* button, void (PauseManager::*action)()) {
+        if (!button) return;
+        button->onClick.Subscribe([this, action, alive = Watch()] {
+            if (!alive.expired()) (this->*action)();
+        });
+    };
+    wire(resumBtn, &PauseManager::OnResume);
+    wire(restartBtn, &PauseManager::OnRestart);
+    wire(homeBtn, &PauseManager::OnHome);
+    wire(soundBtn, &PauseManager::OnSound);
+    OnSoundChange();
+    // The settings panel changes the same setting; follow it.
+    soundChange_ = AudioManager::OnSoundStageChange.Subscribe([this] { OnSoundChange(); });
+}
+
+void PauseManager::OnSoundChange() {
+    const bool off = AudioManager::SoundStage() != 0;
+    if (soundImage) soundImage->sprite = off ? soundOffSpr : soundOnSpr;
+    if (soundSettingTxt) soundSettingTxt->text = off ? kSoundOffText : kSoundOnText;
+}
+
+void PauseManager::OnSound() {
+    AudioManager::SetSoundStage(AudioManager::SoundStage() == 0 ? 1 : 0);
+}
+
+void PauseManager::OnResume() {
+    if (leaving_) return;
+    leaving_ = true;
+    GameController::isGamePause = false;
+    auto done = [this] {
+        leaving_ = false;
+        if (Node* parent = node().parent())
+            if (Canvas* canvas = parent->Get<Canvas>()) canvas->sortingOrder = 0;
+        if (PlayMode::mode == PlayMode::kAdvance) {
+            // The advance round resumes here (its sound, time scale, state and sorting
+            // orders); it comes with the advance mode.
+        }
+    };
+    if (uiAnim) {
+        uiAnim->DoHide(done);
+    } else {
+        done();
+    }
+}
+
+void PauseManager::OnRestart() {
+    if (leaving_) return;
+    leaving_ = true;
+    // The interstitial comes first, before the panel moves.
+    if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance) ads->ShowInterstitialAd();
+    auto done = [this] {
+        leaving_ = false;
+        GameManager::actionOnResartGame.Invoke();
+    };
+    if (uiAnim) {
+        uiAnim->DoHide(done);
+    } else {
+        done();
+    }
+}
+
+void PauseManager::OnHome() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (uiAnim) {
+        uiAnim->DoHide([this] { leaving_ = false; });
+    } else {
+        leaving_ = false;
+    }
+    GameManager::actionOnGoHome.Invoke();
+}
+
+void PauseManager::ResetStatics() {
+    instance = nullptr;
+}
+
+}  // namespace dl

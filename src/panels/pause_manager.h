@@ -1,0 +1,53 @@
+#pragma once
+// The pause panel: resume, restart, return home and the sound-effects switch over a paused round.
+
+#include <string>
+
+#include "feedback/screen_base.h"
+#include "platform/event.h"
+
+namespace dl {
+
+class Button;
+class Image;
+class Text;
+
+class PauseManager : public ScreenBase {
+public:
+    static inline PauseManager* instance = nullptr;
+
+    Button* resumBtn = nullptr;
+    Button* restartBtn = nullptr;
+    Button* homeBtn = nullptr;
+    Button* soundBtn = nullptr;
+    Image* soundImage = nullptr;
+    Text* soundSettingTxt = nullptr;
+    std::string soundOnSpr;   // sprite of the switch while sound effects are on
+    std::string soundOffSpr;  // and while they are off
+
+    static constexpr const char* kSoundOnText = "Sound On";
+    static constexpr const char* kSoundOffText = "Sound Off";
+
+    // Redraws the sound switch from the setting.
+    void OnSoundChange();
+
+    void OnResume();
+    void OnRestart();
+    void OnHome();
+    void OnSound();
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    // Resume, restart or home was pressed and the panel is sliding out: a second press waits
+    // for the next pause, so a round is never restarted twice.
+    bool leaving_ = false;
+    Event<>::Id soundChange_ = 0;
+};
+
+}  // namespace dl

@@ -1,0 +1,196 @@
+#include "panels/revive_manager.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "ads/kestrel_ads_initialize.h"
+#include "ads/reward_type.h"
+#include "feedback/audio_manager.h"
+#include "feedback/ui_animation.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_manager.h"
+#include "main_mode/game_statistic.h"
+#include "main_mode/play_mode.h"
+#include "panels/start_btn_controller.h"
+#include "platform/button.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+#include "platform/slider.h"
+#include "platform/text.h"
+
+namespace dl {
+
+void ReviveManager::OnCreate() {
+    ScreenBase::OnCreate();
+    instance = this;
+}
+
+void ReviveManager::OnDestroy() {
+    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
+    subscriptions_.clear();
+    StopCountdown();
+    if (instance == this) instance = nullptr;
+}
+
+void ReviveManager::OnStart() {
+    StartEvent();
+    auto join = [this](Event<>& event, auto handler) {
+        subscriptions_.push_back({&event, event.Subscribe(handler)});
+    };
+    join(GameManager::actionOnReviveChance, [this] { OnReviveChance(); });
+    join(GameStatistic::actionOnScoreChange, [this] { ShowScore(); });
+    join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
+    join(GameStatistic::actionOnCoinsChange, [this] {
+        if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
+    });
+}
+
+void ReviveManager::StartEvent() {
+    auto wire = [this](Button* button, void (ReviveManager::*action)()) {
+        if (!button) return;
+        button->onClick.Subscribe([this, action, alive = Watch()] {
+            if (!alive.expired()) (this->*action)();
+        });
+    };
+    wire(reviveCoinsBtn, &ReviveManager::OnReviveCoins);
+    wire(reviveAdsBtn, &ReviveManager::OnReviveAds);
+    wire(closeChance, &ReviveManager::OnCloseChance);
+}
+
+double ReviveManager::Price() const {
+    return std::floor(std::pow(2.0, reviveTime) * GameStatistic::reviveCost);
+}
+
+std::string ReviveManager::PriceText(double price) {
+    std::ostringstream out;
+    out << price;
+    return out.str();
+}
+
+void ReviveManager::OnReviveChance() {
+    ++reviveTime;
+    if (reviveCostTxt) reviveCostTxt->text = PriceText(Price());
+    if (adsFreeText) adsFreeText->text = reviveTime >= 2 ? kBonusCoinsText : kRemoveLinesText;
+    if (countDownSlider) {
+        countDownSlider->maxValue = GameStatistic::reviveCountDownTime;
+        countDownSlider->SetValue(GameStatistic::reviveCountDownTime);
+    }
+    offering_ = true;
+    // The bar starts running as the offer begins to slide in, not once it is in.
+    if (uiAnim) {
+        uiAnim->DoShow([this] { StartCountdown(); });
+    } else {
+        StartCountdown();
+    }
+}
+
+void ReviveManager::StartCountdown() {
+    StopCountdown();
+    scene()
+        .tweens()
+        .Float(GameStatistic::reviveCountDownTime, kCountdownEnd,
+               GameStatistic::reviveCountDownTime,
+               [this](float value) {
+                   if (countDownSlider) countDownSlider->SetValue(value);
+               })
+        .SetTag(kCountdownTag)
+        .SetTarget(Watch(), this)
+        .OnComplete([this] { OnCountdownDone(); });
+}
+
+void ReviveManager::StopCountdown() {
+    if (Scene* s = Scene::Current()) s->tweens().KillByTag(kCountdownTag);
+}
+
+void ReviveManager::OnCountdownDone() {
+    offering_ = false;
+    reviveTime = 0;
+    if (uiAnim) uiAnim->DoHide();
+    GameManager::actionOnGameOver.Invoke();
+}
+
+void ReviveManager::OnReviveCoins() {
+    if (!offering_) return;
+    const double price = Price();
+    // The coins must exceed the price: holding exactly the price is not enough.
+    if (GameStatistic::CurrCoins() <= price) {
+        AudioManager::MoreCoinsSound();
+        return;
+    }
+    offering_ = false;
+    StopCountdown();
+    GameStatistic::CurrCoins(GameStatistic::CurrCoins() - static_cast<int32_t>(price));
+    switch (PlayMode::mode) {
+        case PlayMode::kMain:
+            // The board slides this offer out itself, then clears three rows.
+            if (GameController::instance) GameController::instance->Remove3Line();
+            break;
+        case PlayMode::kAdvance:
+            AdvanceContinue();
+            break;
+        default:
+            break;
+    }
+}
+
+void ReviveManager::OnReviveAds() {
+    if (!offering_) return;
+    StopCountdown();
+    // The offer stays open without a countdown: a finished revive video closes it through the
+    // board, a coin video leaves it open to pay or decline, and no video leaves it as it is.
+    if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance)
+        ads->ShowRewardedVideo(reviveTime == 1 ? RewardType::Remove3Lines : RewardType::BonusStar);
+}
+
+void ReviveManager::OnCloseChance() {
+    if (!offering_) return;
+    offering_ = false;
+    StopCountdown();
+    reviveTime = 0;
+    if (uiAnim) uiAnim->DoHide();
+    GameManager::actionOnGameOver.Invoke();
+}
+
+void ReviveManager::AdvanceContinue() {
+    offering_ = false;
+    auto goOn = [] {
+        // The advance board clears its rows 4 and 5 and plays on; it comes back to the front.
+        // PopupContinue::PlayOn and GameplayControl's orders come with the advance mode.
+        if (StartBtnController::instance) StartBtnController::instance->SetAdvanceSortingOrder(0);
+    };
+    if (uiAnim) {
+        uiAnim->DoHide(goOn);
+    } else {
+        goOn();
+    }
+}
+
+void ReviveManager::ShowScore() {
+    if (!scoreTxt) return;
+    switch (PlayMode::mode) {
+        case PlayMode::kMain:
+            scoreTxt->text = std::to_string(GameStatistic::CurrScore());
+            break;
+        // The advance mode's score (AdvanceGameStatistic) comes with the advance mode.
+        default:
+            break;
+    }
+}
+
+void ReviveManager::ShowBestScore() {
+    if (!bestScoreTxt) return;
+    switch (PlayMode::mode) {
+        case PlayMode::kMain:
+            bestScoreTxt->text = std::to_string(GameStatistic::BestScore());
+            break;
+        // The advance mode's best score (AdvanceGameStatistic) comes with the advance mode.
+        default:
+            break;
+    }
+}
+
+void ReviveManager::ResetStatics() {
+    instance = nullptr;
+}
+
+}  // namespace dl

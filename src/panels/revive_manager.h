@@ -1,0 +1,80 @@
+#pragma once
+// The revive offer: when a round is lost it gives the player five seconds to pay coins, watch a
+// rewarded video or decline.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "feedback/screen_base.h"
+#include "platform/event.h"
+
+namespace dl {
+
+class Button;
+class Slider;
+class Text;
+
+// The price doubles with every offer of a round (200, 400, 800, ...); only the first offer's
+// video revives, later ones grant coins. reviveTime counts offers and goes back to 0 only when
+// an offer ends in a game over, so a revive keeps it.
+class ReviveManager : public ScreenBase {
+public:
+    static inline ReviveManager* instance = nullptr;
+
+    Text* scoreTxt = nullptr;
+    Text* bestScoreTxt = nullptr;
+    Text* coinTxt = nullptr;
+    Text* reviveCostTxt = nullptr;
+    Text* adsFreeText = nullptr;
+    Button* reviveCoinsBtn = nullptr;
+    Button* reviveAdsBtn = nullptr;
+    Button* closeChance = nullptr;
+    Slider* countDownSlider = nullptr;
+
+    int reviveTime = 0;  // offers opened since the last one that ended in a game over
+
+    // The countdown's animation tag; killing it stops the countdown without its completion.
+    static constexpr const char* kCountdownTag = "Revive";
+    static constexpr float kCountdownEnd = 0.15f;
+    static constexpr const char* kRemoveLinesText = "Remove 3 lines";
+    static constexpr const char* kBonusCoinsText = "+ 30 Coins";
+
+    // The coin price of the current offer: 2^reviveTime x reviveCost. Kept in floating point so
+    // that a long run of offers can never wrap round to a cheap price.
+    double Price() const;
+    // The price as the label shows it (200 reads "200").
+    static std::string PriceText(double price);
+
+    // True from the moment an offer opens until the player's choice (or the time-out) has
+    // closed it; the buttons do nothing outside that window, so a second tap while the offer
+    // slides out cannot pay twice or end the round twice.
+    bool isOffering() const { return offering_; }
+
+    void StartEvent();
+    void OnReviveChance();
+    void OnReviveCoins();
+    void OnReviveAds();
+    void OnCloseChance();
+    // The continuation of an advance-mode round after a paid or watched revive.
+    void AdvanceContinue();
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void StartCountdown();
+    void StopCountdown();
+    void OnCountdownDone();
+    void ShowScore();
+    void ShowBestScore();
+
+    bool offering_ = false;
+    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+};
+
+}  // namespace dl

@@ -1,0 +1,52 @@
+#pragma once
+// The tap-to-play button: starts a round of the chosen mode and is taken out of play while it runs.
+
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/geometry.h"
+
+namespace dl {
+
+class Button;
+class Canvas;
+class Image;
+class Node;
+class SpriteRenderer;
+
+class StartBtnController : public Behaviour {
+public:
+    static inline StartBtnController* instance = nullptr;
+    static inline int isBoardCreated = 0;
+
+    Button* tapToPlayBtn = nullptr;  // the button on the same object, set at creation
+    Node* classicModeObj = nullptr;  // root of the main board, carries GameController
+    Node* advanceModeObj = nullptr;
+    Canvas* advanceCanvas = nullptr;
+    SpriteRenderer* gameBoardSpr = nullptr;
+    Color activeColor = Color::White();
+    Color inactiveColor = Color::White();
+    Image* mainImg = nullptr;
+    Image* subImg = nullptr;
+
+    // Where the main board waits while the home screen is up: far out of view.
+    static constexpr Vec2 kAwayPosition{10000, 10000};
+
+    void SetAdvanceSortingOrder(int value);
+    void InactiveBtn();
+    void ActiveBtn();
+    void OnTap();
+
+    static void ResetStatics();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void OnGoHome();
+    Event<>::Id goHome_ = 0;
+    Event<>::Id restart_ = 0;
+};
+
+}  // namespace dl

@@ -1,0 +1,76 @@
+// The command line as the game reads it, and the reset that lets a scene be built again.
+#include "app/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include "app/class_wide_reset.h"
+#include "platform/audio_device.h"
+#include "platform/http_client.h"
+#include "platform/key_value_store.h"
+#include "platform/silent_audio_device.h"
+#include "platform/system_services.h"
+#include "platform/time.h"
+
+namespace dl {
+namespace {
+
+TEST(GameAppArgsTest, EveryFlagLandsInTheOptions) {
+    GameApp::Options o;
+    std::string error;
+    ASSERT_EQ(GameApp::ParseArgs({"--headless", "--seed", "18446744073709551615", "--frames=90",
+                                  "--screenshot", "a b.png", "--data-dir", "/tmp/dl", "--server",
+                                  "https://h.example/api/v1/", "--bot", "--rounds", "3"},
+                                 o, error),
+              GameApp::Parsed::Run)
+        << error;
+    EXPECT_TRUE(o.config.headless);
+    ASSERT_TRUE(o.config.seed.has_value());
+    EXPECT_EQ(*o.config.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.frames, 90);
+    EXPECT_EQ(o.screenshot, "a b.png");
+    EXPECT_EQ(o.config.dataDir, "/tmp/dl");
+    EXPECT_EQ(o.config.serverUrl, "https://h.example/api/v1/");
+    EXPECT_TRUE(o.config.bot);
+    EXPECT_EQ(o.config.rounds, 3);
+
+    GameApp::Options plain;
+    ASSERT_EQ(GameApp::ParseArgs({}, plain, error), GameApp::Parsed::Run);
+    EXPECT_FALSE(plain.config.headless);
+    EXPECT_FALSE(plain.config.seed.has_value());
+    EXPECT_EQ(plain.frames, -1);
+    EXPECT_TRUE(plain.screenshot.empty());
+
+    GameApp::Options other;
+    EXPECT_EQ(GameApp::ParseArgs({"--frames", "5", "--help", "--bogus"}, other, error),
+              GameApp::Parsed::Help);
+    EXPECT_EQ(GameApp::ParseArgs({"--version"}, other, error), GameApp::Parsed::Version);
+    EXPECT_EQ(GameApp::ParseArgs({"--seed", "18446744073709551616"}, other, error),
+              GameApp::Parsed::Error);
+    EXPECT_EQ(GameApp::VersionLine(), std::string("Doublane ") + DOUBLANE_VERSION);
+}
+
+TEST(ClassWideResetTest, TheEngineFallsBackToItsDefaultsAndForgetsTheRun) {
+    KeyValueStore store;
+    SilentAudioDevice audio;
+    KeyValueStore::SetCurrent(&store);
+    AudioDevice::SetCurrent(&audio);
+    Time::SetTimeScale(0.5f);
+    Time::SetTargetFrameRate(30);
+    Time::BeginFrame(0.1f);
+    SystemServices::Vibrate(20);
+    KeyValueStore::SetCurrent(nullptr);
+    KeyValueStore::Current().SetInt("Coins", 5);  // left in the in-memory default by a test
+    KeyValueStore::SetCurrent(&store);
+
+    ClassWideReset();
+    EXPECT_NE(&KeyValueStore::Current(), &store);
+    EXPECT_FALSE(KeyValueStore::Current().HasKey("Coins"));
+    EXPECT_NE(&AudioDevice::Current(), &audio);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(Time::targetFrameRate(), 60);
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_TRUE(SystemServices::Vibrations().empty());
+}
+
+}  // namespace
+}  // namespace dl

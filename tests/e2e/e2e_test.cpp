@@ -1,0 +1,201 @@
+// The real game binary: a window on SDL's offscreen driver and a headless run both write a
+// screenshot that shows the game; the command line answers --help and --version and refuses
+// bad flags with exit code 2.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "doublane-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the game with the arguments; the offscreen video driver and no sound device, so it
+// neither needs a display nor makes a noise.
+Result RunGame(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command =
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none " + Quote(DOUBLANE_GAME_BINARY);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >" + Quote(dir / "stdout") + " 2>" + Quote(dir / "stderr");
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(dir / "stdout");
+    r.err = ReadFile(dir / "stderr");
+    return r;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// What a screenshot shows, in numbers.
+struct ShotFacts {
+    bool loaded = false;
+    int width = 0, height = 0;
+    size_t colours = 0;         // distinct colours (to 4 bits a channel)
+    double commonestShare = 1;  // share of the pixels in the commonest colour
+    Rgb centre{0, 0, 0};        // mean colour of the middle tenth
+    Rgb corner{0, 0, 0};        // mean colour of the top-left corner
+};
+
+ShotFacts Examine(const std::string& path) {
+    ShotFacts f;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return f;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return f;
+    f.loaded = true;
+    f.width = s->w;
+    f.height = s->h;
+    std::map<int, int> counts;
+    auto at = [&](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Rgb c = at(x, y);
+            ++counts[(c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4)];
+        }
+    int commonest = 0;
+    for (const auto& [colour, n] : counts) commonest = std::max(commonest, n);
+    f.colours = counts.size();
+    f.commonestShare = static_cast<double>(commonest) / (static_cast<double>(s->w) * s->h);
+    auto mean = [&](int x0, int y0, int x1, int y1) {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const Rgb c = at(x, y);
+                r += c.r, g += c.g, b += c.b;
+            }
+        return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)}
+                 : Rgb{0, 0, 0};
+    };
+    f.centre = mean(s->w * 9 / 20, s->h * 9 / 20, s->w * 11 / 20, s->h * 11 / 20);
+    f.corner = mean(0, 0, s->w / 10, s->h / 20);
+    SDL_FreeSurface(s);
+    return f;
+}
+
+void ExpectAGameScreen(const ShotFacts& f) {
+    ASSERT_TRUE(f.loaded);
+    EXPECT_EQ(f.width, 540);
+    EXPECT_EQ(f.height, 960);
+    // Not blank, not one flat colour: art, text and shading.
+    EXPECT_GT(f.colours, 50u);
+    EXPECT_LT(f.commonestShare, 0.6);
+    // Something stands in the middle of the screen that is not the backdrop of the corner.
+    const int difference = std::abs(f.centre.r - f.corner.r) + std::abs(f.centre.g - f.corner.g) +
+                           std::abs(f.centre.b - f.corner.b);
+    EXPECT_GT(difference, 60);
+}
+
+TEST(EndToEndTest, AWindowOnTheOffscreenDriverWritesAScreenshotOfTheGame) {
+    TempDir dir;
+    const Result r = RunGame(
+        dir, {"--frames", "120", "--screenshot", dir / "out.png", "--data-dir", dir / "data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+    ExpectAGameScreen(Examine(dir / "out.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png.part"));
+}
+
+TEST(EndToEndTest, AHeadlessRunWritesTheSameKindOfScreenshotWithoutAnyDisplay) {
+    TempDir dir;
+    const Result r =
+        RunGame(dir, {"--headless", "--seed", "7", "--frames", "120",
+                      "--screenshot=" + (dir / "out.png"), "--data-dir", dir / "data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ExpectAGameScreen(Examine(dir / "out.png"));
+}
+
+TEST(EndToEndTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    const Result r = RunGame(dir, {"--headless", "--frames", "1", "--screenshot",
+                                   dir / "missing/folder/out.png", "--data-dir", dir / "data"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("could not write the screenshot"), std::string::npos) << r.err;
+}
+
+TEST(EndToEndTest, HelpAndVersionAnswerAndExitCleanly) {
+    TempDir dir;
+    const Result help = RunGame(dir, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--seed", "--frames", "--screenshot", "--data-dir",
+                             "--server", "--bot", "--rounds", "--help", "--version"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    const Result version = RunGame(dir, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("Doublane ") + DOUBLANE_EXPECTED_VERSION + "\n");
+}
+
+TEST(EndToEndTest, BadFlagsAreRefusedWithAReasonAndExitCodeTwo) {
+    TempDir dir;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames needs a whole number"},
+        {{"--frames", "12x"}, "--frames needs a whole number"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--server", "ftp://example.org/"}, "--server needs an http:// or https:// URL"},
+        {{"--headless"}, "--headless needs --frames N or --bot"},
+        {{"--rounds", "3"}, "--rounds needs --bot"},
+        {{"--bot", "--rounds", "0"}, "--rounds needs a whole number"},
+        {{"--help=yes"}, "--help takes no value"},
+    };
+    for (const auto& [args, reason] : cases) {
+        const Result r = RunGame(dir, args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#pragma once
+// The authored main board in a headless scene, with helpers to lay out a board and play blocks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/class_wide_reset.h"
+#include "app/scene_builder.h"
+#include "app/screens.h"
+#include "main_mode/block.h"
+#include "main_mode/combo_controller.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_manager.h"
+#include "main_mode/game_statistic.h"
+#include "main_mode/lane.h"
+#include "platform/image.h"
+#include "platform/key_value_store.h"
+#include "platform/node.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "runtime/headless/headless_runtime.h"
+
+namespace dl::testing {
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeyValueStore::SetCurrent(&store);
+        Random::Seed(1);
+        scene = std::make_unique<Scene>();
+        runtime = std::make_unique<HeadlessRuntime>(*scene);
+        AppConfig config;
+        config.assetDir = DOUBLANE_ASSET_DIR;
+        scene->BeginAuthoring();
+        BuildAudioManager(*scene, config);
+        layout.playCanvas = &scene->CreateCanvas("PlayCanvas", kPlayCanvasOrder);
+        layout.panelCanvas = &scene->CreateCanvas("PanelCanvas", kPanelCanvasOrder);
+        BuildPlayScreen(*scene, config, layout);
+        BuildBoard(*scene, config, layout);
+        scene->EndAuthoring();
+        chainEnds = 0;
+        ComboController::OnCombo.Subscribe([this] { ++chainEnds; });
+        revives = 0;
+        GameManager::actionOnReviveChance.Subscribe([this] { ++revives; });
+        runtime->Step();  // scene start, and the board lays itself out
+    }
+
+    void TearDown() override {
+        runtime.reset();
+        scene.reset();
+        ClassWideReset();
+    }
+
+    GameController& gc() { return *GameController::instance; }
+    Lane& lane(int i) { return *gc().allLanes.at(static_cast<size_t>(i)); }
+    float blockSize() const { return GameController::blockSize; }
+
+    // A resting block on top of a lane, as a board in the middle of a round has it.
+    Block& Put(int laneIndex, int32_t value) {
+        Lane& l = lane(laneIndex);
+        Node& n = scene->Instantiate(gc().blockTemplate, l.node());
+        Block& b = *n.Get<Block>();
+        n.MakeRect({blockSize(), blockSize()});
+        b.value = value;
+        b.numTxt->text = Block::Label(value);
+        b.SetColor();
+        const float t0 = blockSize() / 2 - GameController::laneHeight / 2;
+        for (int i = 0; i < GameStatistic::TotalLine; ++i)
+            b.targetList.push_back(t0 + blockSize() * static_cast<float>(i));
+        b.id = static_cast<int32_t>(l.allBlocks.size());
+        b.laneId = l.laneIndex;
+        n.SetAnchoredPosition({0, b.targetList[static_cast<size_t>(b.id)]});
+        b.blockImage->raycastTarget = !gc().ignoreBlockRaycast;
+        l.allBlocks.push_back(&b);
+        gc().allBlocks.push_back(&b);
+        return b;
+    }
+    void Stack(int laneIndex, std::initializer_list<int32_t> values) {
+        for (int32_t v : values) Put(laneIndex, v);
+    }
+
+    // The next block, of this value, grown in over a lane. A block already in play (the board
+    // spawns one at the end of every chain) is taken away first.
+    Block& Spawn(int laneIndex, int32_t value) {
+        if (Block* old = GameController::currentSpawning) {
+            scene->Destroy(old->node());
+            GameController::currentSpawning = nullptr;
+        }
+        GameController::isShottingBlock = false;
+        gc().currentLane = laneIndex;
+        gc().CurerentLane = &lane(laneIndex);
+        gc().nextBlockValue = value;
+        gc().SpawnBlock();
+        return *GameController::currentSpawning;
+    }
+
+    // Spawns a block over a lane and drops it there the way a touch does, then plays until the
+    // chain it starts has ended.
+    void Drop(int laneIndex, int32_t value) {
+        Spawn(laneIndex, value);
+        gc().OnLanePointerDown(lane(laneIndex));
+        gc().OnLanePointerUp();
+        Settle();
+    }
+
+    // Runs until the current chain has ended (at most a few seconds of play).
+    void Settle(float maxSeconds = 10) {
+        const int before = chainEnds;
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60) && chainEnds == before; ++i)
+            runtime->Step();
+        ASSERT_GT(chainEnds, before) << "the chain did not end";
+    }
+
+    std::vector<int32_t> Values(int laneIndex) {
+        std::vector<int32_t> out;
+        for (const Block* b : lane(laneIndex).allBlocks) out.push_back(b->value);
+        return out;
+    }
+
+    Vec2 CanvasOf(const Node& n) const { return HeadlessRuntime::CanvasCentreOf(n); }
+    bool Played(const std::string& clip) const {
+        const auto clips = runtime->PlayedClips();
+        return std::find(clips.begin(), clips.end(), clip) != clips.end();
+    }
+
+    KeyValueStore store;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<HeadlessRuntime> runtime;
+    SceneLayout layout;
+    int chainEnds = 0;
+    int revives = 0;
+};
+
+}  // namespace dl::testing

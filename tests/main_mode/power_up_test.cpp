@@ -1,0 +1,233 @@
+// Power-ups bought with coins and aimed at placed blocks, and the revive clearance.
+#include "main_mode/board_fixture.h"
+#include "main_mode/top_game_controller.h"
+#include "panels/start_btn_controller.h"
+#include "platform/button.h"
+#include "platform/log.h"
+#include "platform/pool.h"
+
+namespace dl::testing {
+namespace {
+
+class PowerUps : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        StartBtnController::instance->InactiveBtn();
+    }
+    Button& ButtonFor(int type) {
+        return *(type == 1   ? gc().rocketBtn
+                 : type == 2 ? gc().removeColumnBtn
+                             : gc().remove3LineBtn);
+    }
+    void TapButton(int type) { runtime->Tap(CanvasOf(ButtonFor(type).node())); }
+    void TapBlock(const Block& b) { runtime->Tap(CanvasOf(b.node())); }
+    float HintY() { return gc().topGame->itemTutor->localPosition().y; }
+    // A falling block to freeze: power-ups are bought while a block is in play.
+    Block& InPlay() {
+        Block& b = Spawn(4, 2);
+        runtime->RunFor(0.6f);
+        return b;
+    }
+};
+
+struct PriceCase {
+    int type;
+    int32_t coins;
+    bool arms;
+    int32_t left;
+};
+
+class Prices : public PowerUps, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversIt) {
+    const PriceCase& c = GetParam();
+    Put(0, 2);
+    InPlay();
+    GameStatistic::CurrCoins(c.coins);
+    runtime->ClearRecords();
+    TapButton(c.type);
+    EXPECT_EQ(GameController::preUseItem, c.arms);
+    EXPECT_EQ(GameStatistic::CurrCoins(), c.left);
+    EXPECT_EQ(Played("need_more_coins"), !c.arms);
+    if (c.arms) {
+        EXPECT_EQ(gc().itemType, c.type);
+        EXPECT_FALSE(lane(0).laneImg->raycastTarget);  // blocks take the touches now
+        EXPECT_TRUE(lane(0).allBlocks[0]->blockImage->raycastTarget);
+        runtime->RunFor(0.3f);
+        EXPECT_FLOAT_EQ(HintY(), 0);
+        EXPECT_EQ(gc().topGame->txtTutor->text,
+                  gc().topGame->tutorTxt[static_cast<size_t>(c.type - 1)]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Prices,
+    ::testing::Values(PriceCase{1, 199, false, 199}, PriceCase{1, 200, true, 0},
+                      PriceCase{2, 399, false, 399}, PriceCase{2, 400, true, 0},
+                      PriceCase{3, 799, false, 799}, PriceCase{3, 1000, true, 200}));
+
+TEST_F(PowerUps, PricesAreShownOnTheButtons) {
+    EXPECT_EQ(gc().cannonPriceTxt->text, "200");
+    EXPECT_EQ(gc().hammerColTxt->text, "400");
+    EXPECT_EQ(gc().hammerNumsTxt->text, "800");
+}
+
+TEST_F(PowerUps, NothingIsBoughtOnAnEmptyBoardOrWhileOneIsArmed) {
+    InPlay();
+    GameStatistic::CurrCoins(900);
+    TapButton(1);
+    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 900);
+
+    Put(0, 2);
+    TapButton(1);
+    ASSERT_TRUE(GameController::preUseItem);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 700);
+    TapButton(2);  // armed already: nothing charged
+    EXPECT_EQ(GameStatistic::CurrCoins(), 700);
+    EXPECT_EQ(gc().itemType, 1);
+    runtime->ClearRecords();
+    TapButton(3);  // and too few coins for this one: only the sound
+    EXPECT_EQ(GameStatistic::CurrCoins(), 700);
+    EXPECT_TRUE(Played("need_more_coins"));
+}
+
+TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
+    Put(0, 2);
+    GameStatistic::CurrCoins(1000);
+    Put(2, 4);
+    Spawn(2, 4);
+    gc().OnLanePointerDown(lane(2));
+    gc().OnLanePointerUp();
+    gc().OnItemButton(1, GameStatistic::cannonPrice);  // the dropped block is still falling
+    EXPECT_FALSE(GameController::preUseItem);
+    runtime->RunFor(0.2f);  // landed; the merge is under way
+    ASSERT_EQ(GameController::currentSpawning, nullptr);
+    gc().OnItemButton(1, GameStatistic::cannonPrice);
+    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
+}
+
+TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {
+    Stack(1, {2, 4, 8});
+    Block& falling = InPlay();
+    GameStatistic::CurrCoins(200);
+    GameStatistic::CurrScore(30);
+    TapButton(1);
+    Block& target = *lane(1).allBlocks[0];
+    TapBlock(target);
+    EXPECT_EQ(GameController::blockToDestroy.get(), &target);
+    EXPECT_TRUE(GameController::preUseItem);  // armed until the rocket lands
+    runtime->RunFor(0.6f);                    // the shot animation ends with the launch
+    EXPECT_TRUE(runtime->Logged("SHOOT"));
+    EXPECT_TRUE(Played("cannon_shot"));
+    runtime->RunFor(0.5f);
+    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8}));
+    EXPECT_EQ(lane(1).allBlocks[0]->id, 0);
+    EXPECT_TRUE(Played("explosion"));
+    EXPECT_EQ(GameStatistic::CurrScore(), 30);
+    EXPECT_EQ(gc().rk, nullptr);
+    EXPECT_EQ(scene->pool().Available("Rocket"), 1u);
+    EXPECT_TRUE(lane(0).laneImg->raycastTarget);
+    runtime->RunFor(0.3f);
+    EXPECT_FLOAT_EQ(HintY(), TopGameController::kHiddenY);
+    EXPECT_NE(falling.GetAnchorY(), 0.f);
+}
+
+TEST_F(PowerUps, ACannonShotWithoutATargetLaunchesNothing) {
+    Put(1, 2);
+    Block& falling = InPlay();
+    GameStatistic::CurrCoins(200);
+    gc().OnItemButton(1, GameStatistic::cannonPrice);
+    gc().OnBlockAimed(falling);  // the block in play is no target
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(GameController::preUseItem);
+    EXPECT_EQ(gc().rk, nullptr);
+    EXPECT_EQ(Values(1), (std::vector<int32_t>{2}));
+}
+
+TEST_F(PowerUps, TheColumnHammerClearsOneLaneOnly) {
+    Stack(1, {2, 4, 8, 16, 32, 64});
+    Stack(2, {2, 4});
+    Block& falling = InPlay();
+    GameStatistic::CurrCoins(400);
+    TapButton(2);
+    TapBlock(*lane(1).allBlocks[3]);
+    EXPECT_EQ(GameController::colToDestroy, 1);
+    runtime->RunFor(0.65f);  // the strike
+    EXPECT_TRUE(runtime->Logged("Item Type: 2"));
+    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_EQ(lane(1).allBlocks.size(), 6u);  // the sweep runs first
+    const float y = falling.GetAnchorY();
+    runtime->RunFor(0.4f);
+    EXPECT_FLOAT_EQ(falling.GetAnchorY(), y);  // the block in play waits for the sweep
+    runtime->RunFor(0.15f);
+    EXPECT_TRUE(lane(1).allBlocks.empty());
+    EXPECT_EQ(Values(2), (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(gc().allBlocks.size(), 2u);
+    EXPECT_EQ(GameStatistic::CurrScore(), 0);
+    runtime->Step(2);
+    EXPECT_LT(falling.GetAnchorY(), y);
+}
+
+TEST_F(PowerUps, TheNumberHammerRemovesEveryBlockOfOneNumber) {
+    Stack(0, {4, 2});
+    Stack(1, {8, 4, 16});
+    Stack(3, {4});
+    InPlay();
+    GameStatistic::CurrCoins(800);
+    TapButton(3);
+    TapBlock(*lane(3).allBlocks[0]);
+    runtime->RunFor(0.65f);
+    EXPECT_TRUE(runtime->Logged("Destroy Number: 4"));
+    EXPECT_EQ(Values(0), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Values(1), (std::vector<int32_t>{8, 16}));
+    EXPECT_TRUE(lane(3).allBlocks.empty());
+    runtime->RunFor(0.2f);
+    const Block& fallen = *lane(0).allBlocks[0];
+    EXPECT_EQ(fallen.id, 0);
+    EXPECT_FLOAT_EQ(fallen.GetAnchorY(), fallen.targetList[0]);
+    EXPECT_EQ(GameStatistic::CurrScore(), 0);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 0);
+}
+
+// ---- The revive clearance ----
+
+TEST_F(BoardTest, TheReviveRemovesTheTopThreeRowsAndPlayGoesOn) {
+    Stack(0, {2, 4, 8, 16, 32, 64});
+    Stack(1, {4, 8, 2, 4});
+    Stack(2, {8, 2});
+    gc().EnableAndDonotHide();
+    gc().Remove3Line();
+    EXPECT_EQ(Values(0), (std::vector<int32_t>{2, 4, 8}));
+    EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8, 2}));
+    EXPECT_EQ(Values(2), (std::vector<int32_t>{8, 2}));
+    EXPECT_EQ(gc().allBlocks.size(), 8u);
+    runtime->RunFor(0.95f);
+    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    runtime->RunFor(0.1f);
+    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_TRUE(gc().cover->enabled());
+    runtime->RunFor(0.5f);
+    EXPECT_FALSE(gc().cover->enabled());
+}
+
+TEST_F(BoardTest, TheReviveClearsALowBoardEntirely) {
+    Stack(0, {2, 4, 8});
+    Stack(3, {16});
+    gc().Remove3Line();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(lane(i).allBlocks.empty());
+    EXPECT_TRUE(gc().allBlocks.empty());
+}
+
+TEST_F(BoardTest, GivingUpTheReviveEndsTheRound) {
+    int overs = 0;
+    GameManager::actionOnGameOver.Subscribe([&] { ++overs; });
+    gc().OnCancelChance();
+    EXPECT_EQ(overs, 1);
+}
+
+}  // namespace
+}  // namespace dl::testing
