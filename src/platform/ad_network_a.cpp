@@ -99,4 +99,14 @@ void WhenInitialized(LifetimeWatch owner, std::function<void()> then) {
     Start();
 }
 
+void LoadAd(LifetimeWatch owner, AdFormatSettings AdNetworkSettings::*format,
+            std::function<void(const std::string& failure)> done) {
+    WhenInitialized(owner, [owner, format, done = std::move(done)] {
+        if (owner.expired()) return;
+        AdClock::After(owner, Settings().a.loadDelay, [format, done] {
+            done(LoadFailure(Settings().a.*format));
+        });
+    });
+}
+
 }  // namespace dl::AdNetworkA

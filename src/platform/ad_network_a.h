@@ -49,4 +49,9 @@ std::string LoadFailure(const AdFormatSettings& format);
 // made before Initialize waits for the start-up, as with a real SDK). Dropped if owner goes.
 void WhenInitialized(LifetimeWatch owner, std::function<void()> then);
 
+// For the ad objects: one load, as every format does it: after the SDK's start-up and the load
+// delay, `done` gets the failure of the format (empty when an ad came). Dropped if owner goes.
+void LoadAd(LifetimeWatch owner, AdFormatSettings AdNetworkSettings::*format,
+            std::function<void(const std::string& failure)> done);
+
 }  // namespace dl::AdNetworkA

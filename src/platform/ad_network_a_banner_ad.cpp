@@ -1,6 +1,5 @@
 #include "platform/ad_network_a_banner_ad.h"
 
-#include "platform/ad_clock.h"
 #include "platform/ad_presenter.h"
 
 namespace dl::AdNetworkA {
@@ -71,22 +70,17 @@ void BannerAd::Load(const AdRequest&) {
     if (state_->phase == State::Phase::Loading || state_->phase == State::Phase::Destroyed) return;
     state_->phase = State::Phase::Loading;
     std::weak_ptr<State> weak = state_;
-    WhenInitialized(state_->lifetime.Watch(), [weak] {
+    LoadAd(state_->lifetime.Watch(), &AdNetworkSettings::banner, [weak](const std::string& failure) {
         std::shared_ptr<State> s = Live(weak);
         if (!s) return;
-        AdClock::After(s->lifetime.Watch(), Settings().a.loadDelay, [weak] {
-            std::shared_ptr<State> s = Live(weak);
-            if (!s) return;
-            const std::string failure = LoadFailure(Settings().a.banner);
-            if (failure.empty()) {
-                s->phase = State::Phase::Loaded;
-                if (!s->hidden) s->Present();
-                s->loaded.Invoke();
-            } else {
-                s->phase = State::Phase::Failed;
-                s->failedToLoad.Invoke(failure);
-            }
-        });
+        if (failure.empty()) {
+            s->phase = State::Phase::Loaded;
+            if (!s->hidden) s->Present();
+            s->loaded.Invoke();
+        } else {
+            s->phase = State::Phase::Failed;
+            s->failedToLoad.Invoke(failure);
+        }
     });
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ad_network_a_interstitial_ad.h"
 
-#include "platform/ad_clock.h"
 #include "platform/ad_presenter.h"
 #include "platform/log.h"
 
@@ -55,21 +54,16 @@ void InterstitialAd::Load(const AdRequest&) {
     if (state_->phase == State::Phase::Loading || state_->phase == State::Phase::Showing) return;
     state_->phase = State::Phase::Loading;
     std::weak_ptr<State> weak = state_;
-    WhenInitialized(state_->lifetime.Watch(), [weak] {
+    LoadAd(state_->lifetime.Watch(), &AdNetworkSettings::interstitial, [weak](const std::string& failure) {
         std::shared_ptr<State> s = Live(weak);
         if (!s) return;
-        AdClock::After(s->lifetime.Watch(), Settings().a.loadDelay, [weak] {
-            std::shared_ptr<State> s = Live(weak);
-            if (!s) return;
-            const std::string failure = LoadFailure(Settings().a.interstitial);
-            if (failure.empty()) {
-                s->phase = State::Phase::Loaded;
-                s->loaded.Invoke();
-            } else {
-                s->phase = State::Phase::Failed;
-                s->failedToLoad.Invoke(failure);
-            }
-        });
+        if (failure.empty()) {
+            s->phase = State::Phase::Loaded;
+            s->loaded.Invoke();
+        } else {
+            s->phase = State::Phase::Failed;
+            s->failedToLoad.Invoke(failure);
+        }
     });
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ad_network_a_rewarded_ad.h"
 
-#include "platform/ad_clock.h"
 #include "platform/ad_presenter.h"
 #include "platform/log.h"
 
@@ -56,21 +55,16 @@ void RewardedAd::Load(const AdRequest&) {
     if (state_->phase == State::Phase::Loading || state_->phase == State::Phase::Showing) return;
     state_->phase = State::Phase::Loading;
     std::weak_ptr<State> weak = state_;
-    WhenInitialized(state_->lifetime.Watch(), [weak] {
+    LoadAd(state_->lifetime.Watch(), &AdNetworkSettings::rewarded, [weak](const std::string& failure) {
         std::shared_ptr<State> s = Live(weak);
         if (!s) return;
-        AdClock::After(s->lifetime.Watch(), Settings().a.loadDelay, [weak] {
-            std::shared_ptr<State> s = Live(weak);
-            if (!s) return;
-            const std::string failure = LoadFailure(Settings().a.rewarded);
-            if (failure.empty()) {
-                s->phase = State::Phase::Loaded;
-                s->loaded.Invoke();
-            } else {
-                s->phase = State::Phase::Failed;
-                s->failedToLoad.Invoke(failure);
-            }
-        });
+        if (failure.empty()) {
+            s->phase = State::Phase::Loaded;
+            s->loaded.Invoke();
+        } else {
+            s->phase = State::Phase::Failed;
+            s->failedToLoad.Invoke(failure);
+        }
     });
 }
 
