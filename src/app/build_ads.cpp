@@ -196,8 +196,14 @@ void InstallAdHooks() {
         GameStatistic::CurrCoins(
             GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), GameStatistic::coinBonus));
     };
+    // A revive video closes the offer through the offer itself, so that a tap on its buttons
+    // while it slides out can neither pay for a second revive nor end the round.
     AdRewards::grantRevive = [] {
-        if (GameController::instance) GameController::instance->Remove3Line();
+        if (ReviveManager::instance) {
+            ReviveManager::instance->OnReviveVideoWatched();
+        } else if (GameController::instance) {
+            GameController::instance->Remove3Line();
+        }
     };
     AdRewards::continueAdvance = [] {
         if (ReviveManager::instance) ReviveManager::instance->AdvanceContinue();

@@ -26,6 +26,16 @@ struct RatingScreens {
     ShareManager* share = nullptr;
 };
 
+// Node paths a player (or the play bot) taps, under the canvas (the scene's "PanelCanvas"); each
+// panel's first child "Content" is what slides in and out:
+//   HomeRatePanel/Content/RateButton     opens the store page
+//   HomeRatePanel/Content/CloseButton    puts the home rate strip away
+//   RatePanel/Content/Stars/Star1..Star5 the stars
+//   RatePanel/Content/RateNowButton      confirms the rating
+//   RatePanel/Content/CloseButton        closes the rating panel without rating
+//   ThankYouPanel/Content/OkButton       closes the thank-you panel
+//   OtherGamesPage/Content/OkButton      closes the other-games page (an interstitial follows)
+//
 // Builds into canvas, in drawing order: home rate panel, rating panel, thank-you panel,
 // other-games page (on top, as it greets the player at start). Call it while the scene is
 // being authored (it authors itself when called outside).

@@ -24,6 +24,17 @@ struct RoundPanels {
     Node* pauseCanvas = nullptr;       // the pause panel's own layer; resume sets it to 0
 };
 
+// Node paths a player (or the play bot) taps, under the canvas (the scene's "PanelCanvas"); each
+// panel's first child "Content" is what slides in and out:
+//   RevivePanel/Content/ReviveCoinsButton        pays the revive with coins
+//   RevivePanel/Content/ReviveAdsButton          watches a video
+//   RevivePanel/Content/CloseChanceButton        declines: the round ends
+//   GameOverPanel/Content/RetryButton            a new round
+//   GameOverPanel/Content/HomeButton             back home
+//   GameOverPanel/Content/ShareButton            shares a screenshot
+//   PauseLayer/PausePanel/Content/ResumeButton   (also RestartButton, HomeButton,
+//                                                Sound/SoundButton)
+//
 // Builds into canvas, in drawing order: revive offer, game-over panel, pause panel (the pause
 // panel on a nested canvas layer of its own, which resume puts back to order 0). Call it while
 // the scene is being authored (it authors itself when called outside). Build the rating panel

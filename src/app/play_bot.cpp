@@ -7,9 +7,7 @@
 
 #include "app/scene_builder.h"
 #include "main_mode/block.h"
-#include "main_mode/coin_reward_controller.h"
 #include "main_mode/game_controller.h"
-#include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
 #include "panels/game_over_manager.h"
@@ -24,19 +22,33 @@
 namespace dl {
 
 namespace {
-constexpr int kThinkFrames = 12;   // a short look at the board before each move
-constexpr int kPanelFrames = 45;   // panels slide in before their buttons are tapped
-constexpr int kRoundEndFrames = 1800;  // the round's end panels get half a minute to lead back
+
+constexpr int kThinkFrames = 12;  // a short look at the board before each move
+constexpr int kPanelFrames = 45;  // a look at a panel before its button is tapped
 constexpr size_t kFull = static_cast<size_t>(GameStatistic::TotalLine - 1);
+
+// The panels' roots (their first child is the content that slides); see the builders' headers.
+constexpr const char* kVideo = "AdsCanvas/RewardedVideo";
+constexpr const char* kInterstitial = "AdsCanvas/Interstitial";
+constexpr const char* kWelcome = "PanelCanvas/WelcomePanel";
+constexpr const char* kOtherGames = "PanelCanvas/OtherGamesPage";
+constexpr const char* kThankYou = "PanelCanvas/ThankYouPanel";
+constexpr const char* kRate = "PanelCanvas/RatePanel";
+constexpr const char* kHomeRate = "PanelCanvas/HomeRatePanel";
+constexpr const char* kGameOver = "PanelCanvas/GameOverPanel";
+constexpr const char* kRevive = "PanelCanvas/RevivePanel";
+constexpr const char* kCoinReward = "PanelCanvas/CoinRewardPanel";
+
 }  // namespace
 
 std::string PlayBot::Summary::Line() const {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "bot round=%d seed=%llu score=%d best=%d merges=%d longest_chain=%d frames=%lld tallest_lane=%zu"
-                  " revives=%d",
+                  "bot round=%d seed=%llu score=%d best=%d merges=%d longest_chain=%d frames=%lld "
+                  "tallest_lane=%zu revives=%d%s",
                   round, static_cast<unsigned long long>(seed), score, best, merges, longestChain,
-                  static_cast<long long>(frames), tallestLane, revives);
+                  static_cast<long long>(frames), tallestLane, revives,
+                  stalled ? " stalled=1" : "");
     return line;
 }
 
@@ -47,38 +59,168 @@ PlayBot& PlayBot::Attach(Scene& scene, const AppConfig& config) {
     return bot;
 }
 
+// A player looks at the opening screen before touching it; its panels slide in meanwhile.
 void PlayBot::OnStart() {
-    // With the revive offer in the scene the bot may pay to play on (StepRoundPanels); without
-    // it the revive chance ends the round.
-    reviveSubscription_ = GameManager::actionOnReviveChance.Subscribe([this] {
-        if (ReviveManager::instance) {
-            reviveOffered_ = true;
-        } else {
-            roundOver_ = true;
+    cooldown_ = kPanelFrames;
+}
+
+// ---- Looking at panels and tapping ----
+
+PlayBot::PanelState PlayBot::StateOf(const char* panelPath) {
+    Node* root = scene().root().Find(panelPath);
+    if (!root || !root->activeInHierarchy() || root->ChildCount() == 0) return PanelState::Away;
+    const Node& content = root->Child(0);
+    if (!content.activeInHierarchy()) return PanelState::Away;
+    // A panel's content slides in to the world's centre line and rests there.
+    return std::abs(content.position().x) > 0.05f ? PanelState::Moving : PanelState::Shown;
+}
+
+Node* PlayBot::ButtonOf(const char* panelPath, const char* button) {
+    Node* root = scene().root().Find(panelPath);
+    if (!root || root->ChildCount() == 0) return nullptr;
+    Node* target = root->Child(0).Find(button);
+    return target && target->activeInHierarchy() ? target : nullptr;
+}
+
+bool PlayBot::TapThrough(const char* panelPath, const char* button) {
+    const PanelState state = StateOf(panelPath);
+    if (state == PanelState::Away) return false;
+    screen_ = panelPath;
+    if (state == PanelState::Shown)
+        if (Node* target = ButtonOf(panelPath, button)) {
+            Tap(*target);
+            cooldown_ = kPanelFrames;
         }
-    });
-}
-
-void PlayBot::OnDestroy() { GameManager::actionOnReviveChance.Unsubscribe(reviveSubscription_); }
-
-void PlayBot::TapAt(Vec2 canvas) {
-    scene().QueuePointerDown(canvas);
-    pressing_ = true;
-    pressAt_ = canvas;
-}
-
-void PlayBot::Tap(const Node& node) { TapAt(HeadlessRuntime::CanvasCentreOf(node)); }
-
-bool PlayBot::TapIfShown(const char* panel, const char* button) {
-    // A panel's content slides in to the world's centre line; its buttons are tapped once there.
-    Node* root = scene().root().FindDeep(panel);
-    if (!root || root->ChildCount() == 0) return false;
-    Node& content = root->Child(0);
-    if (!content.activeInHierarchy() || std::abs(content.position().x) > 0.05f) return false;
-    Node* target = content.FindDeep(button);
-    if (!target || !target->activeInHierarchy()) return false;
-    Tap(*target);
     return true;
+}
+
+void PlayBot::Tap(const Node& node) {
+    // A press now and, one frame later, the release at the same point.
+    pressAt_ = HeadlessRuntime::CanvasCentreOf(node);
+    scene().QueuePointerDown(pressAt_);
+    pressing_ = true;
+}
+
+// ---- The screens, topmost first ----
+
+// A rewarded video is watched to its end: it pays its reward and slides out by itself.
+bool PlayBot::StepRewardedVideo() {
+    if (StateOf(kVideo) == PanelState::Away) return false;
+    screen_ = kVideo;
+    return true;
+}
+
+bool PlayBot::StepInterstitial() {
+    return TapThrough(kInterstitial, "CloseButton");
+}
+
+bool PlayBot::StepWelcomePanel() {
+    return TapThrough(kWelcome, "PlayButton");
+}
+
+// Shown once at launch; closing it brings network A's interstitial.
+bool PlayBot::StepOtherGamesPage() {
+    return TapThrough(kOtherGames, "OkButton");
+}
+
+bool PlayBot::StepThankYouPanel() {
+    return TapThrough(kThankYou, "OkButton");
+}
+
+// The rating offer after a game over: the bot does not rate.
+bool PlayBot::StepRatePanel() {
+    return TapThrough(kRate, "CloseButton");
+}
+
+// The home screen's rate strip covers the bottom bar; put it away.
+bool PlayBot::StepHomeRatePanel() {
+    return TapThrough(kHomeRate, "CloseButton");
+}
+
+// Waits for the count-up (and whatever follows it), then retries.
+bool PlayBot::StepGameOverPanel() {
+    const PanelState state = StateOf(kGameOver);
+    if (state == PanelState::Away) return false;
+    screen_ = kGameOver;
+    if (inRound_) EndRound();  // the offer ran out before the bot chose
+    if (finished_ || state != PanelState::Shown) return true;
+    const GameOverManager* over = GameOverManager::instance;
+    if (over && over->isCountingUp()) {
+        cooldown_ = kPanelFrames;  // the rating offer or an interstitial may follow it
+        return true;
+    }
+    if (Node* retry = ButtonOf(kGameOver, "RetryButton")) {
+        Tap(*retry);
+        cooldown_ = kPanelFrames;
+    }
+    return true;
+}
+
+// Pays while the coins exceed the price; otherwise the round ends and the bot declines.
+bool PlayBot::StepReviveOffer() {
+    const PanelState state = StateOf(kRevive);
+    if (state == PanelState::Away) return false;
+    screen_ = kRevive;
+    const ReviveManager* revive = ReviveManager::instance;
+    if (state != PanelState::Shown || !revive || !revive->isOffering()) return true;
+    if (GameStatistic::CurrCoins() > revive->Price()) {
+        if (Node* pay = ButtonOf(kRevive, "ReviveCoinsButton")) {
+            Tap(*pay);
+            ++revives_;
+            cooldown_ = kPanelFrames;
+        }
+        return true;
+    }
+    if (inRound_) EndRound();
+    if (finished_) return true;
+    if (Node* decline = ButtonOf(kRevive, "CloseChanceButton")) {
+        Tap(*decline);
+        cooldown_ = kPanelFrames;
+    }
+    return true;
+}
+
+bool PlayBot::StepCoinReward() {
+    if (!GameController::isAchivingCoin()) return false;
+    screen_ = kCoinReward;
+    TapThrough(kCoinReward, "ClaimButton");
+    return true;  // the board waits for the claim
+}
+
+// Between rounds the tap-to-play button waits over the board; once a tap has taken, the round runs.
+bool PlayBot::StepTapToPlay() {
+    if (inRound_) return false;
+    screen_ = "PlayCanvas/TapToPlay";
+    const StartBtnController* start = StartBtnController::instance;
+    if (!start || !start->tapToPlayBtn) return true;
+    if (start->tapToPlayBtn->interactable) {
+        Tap(start->node());
+        awaitingStart_ = true;
+        cooldown_ = kThinkFrames;
+    } else if (awaitingStart_) {
+        awaitingStart_ = false;
+        inRound_ = true;
+        roundFrames_ = 0;
+        decidedFor_ = nullptr;
+    }
+    // Otherwise the round's end is still on its way back to the button.
+    return true;
+}
+
+void PlayBot::StepBoard() {
+    screen_ = "board";
+    GameController* gc = GameController::instance;
+    Block* falling = GameController::currentSpawning;
+    if (!falling || falling->checkTarget || GameController::preUseItem) return;
+    if (gc->cover && gc->cover->enabled()) return;
+    if (decidedFor_ != falling) {
+        decidedFor_ = falling;
+        cooldown_ = kThinkFrames;
+        return;
+    }
+    const int lane = ChooseLane(falling->value);
+    if (lane < 0) return;  // nowhere to go yet: let it sink and look again
+    Tap(gc->allLanes[static_cast<size_t>(lane)]->node());
 }
 
 int PlayBot::ChooseLane(int32_t value) {
@@ -93,7 +235,9 @@ int PlayBot::ChooseLane(int32_t value) {
         const Block* top = lane.TopBlock();
         if (n >= kFull && top->value != value) continue;
         // The rule of the lane input: the block must be over the top of the stack.
-        if (top && (!falling || falling->GetAnchorY() <= top->GetAnchorY() + GameController::blockSize)) continue;
+        if (top &&
+            (!falling || falling->GetAnchorY() <= top->GetAnchorY() + GameController::blockSize))
+            continue;
         int merges = top && top->value == value ? 1 : 0;
         for (const Lane* side : lane.laneNeighboor)
             if (side->allBlocks.size() > n && side->allBlocks[n]->value == value) ++merges;
@@ -108,8 +252,10 @@ int PlayBot::ChooseLane(int32_t value) {
     return bestLane;
 }
 
-void PlayBot::EndRound() {
-    GameController* gc = GameController::instance;
+// ---- Rounds ----
+
+PlayBot::Summary PlayBot::Current() const {
+    const GameController* gc = GameController::instance;
     Summary s;
     s.round = static_cast<int>(summaries_.size()) + 1;
     s.seed = seed;
@@ -119,83 +265,40 @@ void PlayBot::EndRound() {
     s.longestChain = gc ? gc->roundLongestChain() : 0;
     s.frames = roundFrames_;
     if (gc)
-        for (const Lane* lane : gc->allLanes) s.tallestLane = std::max(s.tallestLane, lane->allBlocks.size());
+        for (const Lane* lane : gc->allLanes)
+            s.tallestLane = std::max(s.tallestLane, lane->allBlocks.size());
     s.revives = revives_;
-    revives_ = 0;
-    summaries_.push_back(s);
+    return s;
+}
+
+void PlayBot::Report(const Summary& summary) {
+    summaries_.push_back(summary);
     if (print) {
-        print(s.Line());
+        print(summary.Line());
     } else {
-        std::printf("%s\n", s.Line().c_str());
+        std::printf("%s\n", summary.Line().c_str());
         std::fflush(stdout);
     }
+}
+
+void PlayBot::EndRound() {
+    Report(Current());
     inRound_ = false;
-    roundOver_ = false;
+    revives_ = 0;
     roundFrames_ = 0;
+    budgetFrames_ = 0;
     decidedFor_ = nullptr;
-    if (static_cast<int>(summaries_.size()) >= rounds) {
-        Finish(true);
-        return;
-    }
-    // Next, the round's end: decline the revive and retry through their panels.
-    ending_ = true;
-    endingFrames_ = 0;
-    cooldown_ = kPanelFrames;
+    if (static_cast<int>(summaries_.size()) >= rounds) Finish(true);
 }
 
-void PlayBot::RestartDirectly() {
-    // What declining the revive and retrying on the game-over panel come to.
-    if (GameController* gc = GameController::instance) gc->OnCancelChance();
-    GameManager::actionOnResartGame.Invoke();
-    ending_ = false;
-    cooldown_ = kPanelFrames;
-}
-
-void PlayBot::StepRoundEnd() {
-    StartBtnController* start = StartBtnController::instance;
-    if (start && start->tapToPlayBtn && start->tapToPlayBtn->interactable) {
-        ending_ = false;  // back at the tap-to-play: the next round can start
-        return;
-    }
-    if (TapIfShown("RevivePanel", "CloseChanceButton") || TapIfShown("GameOverPanel", "RetryButton")) {
-        cooldown_ = kPanelFrames;
-        return;
-    }
-    // Without those panels in the scene, or when something else holds the way, restart as they would.
-    if (!scene().root().FindDeep("RevivePanel") || endingFrames_ > kRoundEndFrames) RestartDirectly();
-}
-
-// The round's panels. On a revive offer: pay while the coins reach, and once they do not, let
-// the round end (StepRoundEnd declines). On the game-over panel: wait for the count-up, and close
-// what follows it (the rating offer, an interstitial) before the retry.
-bool PlayBot::StepRoundPanels() {
-    if (TapIfShown("Interstitial", "CloseButton") || TapIfShown("RatePanel", "CloseButton")) {
-        cooldown_ = kPanelFrames;
-        return true;
-    }
-    if (ending_) {
-        const GameOverManager* over = GameOverManager::instance;
-        return over && over->isCountingUp();
-    }
-    if (!reviveOffered_) return false;
-    const ReviveManager* revive = ReviveManager::instance;
-    if (!revive || !revive->isOffering()) {
-        // The offer ran out before the bot chose: the round is over.
-        reviveOffered_ = false;
-        roundOver_ = true;
-        return true;
-    }
-    if (GameStatistic::CurrCoins() <= revive->Price()) {
-        reviveOffered_ = false;
-        roundOver_ = true;
-        return true;
-    }
-    if (TapIfShown("RevivePanel", "ReviveCoinsButton")) {
-        reviveOffered_ = false;
-        ++revives_;
-        cooldown_ = kPanelFrames;
-    }
-    return true;
+void PlayBot::Stall() {
+    Summary s = Current();
+    s.stalled = true;
+    Report(s);
+    std::fprintf(stderr,
+                 "doublane: the bot's round %d did not end within %lld frames (stuck at %s)\n",
+                 s.round, static_cast<long long>(roundFrameBudget), screen_);
+    Finish(false);
 }
 
 void PlayBot::Finish(bool ok) {
@@ -206,69 +309,28 @@ void PlayBot::Finish(bool ok) {
 
 void PlayBot::OnUpdate() {
     if (finished_) return;
+    if (inRound_) ++roundFrames_;
+    if (++budgetFrames_ > roundFrameBudget) {
+        Stall();
+        return;
+    }
     if (pressing_) {
-        // Every tap is a press and, one frame later, a release at the same point.
         scene().QueuePointerUp(pressAt_);
         pressing_ = false;
         return;
     }
-    if (inRound_ && ++roundFrames_ > maxRoundFrames) {
-        std::fprintf(stderr, "doublane: the bot's round %zu did not end within %lld frames\n", summaries_.size() + 1,
-                     static_cast<long long>(maxRoundFrames));
-        Finish(false);
-        return;
-    }
-    if (roundOver_) {
-        EndRound();
-        return;
-    }
-    if (ending_) ++endingFrames_;
     if (cooldown_ > 0) {
         --cooldown_;
         return;
     }
-    GameController* gc = GameController::instance;
-    if (!gc) return;
-    if (StepRoundPanels()) return;
-    if (ending_) {
-        StepRoundEnd();
+    if (!GameController::instance) return;
+    // Whatever is drawn on top gets the turn: the ads over everything, then the panels over the
+    // play screen from the top of their canvas down, then the board.
+    if (StepRewardedVideo() || StepInterstitial() || StepWelcomePanel() || StepOtherGamesPage() ||
+        StepThankYouPanel() || StepRatePanel() || StepHomeRatePanel() || StepGameOverPanel() ||
+        StepReviveOffer() || StepCoinReward() || StepTapToPlay())
         return;
-    }
-
-    // Cards in the way first.
-    if (TapIfShown("WelcomePanel", "PlayButton")) {
-        cooldown_ = kPanelFrames;
-        return;
-    }
-    if (GameController::isAchivingCoin()) {
-        if (TapIfShown("CoinRewardPanel", "ClaimButton")) cooldown_ = kPanelFrames;
-        return;
-    }
-    if (!inRound_) {
-        StartBtnController* start = StartBtnController::instance;
-        if (!start || !start->tapToPlayBtn) return;
-        if (start->tapToPlayBtn->interactable) {
-            Tap(start->node());
-            cooldown_ = kThinkFrames;
-        } else {
-            // The tap took: the button is out of play while the round runs.
-            inRound_ = true;
-            roundFrames_ = 0;
-        }
-        return;
-    }
-
-    Block* falling = GameController::currentSpawning;
-    if (!falling || falling->checkTarget || GameController::preUseItem) return;
-    if (gc->cover && gc->cover->enabled()) return;
-    if (decidedFor_ != falling) {
-        decidedFor_ = falling;
-        cooldown_ = kThinkFrames;
-        return;
-    }
-    const int lane = ChooseLane(falling->value);
-    if (lane < 0) return;  // nowhere to go yet: let it sink and look again
-    Tap(gc->allLanes[static_cast<size_t>(lane)]->node());
+    StepBoard();
 }
 
 }  // namespace dl

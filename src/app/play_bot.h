@@ -1,5 +1,6 @@
 #pragma once
-// Plays main-mode rounds through the same pointer input a player uses and prints one line per round.
+// Plays main-mode rounds through the same pointer input a player uses and prints one line per
+// round.
 
 #include <cstdint>
 #include <functional>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/event.h"
 #include "platform/geometry.h"
 
 namespace dl {
@@ -18,10 +18,16 @@ class Scene;
 struct AppConfig;
 
 // The strategy is simple: drop each block, at once, into the reachable lane where it merges
-// with the most neighbours, else into the lowest lane. Panels in the way (the welcome card, the
-// coin reward, the revive offer, the game over) are tapped through like a player would. On a
+// with the most neighbours, else into the lowest lane. Every screen in the way is tapped through
+// like a player would, one function per screen, topmost first: the house ads (a video is
+// watched to its end, an interstitial closed), the welcome card, the other-games page, the
+// rating panels, the game over, the revive offer, the coin reward and the tap-to-play. On a
 // revive offer the bot pays with coins while they exceed the price; once they do not, the round
 // ends: it declines, and retries on the game-over panel until it has played its rounds.
+//
+// Each round has a frame budget, counted from the end of the round before (or the launch) and
+// covering every screen on the way. A round that overruns it is reported with its summary line
+// marked "stalled=1", and the bot finishes with a failure.
 class PlayBot : public Behaviour {
 public:
     struct Summary {
@@ -31,18 +37,20 @@ public:
         int32_t best = 0;
         int32_t merges = 0;
         int32_t longestChain = 0;
-        int64_t frames = 0;
+        int64_t frames = 0;  // frames in play, from the tap-to-play to the round's end
         size_t tallestLane = 0;
-        int32_t revives = 0;  // revives paid with coins in the round
+        int32_t revives = 0;   // revives paid with coins in the round
+        bool stalled = false;  // the round overran its frame budget
         std::string Line() const;
     };
 
     int rounds = 1;
     uint64_t seed = 0;
-    int64_t maxRoundFrames = 200000;  // a round that never ends is a failure, not a hang
+    // Frames one round may take, the screens before it included. A bot round runs 20000 to 50000.
+    int64_t roundFrameBudget = 200000;
     // Where summary lines go; stdout when empty.
     std::function<void(const std::string&)> print;
-    // Called once when all rounds are played (or a round ran too long, with ok false).
+    // Called once when all rounds are played (ok), or when a round stalled (not ok).
     std::function<void(bool ok)> onFinished;
 
     const std::vector<Summary>& summaries() const { return summaries_; }
@@ -57,32 +65,49 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
+    // Where a panel's sliding content is: away, on its way in or out, or at rest in view.
+    enum class PanelState { Away, Moving, Shown };
+    PanelState StateOf(const char* panelPath);
+    Node* ButtonOf(const char* panelPath, const char* button);
+    // Taps the button of a panel at rest; waits while the panel moves. False when it is away.
+    bool TapThrough(const char* panelPath, const char* button);
+
     void Tap(const Node& node);
-    void TapAt(Vec2 canvas);
-    bool TapIfShown(const char* panel, const char* button);
+
+    // One screen each; true when that screen is up and took this frame (acting or waiting).
+    bool StepRewardedVideo();
+    bool StepInterstitial();
+    bool StepWelcomePanel();
+    bool StepOtherGamesPage();
+    bool StepThankYouPanel();
+    bool StepRatePanel();
+    bool StepHomeRatePanel();
+    bool StepGameOverPanel();
+    bool StepReviveOffer();
+    bool StepCoinReward();
+    bool StepTapToPlay();
+    void StepBoard();
+
+    Summary Current() const;
+    void Report(const Summary& summary);
     void EndRound();
-    void StepRoundEnd();
-    void RestartDirectly();
+    void Stall();
     void Finish(bool ok);
-    bool StepRoundPanels();
 
     std::vector<Summary> summaries_;
-    Event<>::Id reviveSubscription_ = 0;
-    bool roundOver_ = false;
-    bool ending_ = false;  // between a round's end and the next tap-to-play
-    int endingFrames_ = 0;
-    bool inRound_ = false;
+    const char* screen_ = "start";  // the screen that last took a frame, for the stall report
+    bool inRound_ = false;          // the tap-to-play took; the round's summary is still due
+    bool awaitingStart_ = false;    // tapped the tap-to-play, waiting for it to take
     bool finished_ = false;
     bool pressing_ = false;
     Vec2 pressAt_{0, 0};
     int cooldown_ = 0;
-    int64_t roundFrames_ = 0;
+    int64_t roundFrames_ = 0;           // frames in play
+    int64_t budgetFrames_ = 0;          // frames since the last round's end
     const void* decidedFor_ = nullptr;  // the block in play the bot has acted on
-    bool reviveOffered_ = false;  // a revive offer is open and the bot has not chosen yet
-    int32_t revives_ = 0;         // revives paid in the current round
+    int32_t revives_ = 0;               // revives paid in the current round
 };
 
 }  // namespace dl

@@ -35,6 +35,7 @@ inline constexpr float kLaneWidth = 180;
 void BuildAudioManager(Scene& scene, const AppConfig& config);
 void BuildPlayScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildBoard(Scene& scene, const AppConfig& config, SceneLayout& layout);
+// PanelCanvas/WelcomePanel, on top of the panel canvas; its Content/PlayButton closes it.
 void BuildWelcomePanel(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildRoundPanels(Scene& scene, const AppConfig& config, SceneLayout& layout);  // app/build_panels.cpp
 

@@ -136,10 +136,20 @@ void ReviveManager::OnReviveCoins() {
 void ReviveManager::OnReviveAds() {
     if (!offering_) return;
     StopCountdown();
-    // The offer stays open without a countdown: a finished revive video closes it through the
-    // board, a coin video leaves it open to pay or decline, and no video leaves it as it is.
+    // The offer stays open without a countdown: a finished revive video closes it
+    // (OnReviveVideoWatched), a coin video leaves it open to pay or decline, and no video
+    // leaves it as it is.
     if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance)
         ads->ShowRewardedVideo(reviveTime == 1 ? RewardType::Remove3Lines : RewardType::BonusStar);
+}
+
+void ReviveManager::OnReviveVideoWatched() {
+    // The reward can only follow a video started from an open offer; one that is closed
+    // already has been paid for.
+    if (!offering_) return;
+    offering_ = false;
+    StopCountdown();
+    if (GameController::instance) GameController::instance->Remove3Line();
 }
 
 void ReviveManager::OnCloseChance() {

@@ -56,6 +56,9 @@ public:
     void OnReviveCoins();
     void OnReviveAds();
     void OnCloseChance();
+    // A finished revive video of the main mode: the offer closes as a paid revive does (its
+    // buttons stop answering at once), then the board slides it out and clears three rows.
+    void OnReviveVideoWatched();
     // The continuation of an advance-mode round after a paid or watched revive.
     void AdvanceContinue();
 

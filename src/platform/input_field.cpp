@@ -69,6 +69,7 @@ void InputField::OnEnable() {
 void InputField::Focus() {
     if (focused_ || !interactable || !isActiveAndEnabled()) return;
     focused_ = true;
+    ++focusedCount_;
     Scene& s = scene();
     textSubscription_ = s.onTextInput.Subscribe([this](const std::string& typed) { Type(typed); });
     keySubscription_ = s.onKeyDown.Subscribe([this](Key key) { Press(key); });
@@ -81,6 +82,7 @@ void InputField::Focus() {
 void InputField::Release(bool endEdit) {
     if (!focused_) return;
     focused_ = false;
+    --focusedCount_;
     Scene& s = scene();
     s.onTextInput.Unsubscribe(textSubscription_);
     s.onKeyDown.Unsubscribe(keySubscription_);

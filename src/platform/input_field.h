@@ -30,6 +30,9 @@ class InputField : public Behaviour, public PointerHandler {
     void SetText(const std::string& text);
     void SetTextWithoutNotify(const std::string& text);
     bool focused() const { return focused_; }
+    // True while any field takes the typed text: keys that are also characters (P pauses the
+    // game) mean typing then, not a command.
+    static bool AnyFocused() { return focusedCount_ > 0; }
     void Focus();
     // Ends the edit: raises onEndEdit with the content.
     void Unfocus();
@@ -50,6 +53,8 @@ class InputField : public Behaviour, public PointerHandler {
     void Press(Key key);
     void Release(bool endEdit);
     void Redraw();
+
+    static inline int focusedCount_ = 0;  // fields focused now, in any scene
 
     std::string text_;
     bool focused_ = false;

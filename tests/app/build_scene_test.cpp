@@ -32,8 +32,9 @@ protected:
         config.headless = true;
         BuildScene(scene, config);
     }
+    // A slash path from the scene root, or the first node of that name.
     Node& Find(const char* name) {
-        Node* n = scene.root().FindDeep(name);
+        Node* n = runtime.FindNode(name);
         EXPECT_NE(n, nullptr) << name;
         return *n;
     }
@@ -79,7 +80,7 @@ TEST_F(BuildSceneTest, WithoutSoundFilesTheGameBuildsAndRunsSilently) {
     EXPECT_EQ(AudioManager::instance->musicSource, nullptr);
     EXPECT_TRUE(runtime.Logged("stays silent"));
     runtime.RunFor(1.0f);
-    ASSERT_TRUE(runtime.TapNode("PlayButton"));
+    ASSERT_TRUE(runtime.TapNode("PanelCanvas/WelcomePanel/Content/PlayButton"));
     AudioManager::PlayMusicBackground();
     runtime.RunFor(1.0f);
     EXPECT_TRUE(runtime.AudioRecords().empty());
@@ -122,9 +123,11 @@ TEST_F(BuildSceneTest, TheFrameIsSizedForFiveLanesAndFitsTheCanvas) {
 
 TEST_F(BuildSceneTest, TheWelcomePanelSlidesInAtStartAndItsPlayButtonClosesIt) {
     Build(DOUBLANE_ASSET_DIR);
-    Node& content = *Find("WelcomePanel").Find("Content");
+    // Its own nodes, by path: other panels of the scene have titles and play buttons too.
+    Node& panel = Find("PanelCanvas/WelcomePanel");
+    Node& content = Find("PanelCanvas/WelcomePanel/Content");
     EXPECT_FALSE(content.activeSelf());
-    EXPECT_EQ(Find("Title").Get<Text>()->text, "Doublane");
+    EXPECT_EQ(Find("PanelCanvas/WelcomePanel/Content/Title").Get<Text>()->text, "Doublane");
 
     runtime.Step(2);
     EXPECT_TRUE(content.activeSelf());
@@ -132,16 +135,19 @@ TEST_F(BuildSceneTest, TheWelcomePanelSlidesInAtStartAndItsPlayButtonClosesIt) {
     runtime.RunFor(0.7f);
     EXPECT_FLOAT_EQ(content.position().x, 0);
 
-    // The cover keeps touches off the board while the panel is up.
-    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})), &Find("WelcomePanel"));
+    // The cover keeps touches off the board and the panels below while the panel is up.
+    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})), &panel);
 
     runtime.ClearRecords();
-    ASSERT_TRUE(runtime.TapNode("PlayButton"));
+    ASSERT_TRUE(runtime.TapNode("PanelCanvas/WelcomePanel/Content/PlayButton"));
     EXPECT_EQ(runtime.PlayedClips().size(), 1u);
     runtime.RunFor(0.7f);
     EXPECT_FALSE(content.activeSelf());
-    EXPECT_FALSE(Find("WelcomePanel").Get<Image>()->enabled());
-    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})), nullptr);
+    EXPECT_FALSE(panel.Get<Image>()->enabled());
+    // Its cover no longer takes touches: they reach what lies below it, at the start the
+    // other-games page's cover.
+    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})),
+              &Find("PanelCanvas/OtherGamesPage"));
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "main_mode/board_fixture.h"
+#include "platform/key_value_store.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "runtime/headless/headless_runtime.h"
 
 namespace dl::testing {
 namespace {
@@ -69,6 +73,46 @@ long Field(const std::string& line, const std::string& key) {
     return std::strtol(line.c_str() + at + key.size() + 2, nullptr, 10);
 }
 
+// The whole scene in process, with the bot on a budget too small for a round: it has to get
+// past the opening screens by itself, and then must stop at the budget instead of hanging.
+TEST(PlayBotBudget, ARoundThatOverrunsItsBudgetEndsAtOnceMarkedStalled) {
+    KeyValueStore store;
+    KeyValueStore::SetCurrent(&store);
+    Random::Seed(7);
+    std::vector<std::string> lines;
+    int ok = -1;
+    int frames = 0;
+    {
+        Scene scene;
+        HeadlessRuntime runtime(scene);
+        AppConfig config;
+        config.assetDir = DOUBLANE_ASSET_DIR;
+        config.headless = true;
+        config.bot = true;
+        config.seed = 7;
+        BuildScene(scene, config);
+        PlayBot& bot = PlayBot::Attach(scene, config);
+        bot.roundFrameBudget = 1200;  // the opening screens and the start of a round
+        bot.print = [&lines](const std::string& line) { lines.push_back(line); };
+        bot.onFinished = [&ok](bool good) { ok = good ? 1 : 0; };
+        while (!bot.finished() && frames < 5000) {
+            runtime.Step();
+            ++frames;
+        }
+    }
+    ClassWideReset();
+    EXPECT_EQ(ok, 0);
+    EXPECT_LE(frames, 1202);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines[0];
+    EXPECT_EQ(line.rfind("bot round=1 seed=7 score=", 0), 0u) << line;
+    EXPECT_EQ(Field(line, "stalled"), 1) << line;
+    // The welcome card, the other-games page, its interstitial and the rate strip were passed
+    // and the round was under way.
+    EXPECT_GT(Field(line, "frames"), 0) << line;
+    EXPECT_GT(Field(line, "merges"), 0) << line;
+}
+
 TEST(PlayBotEndToEnd, ASeededRoundPlaysToAFullLaneTheSameWayTwice) {
     const BotRun first = RunBot("--seed 7");
     ASSERT_EQ(first.exitCode, 0);
@@ -82,6 +126,7 @@ TEST(PlayBotEndToEnd, ASeededRoundPlaysToAFullLaneTheSameWayTwice) {
     EXPECT_GE(Field(line, "longest_chain"), 1) << line;
     EXPECT_GT(Field(line, "frames"), 0) << line;
     EXPECT_EQ(Field(line, "tallest_lane"), 6) << line;
+    EXPECT_EQ(Field(line, "stalled"), -1) << line;
 
     const BotRun second = RunBot("--seed 7");
     EXPECT_EQ(second.exitCode, 0);

@@ -137,6 +137,28 @@ TEST_F(ReviveTest, TheFirstOffersVideoRevivesAndTheNextOffersVideoGivesCoins) {
     EXPECT_EQ(gameOvers, 1);
 }
 
+TEST_F(ReviveTest, TapsWhileAWatchedReviveSlidesOutNeitherPayNorEndTheRound) {
+    FillLane(2);
+    SetCoins(1000);
+    OpenOffer();
+    Tap(revive().reviveAdsBtn);
+    ASSERT_TRUE(presenter.VideoOpen());
+    presenter.FinishVideo();
+    EXPECT_FALSE(revive().isOffering());
+    // The offer is on its way out: a double tap on pay coins, then one on decline.
+    Tap(revive().reviveCoinsBtn);
+    Tap(revive().reviveCoinsBtn);
+    Tap(revive().closeChance);
+    EXPECT_TRUE(Moving(panels.reviveAnim)) << "the taps should land while it slides out";
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(Hidden(panels.reviveAnim));
+    EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
+    EXPECT_EQ(Played("need_more_coins"), 0);
+    EXPECT_EQ(gameOvers, 0);
+    EXPECT_EQ(BlocksIn(2), 3u);         // three rows cleared, once
+    EXPECT_EQ(revive().reviveTime, 1);  // a revive keeps the count: the next offer costs 400
+}
+
 TEST_F(ReviveTest, ASkippedVideoGrantsNothingAndLeavesTheOfferOpen) {
     FillLane(3);
     SetCoins(0);

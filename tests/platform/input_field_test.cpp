@@ -123,5 +123,32 @@ TEST_F(InputFieldTest, APressElsewhereEndsTheEditAndHidingEndsItSilently) {
     EXPECT_EQ(ends, (std::vector<std::string>{"kim"}));  // hiding reports no edit
 }
 
+TEST_F(InputFieldTest, AnyFocusedHoldsFromTheFocusToTheEndOfEveryEdit) {
+    InputField& other = MakeField("Password", {0, -300});
+    EXPECT_FALSE(InputField::AnyFocused());
+    Click({0, 0});
+    EXPECT_TRUE(InputField::AnyFocused());
+    Click({0, -300});  // the focus moves to the other field
+    EXPECT_TRUE(InputField::AnyFocused());
+    Key(Key::Enter);
+    EXPECT_FALSE(InputField::AnyFocused());
+    other.Focus();
+    field->Focus();  // two at once, set by code
+    field->Unfocus();
+    EXPECT_TRUE(InputField::AnyFocused());
+    other.node().SetActive(false);  // the form closes while typing
+    EXPECT_FALSE(InputField::AnyFocused());
+    {
+        Scene gone;
+        Node& canvas2 = gone.CreateCanvas("Canvas", 0);
+        Node& n = canvas2.AddChild("Field");
+        n.MakeRect({500, 100});
+        n.Add<Image>();
+        n.Add<InputField>().Focus();
+        EXPECT_TRUE(InputField::AnyFocused());
+    }  // a scene torn down mid-edit leaves no focus behind
+    EXPECT_FALSE(InputField::AnyFocused());
+}
+
 }  // namespace
 }  // namespace dl
