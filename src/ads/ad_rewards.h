@@ -5,7 +5,7 @@
 // directly. app/build_ads.cpp installs these class-wide hooks when it builds the scene, and the
 // class-wide reset clears them:
 //   grantBonusCoins  adds GameStatistic::coinBonus to GameStatistic::CurrCoins
-//   grantRevive      GameController::instance->Remove3Line() (the main-mode revive)
+//   grantRevive      the main-mode revive: the open revive offer closes, then three rows clear
 //   continueAdvance  the advance-mode continuation of the revive offer
 //   currentMode      the mode being played (ModeSelectionController::mode: 0 main, 1 advance)
 // A grant whose hook is missing is not paid; it leaves a warning line, never a silent loss.
