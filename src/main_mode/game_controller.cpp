@@ -512,29 +512,30 @@ void GameController::GetBlockNeighboor(Block* main) {
     step->currLane = allLanes[static_cast<size_t>(main->laneId)];
     step->mainBlock = main;
     Lane* currLane = step->currLane;
-    const size_t s = currLane->allBlocks.size();
     std::vector<Block*> merged;
     int32_t k = 0;
     // A block may grow only up to the largest value: beyond it nothing more is absorbed.
     const int32_t room = Block::kMaxExponent - Block::Exponent(main->value);
 
-    if (s >= 2 && main->id != 0 && room > 0) {
-        const size_t r = s - 1;
-        if (currLane->allBlocks[r]->value == currLane->allBlocks[r - 1]->value) {
-            merged.push_back(currLane->allBlocks[r - 1]);
-            currLane->blocksToRemove.push_back(currLane->allBlocks[r - 1]);
+    // The block under the main block and the blocks beside it, in its own row. After a landing
+    // the main block is the top of its lane; a special block that takes a chain over may have
+    // blocks resting on it, and those take no part (the main block must never take in itself).
+    const std::vector<Block*>& stack = currLane->allBlocks;
+    const auto at = std::find(stack.begin(), stack.end(), main);
+    if (at != stack.end()) {
+        const size_t row = static_cast<size_t>(at - stack.begin());
+        if (row > 0 && room > 0 && stack[row - 1]->value == main->value) {
+            merged.push_back(stack[row - 1]);
+            currLane->blocksToRemove.push_back(stack[row - 1]);
             k = 1;
             step->ableToMoveDown = true;
         }
-    }
-    if (s > 0) {
-        const size_t r = s - 1;
         for (Lane* n : currLane->laneNeighboor) {
-            if (n->allBlocks.size() < s) continue;
-            if (n->allBlocks[r]->value == currLane->allBlocks[r]->value && k < room) {
-                merged.push_back(n->allBlocks[r]);
-                n->blocksToRemove.push_back(n->allBlocks[r]);
-                if (n->allBlocks.size() > s) specialBlock = n->allBlocks[s];
+            if (n->allBlocks.size() <= row) continue;
+            if (n->allBlocks[row]->value == main->value && k < room) {
+                merged.push_back(n->allBlocks[row]);
+                n->blocksToRemove.push_back(n->allBlocks[row]);
+                if (n->allBlocks.size() > row + 1) specialBlock = n->allBlocks[row + 1];
                 ++k;
             }
             n->checkToResetPos = true;
@@ -613,13 +614,16 @@ void GameController::CompleteMergeStep(const std::shared_ptr<MergeStep>& step) {
                 GetBlockNeighboor(main);
             });
     } else {
-        const size_t below = static_cast<size_t>(std::max(0, main->id - 1));
-        DeMoveToTarget(main, main->GetAnchorY(), main->targetList[below], [this, step, main] {
-            step->ableToMoveDown = false;
-            main->id -= 1;
-            specialCase = true;
-            GetBlockNeighboor(main);
-        });
+        // The main block moves down into the place of the block it took in, and what rests on
+        // it comes down with it. Renumbering the lane gives the main block its new row now.
+        currLane->ResetIndex();
+        currLane->ResetPosAbove(*main);
+        DeMoveToTarget(main, main->GetAnchorY(), main->targetList[static_cast<size_t>(main->id)],
+                       [this, step, main] {
+                           step->ableToMoveDown = false;
+                           specialCase = true;
+                           GetBlockNeighboor(main);
+                       });
     }
 }
 

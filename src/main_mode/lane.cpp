@@ -41,7 +41,16 @@ void Lane::ResetIndex() {
 }
 
 void Lane::ResetPos(std::function<void()>) {
-    for (size_t i = 0; i < allBlocks.size(); ++i) {
+    ResetPosFrom(0);
+}
+
+void Lane::ResetPosAbove(const Block& block) {
+    const auto at = std::find(allBlocks.begin(), allBlocks.end(), &block);
+    if (at != allBlocks.end()) ResetPosFrom(static_cast<size_t>(at - allBlocks.begin()) + 1);
+}
+
+void Lane::ResetPosFrom(size_t first) {
+    for (size_t i = first; i < allBlocks.size(); ++i) {
         Block* b = allBlocks[i];
         if (!b || i >= b->targetList.size()) continue;
         Node* n = b->rectTransform;

@@ -32,12 +32,17 @@ public:
     void ResetIndex();
     // Lets every block fall to its row at the default speed; actionOnDone is not used.
     void ResetPos(std::function<void()> actionOnDone = {});
+    // The same fall for the blocks resting on this one only (they came down a row under it).
+    void ResetPosAbove(const Block& block);
     void RestartGame();
 
     Block* TopBlock() const { return allBlocks.empty() ? nullptr : allBlocks.back(); }
 
 protected:
     void OnCreate() override;
+
+private:
+    void ResetPosFrom(size_t first);
 };
 
 }  // namespace dl

@@ -30,7 +30,9 @@ TEST_P(MergeSteps, LandingResolvesTheChain) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Values(i), c.after[static_cast<size_t>(i)]) << "lane " << i;
     EXPECT_EQ(GameStatistic::CurrScore(), c.scoreGain);
-    // Rows are renumbered and every block rests on its row.
+    // Rows are renumbered and every block comes to rest on its row (a chain may end while the
+    // blocks over a gap are still on their way down).
+    runtime->RunFor(0.2f);
     for (int i = 0; i < 5; ++i)
         for (size_t r = 0; r < lane(i).allBlocks.size(); ++r) {
             const Block& b = *lane(i).allBlocks[r];
@@ -57,6 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
                   8,
                   {{4}, {2, 64}, {2, 16}, {}, {}},
                   16 + 64},
+        // A special block that takes the chain over need not be its lane's top block: what it
+        // merges with is found from its own row. Here a 16 rests on it; the two stay as they are,
+        // and the chain ends.
+        MergeCase{"SpecialBlockUnderAnEqualBlockEndsTheChain",
+                  {{}, {2, 4, 16, 16}, {2}, {}, {}},
+                  2,
+                  4,
+                  {{}, {2, 16, 16}, {2, 8}, {}, {}},
+                  8},
+        // The special block takes in the 16 below it and moves down; the 32 resting on it
+        // comes down with it.
+        MergeCase{"SpecialBlockMergesBelowAndWhatRestsOnItFollows",
+                  {{}, {16, 4, 16, 32}, {2}, {}, {}},
+                  2,
+                  4,
+                  {{}, {32, 32}, {2, 8}, {}, {}},
+                  8 + 32},
+        // Its sides are read in its own row too, not in the top row of its lane.
+        MergeCase{"SpecialBlockMergesBesideItInItsOwnRow",
+                  {{8, 16}, {2, 4, 16, 32}, {2}, {}, {}},
+                  2,
+                  4,
+                  {{8}, {2, 32, 32}, {2, 8}, {}, {}},
+                  8 + 32},
         MergeCase{"ChainThroughTheMoveDown",
                   {{}, {}, {8, 4}, {}, {}},
                   2,
