@@ -21,6 +21,7 @@
 #include "main_mode/score_notice.h"
 #include "main_mode/top_game_controller.h"
 #include "online/manager.h"
+#include "platform/input_field.h"
 #include "platform/animator.h"
 #include "platform/button.h"
 #include "platform/image.h"
@@ -457,6 +458,7 @@ void GameController::OnLanePointerUp() {
 
 void GameController::OnKey(Key key) {
     if (key == Key::P || key == Key::Escape) {
+        if (InputField::AnyFocused()) return;  // a "p" typed into a text field is not a pause
         // The pause button's click, while a block is in play and the button can be pressed.
         if (pauseBtn && pauseAnim && pauseBtn->interactable &&
             pauseBtn->node().activeInHierarchy() && currentSpawning && !isGamePause &&
@@ -793,13 +795,11 @@ void GameController::OnCannoDone() {
         SpawnMergeEffect(target);
         if (target->laneId >= 0 && target->laneId < static_cast<int32_t>(allLanes.size())) {
             Lane* lane = allLanes[static_cast<size_t>(target->laneId)];
-            const int32_t n = static_cast<int32_t>(lane->allBlocks.size());
-            if (n >= 2 && target->id < n) {
-                std::erase(lane->allBlocks, target);
+            // Taken out by reference: a destroyed block must never stay in its lane, whatever
+            // its row number says. The blocks above it then fall into the gap.
+            if (std::erase(lane->allBlocks, target) > 0 && !lane->allBlocks.empty()) {
                 lane->ResetIndex();
                 lane->ResetPos();
-            } else if (n == 1) {
-                std::erase(lane->allBlocks, target);
             }
         }
         std::erase(allBlocks, target);

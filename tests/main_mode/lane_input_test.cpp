@@ -4,6 +4,7 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/board_fixture.h"
 #include "panels/start_btn_controller.h"
+#include "platform/input_field.h"
 #include "platform/button.h"
 #include "platform/image.h"
 
@@ -198,6 +199,18 @@ TEST_F(LaneInput, PPausesLikeThePauseButtonWhenThereIsAPausePanel) {
     }
     gc().pauseAnim = panel;
     gc().pauseBtn->node().SetActive(true);
+
+    // A "p" typed into a focused text field is text, not a pause.
+    Node& fieldNode = layout.panelCanvas->AddChild("TestField");
+    fieldNode.MakeRect({300, 80});
+    InputField& field = fieldNode.Add<InputField>();
+    field.Focus();
+    runtime->PressKey(Key::P);
+    EXPECT_FALSE(GameController::isGamePause);
+    runtime->scene().Destroy(fieldNode);
+    runtime->Step(1);
+    ASSERT_FALSE(InputField::AnyFocused());
+
     runtime->PressKey(Key::P);
     EXPECT_TRUE(GameController::isGamePause);
     EXPECT_TRUE(panel->coverImg->enabled());
