@@ -1,7 +1,6 @@
 // The house ads on their own canvas above everything, and the ad wrappers with their settings.
 #include "app/build_ads.h"
 
-#include <string>
 #include <vector>
 
 #include "ads/ad_rewards.h"
@@ -9,9 +8,9 @@
 #include "ads/ads_manager.h"
 #include "ads/kestrel_ads_initialize.h"
 #include "ads/reward_type.h"
+#include "app/authoring_kit.h"
 #include "app/house_ad_presenter.h"
 #include "app/palette.h"
-#include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/coin_reward_controller.h"
 #include "main_mode/game_controller.h"
@@ -32,71 +31,13 @@ namespace {
 
 constexpr float kSlideSeconds = 0.4f;
 
-Node& Box(Node& parent, const char* name, Vec2 size, Vec2 at) {
-    Node& n = parent.AddChild(name);
-    n.MakeRect(size);
-    n.SetAnchoredPosition(at);
-    return n;
-}
-
-Image& Picture(Node& parent, const char* name, const std::string& sprite, Vec2 size, Vec2 at,
-               Color tint = Color::White()) {
-    Image& image = Box(parent, name, size, at).Add<Image>(tint, sprite);
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& Label(Node& parent, const char* name, const std::string& text, float size,
-            palette::Rgba colour, Vec2 box, Vec2 at, TextAlign align = TextAlign::Center) {
-    Text& t = Box(parent, name, box, at).Add<Text>(text, size, palette::ToColor(colour));
-    t.align = align;
-    return t;
-}
-
-Text& OutlinedLabel(Node& parent, const char* name, const std::string& text, float size, Vec2 box,
-                    Vec2 at, TextAlign align = TextAlign::Center) {
-    Text& t = Label(parent, name, text, size, palette::textLight, box, at, align);
-    t.outlineColor = palette::ToColor(palette::textOutline);
-    t.outlineWidth = 3;
-    return t;
-}
-
 // The small gold "AD" badge every house ad carries.
 void AdBadge(Node& parent, Vec2 size, Vec2 at) {
-    Node& badge = Box(parent, "AdBadge", size, at);
+    Node& badge = kit::Box(parent, "AdBadge", size, at);
     Image& face = badge.Add<Image>(palette::ToColor(palette::gold));
     face.cornerRadius = size.y / 2;
     face.raycastTarget = false;
-    Label(badge, "Text", "AD", size.y * 0.55f, palette::textOnGold, size, {0, 0});
-}
-
-Button& RoundButton(Node& parent, const char* name, const char* sprite, const char* icon,
-                    float size, Vec2 at) {
-    Node& n = Box(parent, name, {size, size}, at);
-    n.Add<Image>(Color::White(), sprite);
-    Button& button = n.Add<Button>();
-    Picture(n, "Icon", icon, {size * 0.62f, size * 0.62f}, {0, size * 0.03f});
-    n.Add<ButtonBase>();
-    return button;
-}
-
-Button& WideButton(Node& parent, const char* name, const char* sprite, const std::string& text,
-                   Vec2 size, Vec2 at) {
-    Node& n = Box(parent, name, size, at);
-    n.Add<Image>(Color::White(), sprite);
-    Button& button = n.Add<Button>();
-    OutlinedLabel(n, "Label", text, size.y * 0.4f, {size.x - 40, size.y - 20}, {0, 6});
-    n.Add<ButtonBase>();
-    return button;
-}
-
-// A full-screen panel root: its own image is the cover that takes every touch, and its first
-// child is the content that slides.
-Node& FullScreenRoot(Node& canvas, const char* name, palette::Rgba cover) {
-    Node& root = canvas.AddChild(name);
-    root.MakeRect({0, 0}).rect().Stretch();
-    root.Add<Image>(palette::ToColor(cover));
-    return root;
+    kit::Label(badge, "Text", "AD", size.y * 0.55f, palette::textOnGold, size, {0, 0});
 }
 
 UIAnimation& Slide(Node& root) {
@@ -107,74 +48,75 @@ UIAnimation& Slide(Node& root) {
 
 void BuildBanner(Node& canvas, HouseAdPresenter& p) {
     const float h = p.bannerHeight;
-    Node& strip = Box(canvas, "Banner", {1080, h}, {0, -960 + h / 2});
+    Node& strip = kit::Box(canvas, "Banner", {1080, h}, {0, -960 + h / 2});
     Image& face = strip.Add<Image>(palette::ToColor(palette::panel));
     face.raycastTarget =
         false;  // a house banner has nothing to tap; the game below keeps its touches
-    Picture(strip, "Edge", "", {1080, 6}, {0, h / 2 - 3}, palette::ToColor(palette::panelEdge));
+    kit::Picture(strip, "Edge", "", {1080, 6}, {0, h / 2 - 3},
+                 palette::ToColor(palette::panelEdge));
     p.banner = &strip;
-    p.bannerIcon = &Picture(strip, "Icon", "icons/other_game_hex.svg", {h - 20, h - 20},
-                            {-540 + 20 + (h - 20) / 2, 0});
-    p.bannerTitle =
-        &Label(strip, "Title", "", 40, palette::textDark, {520, 50}, {-130, 18}, TextAlign::Left);
-    p.bannerTagline = &Label(strip, "Tagline", "", 26, palette::textMuted, {520, 36}, {-130, -24},
-                             TextAlign::Left);
+    p.bannerIcon = &kit::Picture(strip, "Icon", "icons/other_game_hex.svg", {h - 20, h - 20},
+                                 {-540 + 20 + (h - 20) / 2, 0});
+    p.bannerTitle = &kit::Label(strip, "Title", "", 40, palette::textDark, {520, 50}, {-130, 18},
+                                TextAlign::Left);
+    p.bannerTagline = &kit::Label(strip, "Tagline", "", 26, palette::textMuted, {520, 36},
+                                  {-130, -24}, TextAlign::Left);
     AdBadge(strip, {76, 40}, {470, 18});
-    p.bannerSmallPrint = &Label(strip, "SmallPrint", "", 20, palette::textMuted, {360, 28},
-                                {350, -28}, TextAlign::Right);
+    p.bannerSmallPrint = &kit::Label(strip, "SmallPrint", "", 20, palette::textMuted, {360, 28},
+                                     {350, -28}, TextAlign::Right);
 }
 
 void BuildInterstitial(Node& canvas, HouseAdPresenter& p) {
-    Node& root = FullScreenRoot(canvas, "Interstitial", palette::dimCover);
-    Node& card = Box(root, "Content", {900, 1240}, {0, 0});
-    card.Add<Image>(Color::White(), "ui/panel.svg");
+    Node& root = kit::PanelRoot(canvas, "Interstitial");
+    Node& card = kit::Card(root, {900, 1240});
     AdBadge(card, {110, 56}, {-350, 560});
-    p.interstitialIcon = &Picture(card, "Icon", "icons/other_game_hex.svg", {420, 420}, {0, 250});
-    p.interstitialTitle = &Label(card, "Title", "", 84, palette::textDark, {780, 110}, {0, -40});
+    p.interstitialIcon =
+        &kit::Picture(card, "Icon", "icons/other_game_hex.svg", {420, 420}, {0, 250});
+    p.interstitialTitle =
+        &kit::Label(card, "Title", "", 84, palette::textDark, {780, 110}, {0, -40});
     p.interstitialTagline =
-        &Label(card, "Tagline", "", 44, palette::textMuted, {780, 70}, {0, -130});
-    p.interstitialActionBtn = &WideButton(card, "ActionButton", "ui/button_primary.svg", "Play now",
-                                          {560, 150}, {0, -330});
+        &kit::Label(card, "Tagline", "", 44, palette::textMuted, {780, 70}, {0, -130});
+    p.interstitialActionBtn = &kit::PlainWideButton(card, "ActionButton", "ui/button_primary.svg",
+                                                    "Play now", {560, 150}, {0, -330});
     p.interstitialSmallPrint =
-        &Label(card, "SmallPrint", "", 28, palette::textMuted, {780, 40}, {0, -520});
-    p.interstitialCloseBtn = &RoundButton(card, "CloseButton", "ui/button_round_red.svg",
-                                          "icons/close.svg", 128, {380, 560});
+        &kit::Label(card, "SmallPrint", "", 28, palette::textMuted, {780, 40}, {0, -520});
+    p.interstitialCloseBtn = &kit::RoundButton(card, "CloseButton", "ui/button_round_red.svg",
+                                               "icons/close.svg", 128, {380, 560});
     p.interstitialAnim = &Slide(root);
 }
 
 void BuildVideo(Node& canvas, HouseAdPresenter& p) {
-    Node& root = FullScreenRoot(canvas, "RewardedVideo", palette::backgroundBottom);
-    Node& player = Box(root, "Content", {1080, 1920}, {0, 0});
-    player.Add<Image>(Color::White(), "backgrounds/bg_play.svg").raycastTarget = false;
+    Node& root = kit::PanelRoot(canvas, "RewardedVideo", palette::backgroundBottom);
+    Node& player = kit::Picture(root, "Content", "backgrounds/bg_play.svg", {1080, 1920}).node();
 
     // The video itself: one of our games, bobbing on its screen.
-    Node& screen = Box(player, "Screen", {960, 1100}, {0, 170});
+    Node& screen = kit::Box(player, "Screen", {960, 1100}, {0, 170});
     Image& well = screen.Add<Image>(palette::ToColor(palette::boardWell));
     well.cornerRadius = 56;
     well.raycastTarget = false;
-    Node& stage = Box(screen, "Stage", {520, 520}, {0, 110});
+    Node& stage = kit::Box(screen, "Stage", {520, 520}, {0, 110});
     p.videoStage = &stage;
-    p.videoIcon = &Picture(stage, "Icon", "icons/other_game_hex.svg", {480, 480}, {0, 0});
-    p.videoTitle = &OutlinedLabel(screen, "Title", "", 84, {880, 110}, {0, -330});
+    p.videoIcon = &kit::Picture(stage, "Icon", "icons/other_game_hex.svg", {480, 480}, {0, 0});
+    p.videoTitle = &kit::OutlinedLabel(screen, "Title", "", 84, {880, 110}, {0, -330});
     AdBadge(screen, {110, 56}, {-380, 490});
 
     // Its countdown: the seconds left in a disc, and a bar that fills as it plays.
-    Node& timer = Box(player, "Timer", {150, 150}, {-420, 830});
-    timer.Add<Image>(palette::ToColor(palette::buttonSecondary), "ui/button_round_plain.svg")
-        .raycastTarget = false;
-    p.videoCountdownTxt = &OutlinedLabel(timer, "Countdown", "5", 72, {130, 100}, {0, 6});
-    p.videoCloseBtn = &RoundButton(player, "CloseButton", "ui/button_round_red.svg",
-                                   "icons/close.svg", 128, {430, 830});
-    Node& track = Box(player, "Progress", {720, 72}, {0, -520});
-    track.Add<Image>(Color::White(), "ui/countdown_frame.svg").raycastTarget = false;
-    Image& fill = Picture(track, "Fill", "ui/countdown_fill.svg", {704, 56}, {0, 0});
+    Node& timer = kit::Picture(player, "Timer", "ui/button_round_plain.svg", {150, 150},
+                               {-420, 830}, palette::ToColor(palette::buttonSecondary))
+                      .node();
+    p.videoCountdownTxt = &kit::OutlinedLabel(timer, "Countdown", "5", 72, {130, 100}, {0, 6});
+    p.videoCloseBtn = &kit::RoundButton(player, "CloseButton", "ui/button_round_red.svg",
+                                        "icons/close.svg", 128, {430, 830});
+    Node& track =
+        kit::Picture(player, "Progress", "ui/countdown_frame.svg", {720, 72}, {0, -520}).node();
+    Image& fill = kit::Picture(track, "Fill", "ui/countdown_fill.svg", {704, 56}, {0, 0});
     fill.fillAmount = 0;
     p.videoProgress = &fill;
-    Picture(player, "VideoIcon", "icons/video.svg", {96, 96}, {-380, -650});
-    p.videoHint =
-        &OutlinedLabel(player, "Hint", HouseAdPresenter::kVideoHint, 44, {760, 70}, {60, -650});
+    kit::Picture(player, "VideoIcon", "icons/video.svg", {96, 96}, {-380, -650});
+    p.videoHint = &kit::OutlinedLabel(player, "Hint", HouseAdPresenter::kVideoHint, 44, {760, 70},
+                                      {60, -650});
     p.videoSmallPrint =
-        &Label(player, "SmallPrint", "", 28, palette::textMuted, {900, 40}, {0, -880});
+        &kit::Label(player, "SmallPrint", "", 28, palette::textMuted, {900, 40}, {0, -880});
     p.videoAnim = &Slide(root);
 }
 

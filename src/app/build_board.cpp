@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/authoring_kit.h"
 #include "app/board_builders.h"
-#include "app/board_parts.h"
 #include "app/palette.h"
 #include "app/scene_builder.h"
 #include "app/screens.h"
@@ -37,10 +37,6 @@
 
 namespace dl {
 
-using board_parts::Label;
-using board_parts::Picture;
-using board_parts::Rect;
-
 namespace {
 
 constexpr float kBlock = kLaneWidth;
@@ -55,17 +51,17 @@ std::vector<Color> BlockPalette() {
 // A round power-up button with its icon and a price tag under it.
 Button& PowerUpButton(Node& bar, const std::string& name, const std::string& face,
                       const std::string& icon, float x, Text** price) {
-    Node& n = Rect(bar, name, {150, 150}, {x, 18});
+    Node& n = kit::Box(bar, name, {150, 150}, {x, 18});
     n.Add<Image>(Color::White(), face);
     Button& button = n.Add<Button>();
     n.Add<ButtonBase>();
-    Picture(n, "Icon", icon, {104, 104}, {0, 4});
-    Node& tag = Rect(n, "PriceTag", {150, 52}, {0, -76});
+    kit::Picture(n, "Icon", icon, {104, 104}, {0, 4});
+    Node& tag = kit::Box(n, "PriceTag", {150, 52}, {0, -76});
     Image& tagImage = tag.Add<Image>(palette::ToColor(palette::textDark).WithAlpha(0.85f));
     tagImage.cornerRadius = 26;
     tagImage.raycastTarget = false;
-    Picture(tag, "Coin", "ui/coin.svg", {40, 40}, {-46, 0});
-    *price = &Label(tag, "Price", "", 38, {96, 48}, {18, 1}, palette::coinLight, 2);
+    kit::Picture(tag, "Coin", "ui/coin.svg", {40, 40}, {-46, 0});
+    *price = &kit::OutlinedLabel(tag, "Price", "", 38, {96, 48}, {18, 1}, palette::coinLight, 2);
     return button;
 }
 
@@ -76,10 +72,10 @@ float Clamp01(float t) {
 // The cannon pops up from its button, recoils as it fires and drops away again; the rocket
 // swings out to the left on its way to the target.
 void AuthorCannon(Node& board, GameController& gc) {
-    Node& cannon = Rect(board, "Cannon", {230, 230}, {20, -560});
-    Picture(cannon, "Sprite", "icons/cannon.svg", {230, 230});
+    Node& cannon = kit::Box(board, "Cannon", {230, 230}, {20, -560});
+    kit::Picture(cannon, "Sprite", "icons/cannon.svg", {230, 230});
     cannon.SetLocalScale(0);
-    Node& muzzle = Rect(cannon, "Muzzle", {10, 10}, {72, 72});
+    Node& muzzle = kit::Box(cannon, "Muzzle", {10, 10}, {72, 72});
     CannonController& controller = cannon.Add<CannonController>();
     Animator& anim = cannon.Add<Animator>();
     Node* n = &cannon;
@@ -102,14 +98,14 @@ void AuthorCannon(Node& board, GameController& gc) {
     });
     gc.cannonAnim = &anim;
     gc.topCannon = &muzzle;
-    gc.leftPos = &Rect(board, "RocketCurve", {10, 10}, {-520, 500});
+    gc.leftPos = &kit::Box(board, "RocketCurve", {10, 10}, {-520, 500});
 }
 
 // A hammer rises over its target, swings down and strikes at the end of its animation.
 void AuthorHammer(Node& board, GameController& gc, const std::string& name,
                   const std::string& sprite, bool column) {
-    Node& hammer = Rect(board, name, {230, 230}, {0, 320});
-    Picture(hammer, "Sprite", sprite, {230, 230});
+    Node& hammer = kit::Box(board, name, {230, 230}, {0, 320});
+    kit::Picture(hammer, "Sprite", sprite, {230, 230});
     hammer.SetLocalScale(0);
     HammerController& controller = hammer.Add<HammerController>();
     Animator& anim = hammer.Add<Animator>();
@@ -149,7 +145,7 @@ void AuthorHammer(Node& board, GameController& gc, const std::string& name,
 
 // The combo banner over the lanes: the praise picture, its word and a burst of stars.
 void AuthorComboBanner(Node& board) {
-    Node& sparkleNode = Rect(board, "ComboSparkle", {10, 10}, {0, 300});
+    Node& sparkleNode = kit::Box(board, "ComboSparkle", {10, 10}, {0, 300});
     ParticleEffect& sparkle = sparkleNode.Add<ParticleEffect>();
     sparkle.sprite = "blocks/star_particle.svg";
     sparkle.burstCount = 18;
@@ -162,10 +158,11 @@ void AuthorComboBanner(Node& board) {
     sparkle.startColor = palette::ToColor(palette::coinLight);
     sparkle.endColor = palette::ToColor(palette::confetti[0]).WithAlpha(0);
 
-    Node& banner = Rect(board, "ComboBanner", {820, 308}, {0, 300});
-    Image& image = banner.Add<Image>(Color::White(), "banners/combo_0_good.svg");
-    image.raycastTarget = false;
-    Text& word = Label(banner, "Word", "", 96, {560, 120}, {0, 0}, palette::textLight, 6);
+    Image& image =
+        kit::Picture(board, "ComboBanner", "banners/combo_0_good.svg", {820, 308}, {0, 300});
+    Node& banner = image.node();
+    Text& word =
+        kit::OutlinedLabel(banner, "Word", "", 96, {560, 120}, {0, 0}, palette::textLight, 6);
     ComboController& combo = banner.Add<ComboController>();
     combo.comboImg = &image;
     combo.comboTxt = &word;
@@ -187,38 +184,40 @@ void AuthorComboBanner(Node& board) {
 
 // The bar across the top: score, best score and the next block.
 void AuthorTopBar(Node& top, GameController& gc) {
-    Text& score = Label(top, "ScoreLabel", "Score: 0", 66, {520, 84}, {-60, 30});
+    Text& score = kit::OutlinedLabel(top, "ScoreLabel", "Score: 0", 66, {520, 84}, {-60, 30});
     score.align = TextAlign::Left;
     gc.scoreTxt = &score;
-    Picture(top, "BestCup", "ui/cup_gold.svg", {62, 62}, {-290, -44});
-    Text& best = Label(top, "BestLabel", "0", 46, {400, 64}, {-50, -44}, palette::coinLight, 2);
+    kit::Picture(top, "BestCup", "ui/cup_gold.svg", {62, 62}, {-290, -44});
+    Text& best =
+        kit::OutlinedLabel(top, "BestLabel", "0", 46, {400, 64}, {-50, -44}, palette::coinLight, 2);
     best.align = TextAlign::Left;
     gc.bestScoreTxt = &best;
 
-    Label(top, "NextCaption", "NEXT", 36, {160, 50}, {250, 0}, palette::textLight, 2);
-    Picture(top, "NextFrame", "blocks/next_frame.svg", {150, 150}, {385, 0});
-    Node& preview = Rect(top, "NextBlock", {116, 116}, {385, 0});
-    gc.nextBlockImg = &preview.Add<Image>(Color::White(), "blocks/block_face.svg");
-    gc.nextBlockImg->raycastTarget = false;
-    gc.nextBlockTxt = &Label(preview, "Number", "2", 56, {100, 80}, {0, 6}, palette::textLight, 3);
+    kit::OutlinedLabel(top, "NextCaption", "NEXT", 36, {160, 50}, {250, 0}, palette::textLight, 2);
+    kit::Picture(top, "NextFrame", "blocks/next_frame.svg", {150, 150}, {385, 0});
+    gc.nextBlockImg =
+        &kit::Picture(top, "NextBlock", "blocks/block_face.svg", {116, 116}, {385, 0});
+    Node& preview = gc.nextBlockImg->node();
+    gc.nextBlockTxt = &kit::OutlinedLabel(preview, "Number", "2", 56, {100, 80}, {0, 6});
 
     // The board shows the pause button once there is a pause panel.
-    Node& pause = Rect(top, "PauseButton", {120, 120}, {-400, 0});
+    Node& pause = kit::Box(top, "PauseButton", {120, 120}, {-400, 0});
     pause.Add<Image>(Color::White(), "ui/button_round_purple.svg");
     gc.pauseBtn = &pause.Add<Button>();
     pause.Add<ButtonBase>();
-    Picture(pause, "Icon", "icons/pause.svg", {64, 64});
+    kit::Picture(pause, "Icon", "icons/pause.svg", {64, 64});
 }
 
 // The power-up hint bar slides down over the top bar and hides above it, out of its mask.
 void AuthorHintBar(Node& top, GameController& gc) {
-    Node& holder = Rect(top, "TopGame", {0, 0});
+    Node& holder = kit::Box(top, "TopGame", {0, 0});
     holder.rect().Stretch();
     holder.Add<RectMask>();
-    Node& bar = Rect(holder, "ItemTutor", {900, 170}, {0, TopGameController::kHiddenY});
-    bar.Add<Image>(Color::White(), "ui/hint_bar.svg").raycastTarget = false;
-    Image& icon = Picture(bar, "Icon", "icons/cannon.svg", {120, 120}, {-370, 0});
-    Text& text = Label(bar, "Hint", "", 44, {680, 140}, {60, 0}, palette::textDark, 0);
+    Node& bar = kit::Picture(holder, "ItemTutor", "ui/hint_bar.svg", {900, 170},
+                             {0, TopGameController::kHiddenY})
+                    .node();
+    Image& icon = kit::Picture(bar, "Icon", "icons/cannon.svg", {120, 120}, {-370, 0});
+    Text& text = kit::Label(bar, "Hint", "", 44, palette::textDark, {680, 140}, {60, 0});
     TopGameController& hint = holder.Add<TopGameController>();
     hint.itemTutor = &bar;
     hint.imgIcon = &icon;
@@ -232,12 +231,13 @@ void AuthorHintBar(Node& top, GameController& gc) {
 
 // The bar across the bottom: the coin balance and the three power-ups with their prices.
 void AuthorBottomBar(Node& bottom, GameController& gc) {
-    Node& purse = Rect(bottom, "Coins", {260, 96}, {-330, 14});
+    Node& purse = kit::Box(bottom, "Coins", {260, 96}, {-330, 14});
     Image& purseImage = purse.Add<Image>(palette::ToColor(palette::textDark).WithAlpha(0.75f));
     purseImage.cornerRadius = 48;
     purseImage.raycastTarget = false;
-    Picture(purse, "CoinIcon", "ui/coin.svg", {84, 84}, {-86, 0});
-    Text& coins = Label(purse, "CoinsLabel", "0", 52, {160, 80}, {34, 2}, palette::coinLight, 2);
+    kit::Picture(purse, "CoinIcon", "ui/coin.svg", {84, 84}, {-86, 0});
+    Text& coins =
+        kit::OutlinedLabel(purse, "CoinsLabel", "0", 52, {160, 80}, {34, 2}, palette::coinLight, 2);
     gc.coinsTxt = &coins;
 
     gc.rocketBtn = &PowerUpButton(bottom, "CannonButton", "ui/button_round_red.svg",
@@ -258,11 +258,11 @@ void AuthorLanes(Node& board, GameController& gc) {
     layout.childControlWidth = true;
     gc.layout = &layout;
     for (int i = 0; i < kLaneCount; ++i) {
-        Node& laneNode = Rect(lanes, "Lane " + std::to_string(i), {kBlock, kBlock * kRowCount});
+        Node& laneNode = kit::Box(lanes, "Lane " + std::to_string(i), {kBlock, kBlock * kRowCount});
         Image& image =
             laneNode.Add<Image>(palette::ToColor(palette::laneDefault), "ui/lane_column.svg");
         // The entry row, where a new block grows in.
-        Node& entry = Rect(laneNode, "EntryRow", {kBlock, kBlock});
+        Node& entry = kit::Box(laneNode, "EntryRow", {kBlock, kBlock});
         Image& glow = entry.Add<Image>(Color::White().WithAlpha(0.07f));
         glow.cornerRadius = 30;
         glow.raycastTarget = false;
@@ -294,19 +294,18 @@ void AuthorWarning(Node& warning) {
 
 // Between rounds: a dim cover over the board with the tap-to-play badge and a way to the tutorial.
 void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialController& tutorial) {
-    Node& root = Rect(screen, "TapToPlay", {0, 0});
+    Node& root = kit::Box(screen, "TapToPlay", {0, 0});
     root.rect().Stretch();
     Image& cover = root.Add<Image>(palette::ToColor(palette::dimCover).WithAlpha(0.5f));
     Button& button = root.Add<Button>();
     root.Add<ButtonBase>();
 
-    Node& hint = Rect(root, "Hint", {10, 10});
+    Node& hint = kit::Box(root, "Hint", {10, 10});
     Image& hintImage = hint.Add<Image>(Color::Clear());
     hintImage.raycastTarget = false;
-    Node& badge = Rect(hint, "Badge", {600, 180}, {0, 60});
-    badge.Add<Image>(Color::White(), "ui/button_primary.svg").raycastTarget = false;
-    Picture(badge, "Icon", "icons/play.svg", {96, 96}, {-200, 6});
-    Label(badge, "Caption", "Tap to play", 70, {420, 120}, {50, 6});
+    Node& badge = kit::Picture(hint, "Badge", "ui/button_primary.svg", {600, 180}, {0, 60}).node();
+    kit::Picture(badge, "Icon", "icons/play.svg", {96, 96}, {-200, 6});
+    kit::OutlinedLabel(badge, "Caption", "Tap to play", 70, {420, 120}, {50, 6});
     Animator& pulse = badge.Add<Animator>();
     pulse.defaultState = "Pulse";
     Node* badgeNode = &badge;
@@ -315,12 +314,12 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
         [badgeNode](float t) { badgeNode->SetLocalScale(1 + 0.05f * std::sin(t * 2 * 3.14159f)); },
         "Pulse");
 
-    Node& help = Rect(hint, "HowToPlay", {420, 120}, {0, -150});
+    Node& help = kit::Box(hint, "HowToPlay", {420, 120}, {0, -150});
     help.Add<Image>(Color::White(), "ui/button_secondary.svg");
     Button& helpButton = help.Add<Button>();
     help.Add<ButtonBase>();
-    Picture(help, "Icon", "icons/help.svg", {60, 60}, {-140, 4});
-    Label(help, "Caption", "How to play", 48, {300, 90}, {36, 4});
+    kit::Picture(help, "Icon", "icons/help.svg", {60, 60}, {-140, 4});
+    kit::OutlinedLabel(help, "Caption", "How to play", 48, {300, 90}, {36, 4});
     helpButton.onClick.Subscribe([&tutorial] {
         if (tutorial.uiAnim) tutorial.uiAnim->DoShow();
     });
@@ -371,8 +370,8 @@ void BuildBoard(Scene& scene, const AppConfig&, SceneLayout& layout) {
     AuthorBottomBar(*layout.bottomBar, gc);
 
     // Over the lanes: touches stop here while it is on.
-    Node& coverNode = Rect(board, "InputCover", {kBlock * kLaneCount + 64, kBlock * kRowCount + 64},
-                           {0, kHighOffset});
+    Node& coverNode = kit::Box(
+        board, "InputCover", {kBlock * kLaneCount + 64, kBlock * kRowCount + 64}, {0, kHighOffset});
     gc.cover = &coverNode.Add<Image>(Color::Clear());
     gc.cover->SetEnabled(false);
 

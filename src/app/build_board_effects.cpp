@@ -1,7 +1,7 @@
 // The main board's templates: the block, the landing puffs, the merge burst, the rocket, the
 // column sweep and the rising score notice.
+#include "app/authoring_kit.h"
 #include "app/board_builders.h"
-#include "app/board_parts.h"
 #include "app/palette.h"
 #include "feedback/button_base.h"
 #include "main_mode/block.h"
@@ -16,10 +16,6 @@
 #include "platform/trail.h"
 
 namespace dl {
-
-using board_parts::Label;
-using board_parts::Picture;
-using board_parts::Rect;
 
 namespace {
 
@@ -74,8 +70,8 @@ Prefab BlockPrefab(const std::vector<Color>& colors) {
                 glossNode.rect().sizeDelta = {-8, -8};
                 glossNode.Add<Image>(Color::White().WithAlpha(0.9f), "blocks/block_gloss.svg")
                     .raycastTarget = false;
-                Text& number =
-                    Label(root, "Number", "2", 78, {150, 100}, {0, 8}, palette::textLight, 4);
+                Text& number = kit::OutlinedLabel(root, "Number", "2", 78, {150, 100}, {0, 8},
+                                                  palette::textLight, 4);
                 Trail& trail = root.Add<Trail>();
                 trail.width = 0.9f;
                 trail.time = 0.15f;
@@ -138,14 +134,14 @@ Prefab RocketPrefab() {
                 flame.color = Color::Hex(0xFFC45C).WithAlpha(0.85f);
                 flame.width = 0.16f;
                 flame.time = 0.1f;
-                Picture(root, "Body", "blocks/rocket.svg", {0.36f, 0.72f});
+                kit::Picture(root, "Body", "blocks/rocket.svg", {0.36f, 0.72f});
             }};
 }
 
 Prefab ColumnSweepPrefab() {
     return {"ColumnSweep", [](Node& root) {
                 // A band of light that climbs the lane, throwing off sparkles.
-                Picture(root, "Glow", "blocks/column_sweep.svg", {200, 240});
+                kit::Picture(root, "Glow", "blocks/column_sweep.svg", {200, 240});
                 Emitter(root, "Sparkle",
                         {"blocks/star_particle.svg", 10, 60, 220, 90, 140, 0.6f, 34, 0,
                          Color::White(), Faded(Gold()), 200});
@@ -155,8 +151,8 @@ Prefab ColumnSweepPrefab() {
 Prefab ScoreNoticePrefab() {
     return {"ScoreNotice", [](Node& root) {
                 root.MakeRect({360, 110});
-                Text& text =
-                    Label(root, "Score", "+0", 72, {360, 110}, {0, 0}, palette::textScoreNotice, 4);
+                Text& text = kit::OutlinedLabel(root, "Score", "+0", 72, {360, 110}, {0, 0},
+                                                palette::textScoreNotice, 4);
                 ScoreNotice& notice = root.Add<ScoreNotice>();
                 // The fade: a quick pop, a moment in full, then it fades out and hands itself back.
                 Animator& fade = root.Add<Animator>();

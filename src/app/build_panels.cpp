@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
+#include "app/authoring_kit.h"
 #include "app/palette.h"
 #include "app/scene_builder.h"
 #include "app/screens.h"
-#include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
@@ -22,7 +22,6 @@
 #include "platform/image.h"
 #include "platform/node.h"
 #include "platform/particle_effect.h"
-#include "platform/rect_mask.h"
 #include "platform/scene.h"
 #include "platform/slider.h"
 #include "platform/text.h"
@@ -31,116 +30,27 @@ namespace dl {
 
 namespace {
 
-Node& Box(Node& parent, const char* name, Vec2 size, Vec2 at) {
-    Node& n = parent.AddChild(name);
-    n.MakeRect(size);
-    n.SetAnchoredPosition(at);
-    return n;
-}
-
-Node& Picture(Node& parent, const char* name, const std::string& sprite, Vec2 size, Vec2 at,
-              Color tint = Color::White()) {
-    Node& n = Box(parent, name, size, at);
-    n.Add<Image>(tint, sprite).raycastTarget = false;
-    return n;
-}
-
-Text& Label(Node& parent, const char* name, const std::string& text, float size,
-            palette::Rgba colour, Vec2 box, Vec2 at, TextAlign align = TextAlign::Center) {
-    Text& t = Box(parent, name, box, at).Add<Text>(text, size, palette::ToColor(colour));
-    t.align = align;
-    return t;
-}
-
-Text& OutlinedLabel(Node& parent, const char* name, const std::string& text, float size, Vec2 box,
-                    Vec2 at, TextAlign align = TextAlign::Center) {
-    Text& t = Label(parent, name, text, size, palette::textLight, box, at, align);
-    t.outlineColor = palette::ToColor(palette::textOutline);
-    t.outlineWidth = 3;
-    return t;
-}
-
-// A panel root: the dimming cover (its own image, which takes the touches meant for the board)
-// and, as its first child, the card that slides.
-Node& PanelRoot(Node& parent, const char* name) {
-    Node& root = parent.AddChild(name);
-    root.MakeRect({0, 0}).rect().Stretch();
-    root.Add<Image>(palette::ToColor(palette::dimCover));
-    return root;
-}
-
-Node& Card(Node& root, Vec2 size, Vec2 at = {0, 0}) {
-    Node& card = Box(root, "Content", size, at);
-    card.Add<Image>(Color::White(), "ui/panel.svg");
-    return card;
-}
-
-void Ribbon(Node& card, const char* title) {
-    const float top = card.RectSize().y / 2;
-    Node& ribbon = Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, top - 10});
-    OutlinedLabel(ribbon, "Title", title, 72, {600, 110}, {0, 10});
-}
-
-// A wide button with a shine strip swept across it. Its label is returned through label.
-Button& WideButton(Node& parent, const char* name, const char* sprite, const std::string& text,
-                   Vec2 size, Vec2 at, Text** label = nullptr) {
-    Node& n = Box(parent, name, size, at);
-    n.Add<Image>(Color::White(), sprite);
-    n.Add<RectMask>();
-    Button& button = n.Add<Button>();
-    Node& shine = Box(n, "Shine", {160, 480}, {ButtonBase::kShineFrom, 0});
-    shine.Add<Image>(Color::White().WithAlpha(0.55f), "ui/shine_strip.svg").raycastTarget = false;
-    Text& t = OutlinedLabel(n, "Label", text, size.y * 0.4f, {size.x - 40, size.y - 20}, {0, 6});
-    if (label) *label = &t;
-    ButtonBase& touch = n.Add<ButtonBase>();
-    touch.isHightLight = true;
-    touch.highLightObj = &shine;
-    return button;
-}
-
-// A wide button with an icon on its left and its label beside it.
-Button& IconButton(Node& parent, const char* name, const char* sprite, const char* icon,
-                   const std::string& text, Vec2 size, Vec2 at, Text** label = nullptr) {
-    Button& button = WideButton(parent, name, sprite, text, size, at, label);
-    Node& n = button.node();
-    const float iconSize = size.y * 0.62f;
-    Picture(n, "Icon", icon, {iconSize, iconSize}, {-size.x / 2 + 30 + iconSize / 2, 6});
-    Node& labelNode = *n.Find("Label");
-    labelNode.SetSize({size.x - iconSize - 70, size.y - 20});
-    labelNode.SetAnchoredPosition({iconSize / 2 + 10, 6});
-    return button;
-}
-
-Button& RoundButton(Node& parent, const char* name, const char* sprite, const char* icon,
-                    float size, Vec2 at, Image** iconImage = nullptr) {
-    Node& n = Box(parent, name, {size, size}, at);
-    n.Add<Image>(Color::White(), sprite);
-    Button& button = n.Add<Button>();
-    Node& glyph = Picture(n, "Icon", icon, {size * 0.62f, size * 0.62f}, {0, size * 0.03f});
-    if (iconImage) *iconImage = glyph.Get<Image>();
-    n.Add<ButtonBase>();
-    return button;
-}
-
 // ---- Revive offer ----
 
 ReviveManager& BuildRevivePanel(Node& canvas) {
-    Node& root = PanelRoot(canvas, "RevivePanel");
-    Node& card = Card(root, {900, 1240});
-    Ribbon(card, "Continue?");
+    Node& root = kit::PanelRoot(canvas, "RevivePanel");
+    Node& card = kit::Card(root, {900, 1240});
+    kit::Ribbon(card, "Continue?");
     ReviveManager& revive = root.Add<ReviveManager>();
 
     // The round so far.
-    Label(card, "ScoreCaption", "Score", 44, palette::textMuted, {380, 60}, {-200, 420});
-    revive.scoreTxt = &Label(card, "Score", "0", 84, palette::textDark, {380, 100}, {-200, 340});
-    Label(card, "BestCaption", "Best", 44, palette::textMuted, {380, 60}, {200, 420});
+    kit::Label(card, "ScoreCaption", "Score", 44, palette::textMuted, {380, 60}, {-200, 420});
+    revive.scoreTxt =
+        &kit::Label(card, "Score", "0", 84, palette::textDark, {380, 100}, {-200, 340});
+    kit::Label(card, "BestCaption", "Best", 44, palette::textMuted, {380, 60}, {200, 420});
     revive.bestScoreTxt =
-        &Label(card, "BestScore", "0", 84, palette::textDark, {380, 100}, {200, 340});
+        &kit::Label(card, "BestScore", "0", 84, palette::textDark, {380, 100}, {200, 340});
 
     // The countdown bar: a track with the fill inside it, 8 units in. The player cannot drag it.
-    Node& track = Picture(card, "Countdown", "ui/countdown_frame.svg", {720, 72}, {0, 210});
-    Node& fillArea = Box(track, "FillArea", {704, 56}, {0, 0});
-    Node& fill = Box(fillArea, "Fill", {0, 0}, {0, 0});
+    Node& track =
+        kit::Picture(card, "Countdown", "ui/countdown_frame.svg", {720, 72}, {0, 210}).node();
+    Node& fillArea = kit::Box(track, "FillArea", {704, 56}, {0, 0});
+    Node& fill = kit::Box(fillArea, "Fill", {0, 0}, {0, 0});
     fill.rect().anchorMin = {0, 0};
     fill.rect().anchorMax = {1, 1};
     fill.rect().sizeDelta = {0, 0};
@@ -154,30 +64,31 @@ ReviveManager& BuildRevivePanel(Node& canvas) {
     revive.countDownSlider = &bar;
 
     // Coins held.
-    Node& held = Box(card, "Coins", {500, 100}, {0, 90});
-    Picture(held, "CoinIcon", "ui/coin.svg", {80, 80}, {-150, 0});
-    Label(held, "Caption", "You have", 42, palette::textMuted, {200, 70}, {-10, 0},
-          TextAlign::Right);
-    revive.coinTxt =
-        &Label(held, "Amount", "0", 56, palette::coinDark, {200, 80}, {200, 0}, TextAlign::Left);
+    Node& held = kit::Box(card, "Coins", {500, 100}, {0, 90});
+    kit::Picture(held, "CoinIcon", "ui/coin.svg", {80, 80}, {-150, 0});
+    kit::Label(held, "Caption", "You have", 42, palette::textMuted, {200, 70}, {-10, 0},
+               TextAlign::Right);
+    revive.coinTxt = &kit::Label(held, "Amount", "0", 56, palette::coinDark, {200, 80}, {200, 0},
+                                 TextAlign::Left);
 
     // Pay coins: the coin and the price on a gold face.
     Text* costLabel = nullptr;
-    revive.reviveCoinsBtn = &IconButton(card, "ReviveCoinsButton", "ui/button_gold.svg",
-                                        "ui/coin.svg", "200", {600, 160}, {0, -90}, &costLabel);
+    revive.reviveCoinsBtn =
+        &kit::IconButton(card, "ReviveCoinsButton", "ui/button_gold.svg", "ui/coin.svg", "200",
+                         {600, 160}, {0, -90}, &costLabel);
     revive.reviveCostTxt = costLabel;
     revive.reviveCostTxt->outlineColor = palette::ToColor(palette::textOnGold).WithAlpha(0.6f);
 
     // Watch a video: a revive on the first offer of a round, coins on later ones.
     Text* videoLabel = nullptr;
     revive.reviveAdsBtn =
-        &IconButton(card, "ReviveAdsButton", "ui/button_secondary.svg", "icons/video.svg",
-                    ReviveManager::kRemoveLinesText, {600, 160}, {0, -280}, &videoLabel);
+        &kit::IconButton(card, "ReviveAdsButton", "ui/button_secondary.svg", "icons/video.svg",
+                         ReviveManager::kRemoveLinesText, {600, 160}, {0, -280}, &videoLabel);
     revive.adsFreeText = videoLabel;
 
     // Decline.
-    revive.closeChance = &WideButton(card, "CloseChanceButton", "ui/button_danger.svg",
-                                     "No, thanks", {420, 120}, {0, -470});
+    revive.closeChance = &kit::WideButton(card, "CloseChanceButton", "ui/button_danger.svg",
+                                          "No, thanks", {420, 120}, {0, -470});
 
     root.Add<UIAnimation>();
     return revive;
@@ -191,11 +102,10 @@ ParticleEffect& BuildConfetti(Node& card) {
     static constexpr std::array<const char*, 4> kPieces{
         "ui/confetti_rect.svg", "ui/confetti_circle.svg", "ui/confetti_star.svg",
         "ui/confetti_strip.svg"};
-    Node& root = Box(card, "Confetti", {10, 10}, {0, 480});
+    Node& root = kit::Box(card, "Confetti", {10, 10}, {0, 480});
     ParticleEffect* first = nullptr;
     for (size_t i = 0; i < palette::confetti.size(); ++i) {
-        Node& n =
-            i == 0 ? root : Box(root, ("Burst" + std::to_string(i)).c_str(), {10, 10}, {0, 0});
+        Node& n = i == 0 ? root : kit::Box(root, "Burst" + std::to_string(i), {10, 10}, {0, 0});
         ParticleEffect& effect = n.Add<ParticleEffect>();
         effect.burstCount = 14;
         effect.minSpeed = 500;
@@ -222,44 +132,47 @@ ParticleEffect& BuildConfetti(Node& card) {
 }
 
 GameOverManager& BuildGameOverPanel(Node& canvas) {
-    Node& root = PanelRoot(canvas, "GameOverPanel");
-    Node& card = Card(root, {900, 1200});
-    Ribbon(card, "Game Over");
+    Node& root = kit::PanelRoot(canvas, "GameOverPanel");
+    Node& card = kit::Card(root, {900, 1200});
+    kit::Ribbon(card, "Game Over");
     GameOverManager& over = root.Add<GameOverManager>();
 
-    Label(card, "ScoreCaption", "Score", 48, palette::textMuted, {600, 70}, {0, 410});
-    over.scoreTxt = &Label(card, "Score", "0", 150, palette::textDark, {800, 180}, {0, 305});
+    kit::Label(card, "ScoreCaption", "Score", 48, palette::textMuted, {600, 70}, {0, 410});
+    over.scoreTxt = &kit::Label(card, "Score", "0", 150, palette::textDark, {800, 180}, {0, 305});
     over.bestScoreTxt =
-        &Label(card, "BestScore", "Best: 0", 56, palette::coinDark, {800, 80}, {0, 190});
+        &kit::Label(card, "BestScore", "Best: 0", 56, palette::coinDark, {800, 80}, {0, 190});
 
     // Today's top three, each row a medal, a name and a score.
-    Node& list = Box(card, "Top3", {800, 460}, {0, -65});
+    Node& list = kit::Box(card, "Top3", {800, 460}, {0, -65});
     list.Add<Image>(palette::ToColor(palette::panelWell), "", 40).raycastTarget = false;
-    Label(list, "Title", "Today's top 3", 46, palette::textMuted, {700, 70}, {0, 180});
+    kit::Label(list, "Title", "Today's top 3", 46, palette::textMuted, {700, 70}, {0, 180});
     static constexpr std::array<const char*, 3> kMedals{"ui/medal_gold.svg", "ui/medal_silver.svg",
                                                         "ui/medal_bronze.svg"};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Row" + std::to_string(i + 1);
-        Node& row = Box(list, name.c_str(), {760, 110}, {0, 70.f - i * 120.f});
-        Picture(row, "Medal", kMedals[static_cast<size_t>(i)], {96, 96}, {-320, 0});
-        over.top3Txt.push_back(&Label(row, "Name", GameOverManager::kNoEntry, 48, palette::textDark,
-                                      {400, 80}, {-50, 0}, TextAlign::Left));
-        over.top3Score.push_back(&Label(row, "Points", GameOverManager::kNoEntry, 48,
-                                        palette::textDark, {200, 80}, {260, 0}, TextAlign::Right));
+        Node& row = kit::Box(list, name, {760, 110}, {0, 70.f - i * 120.f});
+        kit::Picture(row, "Medal", kMedals[static_cast<size_t>(i)], {96, 96}, {-320, 0});
+        over.top3Txt.push_back(&kit::Label(row, "Name", GameOverManager::kNoEntry, 48,
+                                           palette::textDark, {400, 80}, {-50, 0},
+                                           TextAlign::Left));
+        over.top3Score.push_back(&kit::Label(row, "Points", GameOverManager::kNoEntry, 48,
+                                             palette::textDark, {200, 80}, {260, 0},
+                                             TextAlign::Right));
     }
     // Waiting for the day's leaderboard: a spinner over the rows.
-    Node& spinner = Picture(list, "Loading", "ui/spinner.svg", {128, 128}, {0, -50},
-                            palette::ToColor(palette::textMuted));
+    Node& spinner = kit::Picture(list, "Loading", "ui/spinner.svg", {128, 128}, {0, -50},
+                                 palette::ToColor(palette::textMuted))
+                        .node();
     JustRotate& turn = spinner.Add<JustRotate>();
     turn.speed = -240;
     over.loadingObject = &spinner;
 
-    over.retryButton = &IconButton(card, "RetryButton", "ui/button_primary.svg", "icons/retry.svg",
-                                   "Retry", {480, 150}, {0, -425});
-    over.homeButton = &RoundButton(card, "HomeButton", "ui/button_round.svg", "icons/home.svg", 150,
-                                   {-340, -425});
-    over.shareButton = &RoundButton(card, "ShareButton", "ui/button_round_purple.svg",
-                                    "icons/share.svg", 150, {340, -425});
+    over.retryButton = &kit::IconButton(card, "RetryButton", "ui/button_primary.svg",
+                                        "icons/retry.svg", "Retry", {480, 150}, {0, -425});
+    over.homeButton = &kit::RoundButton(card, "HomeButton", "ui/button_round.svg", "icons/home.svg",
+                                        150, {-340, -425});
+    over.shareButton = &kit::RoundButton(card, "ShareButton", "ui/button_round_purple.svg",
+                                         "icons/share.svg", 150, {340, -425});
 
     over.particleConfienti = &BuildConfetti(card);
     root.Add<UIAnimation>();
@@ -269,26 +182,26 @@ GameOverManager& BuildGameOverPanel(Node& canvas) {
 // ---- Pause panel ----
 
 PauseManager& BuildPausePanel(Node& layer) {
-    Node& root = PanelRoot(layer, "PausePanel");
-    Node& card = Card(root, {900, 1120});
-    Ribbon(card, "Paused");
+    Node& root = kit::PanelRoot(layer, "PausePanel");
+    Node& card = kit::Card(root, {900, 1120});
+    kit::Ribbon(card, "Paused");
     PauseManager& pause = root.Add<PauseManager>();
 
-    pause.resumBtn = &IconButton(card, "ResumeButton", "ui/button_primary.svg", "icons/play.svg",
-                                 "Resume", {600, 150}, {0, 300});
-    pause.restartBtn = &IconButton(card, "RestartButton", "ui/button_secondary.svg",
-                                   "icons/retry.svg", "Restart", {600, 150}, {0, 110});
-    pause.homeBtn = &IconButton(card, "HomeButton", "ui/button_danger.svg", "icons/home.svg",
-                                "Home", {600, 150}, {0, -80});
+    pause.resumBtn = &kit::IconButton(card, "ResumeButton", "ui/button_primary.svg",
+                                      "icons/play.svg", "Resume", {600, 150}, {0, 300});
+    pause.restartBtn = &kit::IconButton(card, "RestartButton", "ui/button_secondary.svg",
+                                        "icons/retry.svg", "Restart", {600, 150}, {0, 110});
+    pause.homeBtn = &kit::IconButton(card, "HomeButton", "ui/button_danger.svg", "icons/home.svg",
+                                     "Home", {600, 150}, {0, -80});
 
     // The sound switch: a round button with the icon, its label beside it.
     Image* icon = nullptr;
-    Node& sound = Box(card, "Sound", {600, 160}, {0, -300});
-    pause.soundBtn = &RoundButton(sound, "SoundButton", "ui/button_round_green.svg",
-                                  "icons/sound_on.svg", 150, {-200, 0}, &icon);
+    Node& sound = kit::Box(card, "Sound", {600, 160}, {0, -300});
+    pause.soundBtn = &kit::RoundButton(sound, "SoundButton", "ui/button_round_green.svg",
+                                       "icons/sound_on.svg", 150, {-200, 0}, &icon);
     pause.soundImage = icon;
-    pause.soundSettingTxt = &Label(sound, "SoundLabel", PauseManager::kSoundOnText, 56,
-                                   palette::textDark, {380, 90}, {90, 0}, TextAlign::Left);
+    pause.soundSettingTxt = &kit::Label(sound, "SoundLabel", PauseManager::kSoundOnText, 56,
+                                        palette::textDark, {380, 90}, {90, 0}, TextAlign::Left);
     pause.soundOnSpr = "icons/sound_on.svg";
     pause.soundOffSpr = "icons/sound_off.svg";
 

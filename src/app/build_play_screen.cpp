@@ -1,5 +1,6 @@
 // The play screen's frame: backdrop, the board's rect with its backdrop, top and bottom bars
 // and the hidden full-lane warning, sized as the board sizes them once its lanes are laid out.
+#include "app/authoring_kit.h"
 #include "app/palette.h"
 #include "app/scene_builder.h"
 #include "app/screens.h"
@@ -13,15 +14,6 @@ namespace {
 
 constexpr float kBarHeight = 192;
 constexpr float kFrameMargin = 64;  // the backdrop and bars stand 32 beyond the lanes on each side
-
-Node& Picture(Node& parent, const char* name, const char* sprite, Vec2 size, Vec2 at) {
-    Node& n = parent.AddChild(name);
-    n.MakeRect(size);
-    n.SetAnchoredPosition(at);
-    Image& image = n.Add<Image>(Color::White(), sprite);
-    image.raycastTarget = false;
-    return n;
-}
 
 }  // namespace
 
@@ -43,21 +35,23 @@ void BuildPlayScreen(Scene&, const AppConfig&, SceneLayout& layout) {
     const float width = block * kLaneCount + kFrameMargin;
     const float h = laneHeight + kFrameMargin;
 
-    Node& board = screen.AddChild("Board");
-    board.MakeRect({block * kLaneCount, laneHeight});
-    board.SetAnchoredPosition({0, -highOffset});
+    Node& board = kit::Box(screen, "Board", {block * kLaneCount, laneHeight}, {0, -highOffset});
     layout.board = &board;
 
     layout.boardBackground =
-        &Picture(board, "BoardBackground", "ui/board_frame.svg", {width, h}, {0, highOffset});
-    layout.warningGradient = &Picture(board, "WarningGradient", "ui/warning_gradient.svg",
-                                      {block * kLaneCount, kBarHeight},
-                                      {0, h / 2 - kBarHeight / 2 - block - 32 + highOffset});
+        &kit::Picture(board, "BoardBackground", "ui/board_frame.svg", {width, h}, {0, highOffset})
+             .node();
+    layout.warningGradient = &kit::Picture(board, "WarningGradient", "ui/warning_gradient.svg",
+                                           {block * kLaneCount, kBarHeight},
+                                           {0, h / 2 - kBarHeight / 2 - block - 32 + highOffset})
+                                  .node();
     layout.warningGradient->SetActive(false);
-    layout.topBar = &Picture(board, "TopBar", "ui/bar_top.svg", {width, kBarHeight},
-                             {0, h / 2 + kBarHeight / 2 + highOffset});
-    layout.bottomBar = &Picture(board, "BottomBar", "ui/bar_bottom.svg", {width, kBarHeight},
-                                {0, -h / 2 - kBarHeight / 2 + highOffset});
+    layout.topBar = &kit::Picture(board, "TopBar", "ui/bar_top.svg", {width, kBarHeight},
+                                  {0, h / 2 + kBarHeight / 2 + highOffset})
+                         .node();
+    layout.bottomBar = &kit::Picture(board, "BottomBar", "ui/bar_bottom.svg", {width, kBarHeight},
+                                     {0, -h / 2 - kBarHeight / 2 + highOffset})
+                            .node();
 }
 
 }  // namespace dl

@@ -1,6 +1,6 @@
 // The tutorial pager: four pages of our own on the main mode and its power-ups.
+#include "app/authoring_kit.h"
 #include "app/board_builders.h"
-#include "app/board_parts.h"
 #include "app/palette.h"
 #include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
@@ -12,37 +12,30 @@
 
 namespace dl {
 
-using board_parts::Label;
-using board_parts::Picture;
-using board_parts::Rect;
-
 namespace {
 
-Button& RoundButton(Node& parent, const std::string& name, const std::string& face,
+// A small round button with its icon, turned by iconRotation.
+Button& PagerButton(Node& parent, const std::string& name, const std::string& face,
                     const std::string& icon, Vec2 at, float iconRotation = 0) {
-    Node& n = Rect(parent, name, {130, 130}, at);
+    Node& n = kit::Box(parent, name, {130, 130}, at);
     n.Add<Image>(Color::White(), face);
     Button& button = n.Add<Button>();
     n.Add<ButtonBase>();
-    Picture(n, "Icon", icon, {74, 74}).node().SetLocalRotation(iconRotation);
+    kit::Picture(n, "Icon", icon, {74, 74}).node().SetLocalRotation(iconRotation);
     return button;
 }
 
 }  // namespace
 
 TutorialController& BuildTutorialPanel(Node& panelCanvas) {
-    Node& root = panelCanvas.AddChild("TutorialPanel");
-    root.MakeRect({0, 0}).rect().Stretch();
-    root.Add<Image>(palette::ToColor(palette::dimCover));
-
-    Node& card = Rect(root, "Content", {900, 1240});
-    card.Add<Image>(Color::White(), "ui/panel.svg");
-    Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, 600});
-    Label(card, "Title", "How to play", 70, {600, 110}, {0, 612});
+    Node& root = kit::PanelRoot(panelCanvas, "TutorialPanel");
+    Node& card = kit::Card(root, {900, 1240});
+    kit::Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, 600});
+    kit::OutlinedLabel(card, "Title", "How to play", 70, {600, 110}, {0, 612});
 
     TutorialController& tutor = root.Add<TutorialController>();
-    tutor.content = &Picture(card, "Picture", "", {620, 620}, {0, 170});
-    tutor.contentTxt = &Label(card, "Text", "", 44, {800, 250}, {0, -300}, palette::textDark, 0);
+    tutor.content = &kit::Picture(card, "Picture", "", {620, 620}, {0, 170});
+    tutor.contentTxt = &kit::Label(card, "Text", "", 44, palette::textDark, {800, 250}, {0, -300});
     tutor.sprs = {"ui/tutorial_drop.svg", "ui/tutorial_merge.svg", "ui/coin.svg",
                   "ui/tutorial_powerups.svg"};
     tutor.strgs = {
@@ -57,13 +50,13 @@ TutorialController& BuildTutorialPanel(Node& panelCanvas) {
     };
 
     Button& previous =
-        RoundButton(card, "PreviousButton", "ui/button_round.svg", "icons/back.svg", {-300, -520});
+        PagerButton(card, "PreviousButton", "ui/button_round.svg", "icons/back.svg", {-300, -520});
     Button& next =
-        RoundButton(card, "NextButton", "ui/button_round.svg", "icons/back.svg", {300, -520}, 180);
+        PagerButton(card, "NextButton", "ui/button_round.svg", "icons/back.svg", {300, -520}, 180);
     previous.onClick.Subscribe([&tutor] { tutor.SwichTutor(-1); });
     next.onClick.Subscribe([&tutor] { tutor.SwichTutor(1); });
     tutor.closeButton =
-        &RoundButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", {400, 570});
+        &PagerButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", {400, 570});
 
     UIAnimation& anim = root.Add<UIAnimation>();
     anim.showAtStart = false;
