@@ -1,6 +1,6 @@
 #include "ads/ad_rewards.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

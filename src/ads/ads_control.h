@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/ad_network_a.h"
-#include "platform/ad_network_a_banner_ad.h"
-#include "platform/ad_network_a_interstitial_ad.h"
-#include "platform/ad_network_a_rewarded_ad.h"
-#include "platform/ad_network_b.h"
-#include "platform/ad_settings.h"
-#include "platform/behaviour.h"
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_a_banner_ad.h"
+#include "ad_networks/ad_network_a_interstitial_ad.h"
+#include "ad_networks/ad_network_a_rewarded_ad.h"
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_settings.h"
+#include "platform/core/behaviour.h"
 
 namespace dl {
 

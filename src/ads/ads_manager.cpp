@@ -1,7 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "ads/ad_rewards.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

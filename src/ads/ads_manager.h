@@ -7,11 +7,11 @@
 #include <string>
 
 #include "ads/reward_type.h"
-#include "platform/ad_network_a.h"
-#include "platform/ad_network_a_banner_ad.h"
-#include "platform/ad_network_a_interstitial_ad.h"
-#include "platform/ad_network_a_rewarded_ad.h"
-#include "platform/behaviour.h"
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_a_banner_ad.h"
+#include "ad_networks/ad_network_a_interstitial_ad.h"
+#include "ad_networks/ad_network_a_rewarded_ad.h"
+#include "platform/core/behaviour.h"
 
 namespace dl {
 

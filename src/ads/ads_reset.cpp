@@ -4,9 +4,9 @@
 #include "ads/ads_control.h"
 #include "ads/ads_manager.h"
 #include "ads/kestrel_ads_initialize.h"
-#include "platform/ad_network_a.h"
-#include "platform/ad_network_b.h"
-#include "platform/ad_presenter.h"
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_presenter.h"
 
 namespace dl {
 

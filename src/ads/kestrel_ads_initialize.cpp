@@ -1,7 +1,7 @@
 #include "ads/kestrel_ads_initialize.h"
 
 #include "ads/ad_rewards.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ads/reward_type.h"
-#include "platform/ad_network_b.h"
-#include "platform/ad_settings.h"
-#include "platform/behaviour.h"
-#include "platform/routine.h"
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_settings.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/routine.h"
 
 namespace dl {
 

@@ -1,10 +1,10 @@
 #include "app/authoring_kit.h"
 
 #include "feedback/button_base.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/rect_mask.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/rect_mask.h"
 
 namespace dl::kit {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/palette.h"
-#include "platform/geometry.h"
-#include "platform/text.h"
+#include "platform/core/geometry.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 class Button;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/prefab.h"
+#include "platform/core/geometry.h"
+#include "platform/core/prefab.h"
 
 namespace dl {
 

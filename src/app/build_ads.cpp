@@ -17,13 +17,13 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/revive_manager.h"
-#include "platform/ad_network_a.h"
-#include "platform/ad_network_b.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_b.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

@@ -4,7 +4,7 @@
 // and the hooks through which the wrappers pay their rewards.
 
 #include "menus/build_settings.h"
-#include "platform/ad_settings.h"
+#include "ad_networks/ad_settings.h"
 
 namespace dl {
 

@@ -6,9 +6,9 @@
 #include "app/scene_builder.h"
 #include "app/screens.h"
 #include "feedback/audio_manager.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/services/log.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

@@ -8,12 +8,12 @@
 #include "main_mode/despawn.h"
 #include "main_mode/rocket.h"
 #include "main_mode/score_notice.h"
-#include "platform/animator.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/particle_effect.h"
-#include "platform/text.h"
-#include "platform/trail.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/trail.h"
 
 namespace dl {
 

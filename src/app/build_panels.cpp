@@ -17,14 +17,14 @@
 #include "panels/game_over_manager.h"
 #include "panels/pause_manager.h"
 #include "panels/revive_manager.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/particle_effect.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/core/scene.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

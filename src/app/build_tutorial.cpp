@@ -5,10 +5,10 @@
 #include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "panels/tutorial_controller.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

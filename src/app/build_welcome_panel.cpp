@@ -5,10 +5,10 @@
 #include "app/screens.h"
 #include "app/welcome_panel.h"
 #include "feedback/ui_animation.h"
-#include "platform/button.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

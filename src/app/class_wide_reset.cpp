@@ -6,13 +6,13 @@
 #include "main_mode/main_mode_reset.h"
 #include "online/online_reset.h"
 #include "panels/panels_reset.h"
-#include "platform/audio_device.h"
-#include "platform/credential_store.h"
-#include "platform/http_client.h"
-#include "platform/key_value_store.h"
-#include "platform/screen_capture.h"
-#include "platform/system_services.h"
-#include "platform/time.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/credential_store.h"
+#include "platform/services/http_client.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/screen_capture.h"
+#include "platform/services/system_services.h"
+#include "platform/core/time.h"
 
 namespace dl {
 

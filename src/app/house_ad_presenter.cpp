@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "feedback/ui_animation.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/system_services.h"
-#include "platform/text.h"
-#include "platform/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/services/log.h"
+#include "platform/core/node.h"
+#include "platform/services/system_services.h"
+#include "platform/ui/text.h"
+#include "platform/core/time.h"
 
 namespace dl {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_presenter.h"
-#include "platform/behaviour.h"
-#include "platform/geometry.h"
+#include "ad_networks/ad_presenter.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 

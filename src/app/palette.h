@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace dl::palette {
 

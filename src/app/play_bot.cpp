@@ -13,10 +13,10 @@
 #include "panels/game_over_manager.h"
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/geometry.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 

@@ -5,8 +5,8 @@
 #include "app/build_panels.h"
 #include "app/screens.h"
 #include "menus/build_settings.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

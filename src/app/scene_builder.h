@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menus/build_settings.h"
-#include "platform/ad_settings.h"
+#include "ad_networks/ad_settings.h"
 
 namespace dl {
 

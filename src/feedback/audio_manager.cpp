@@ -1,8 +1,8 @@
 #include "feedback/audio_manager.h"
 
 #include "feedback/sound_keys.h"
-#include "platform/key_value_store.h"
-#include "platform/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/services/audio_clip.h"
+#include "platform/services/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

@@ -1,8 +1,8 @@
 #include "feedback/button_base.h"
 
 #include "feedback/audio_manager.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

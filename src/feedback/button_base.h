@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/behaviour.h"
-#include "platform/delayed_calls.h"
-#include "platform/pointer_handler.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/delayed_calls.h"
+#include "platform/core/pointer_handler.h"
 
 namespace dl {
 

@@ -1,8 +1,8 @@
 #include "feedback/screen_base.h"
 
 #include "feedback/ui_animation.h"
-#include "platform/button.h"
-#include "platform/node.h"
+#include "platform/ui/button.h"
+#include "platform/core/node.h"
 
 namespace dl {
 

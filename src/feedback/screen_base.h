@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace dl {
 

@@ -1,6 +1,6 @@
 #include "main_mode/bezier_curve.h"
 
-#include "platform/node.h"
+#include "platform/core/node.h"
 
 namespace dl {
 

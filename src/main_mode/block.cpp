@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "main_mode/game_controller.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/text.h"
-#include "platform/time.h"
-#include "platform/trail.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/text.h"
+#include "platform/core/time.h"
+#include "platform/ui/trail.h"
 
 namespace dl {
 

@@ -1,6 +1,6 @@
 #include "main_mode/cannon_controller.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

@@ -2,7 +2,7 @@
 // The cannon item: its shot animation ends by announcing the shot.
 
 #include "main_mode/item.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

@@ -6,10 +6,10 @@
 #include "main_mode/block.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

@@ -3,12 +3,12 @@
 #include "feedback/audio_manager.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/particle_effect.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/services/random.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

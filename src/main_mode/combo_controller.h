@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "main_mode/combo_type.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

@@ -1,8 +1,8 @@
 #include "main_mode/despawn.h"
 
-#include "platform/node.h"
-#include "platform/particle_effect.h"
-#include "platform/scene.h"
+#include "platform/core/node.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

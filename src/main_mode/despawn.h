@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

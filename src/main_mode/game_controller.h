@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "main_mode/live_ref.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/geometry.h"
-#include "platform/input.h"
-#include "platform/lifetime.h"
-#include "platform/prefab.h"
-#include "platform/routine.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
+#include "platform/core/geometry.h"
+#include "platform/core/input.h"
+#include "platform/core/lifetime.h"
+#include "platform/core/prefab.h"
+#include "platform/core/routine.h"
 
 namespace dl {
 

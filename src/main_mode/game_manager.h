@@ -1,8 +1,8 @@
 #pragma once
 // Holds the game events that connect the boards with the screens around them.
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

@@ -7,7 +7,7 @@
 
 #include "main_mode/const_param.h"
 #include "online/manager.h"
-#include "platform/key_value_store.h"
+#include "platform/services/key_value_store.h"
 
 namespace dl {
 

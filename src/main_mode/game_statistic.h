@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

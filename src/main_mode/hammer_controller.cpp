@@ -3,7 +3,7 @@
 #include <string>
 
 #include "main_mode/game_controller.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the power-up item objects on the board: each has an animator on its own object.
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #include "main_mode/just_rotate.h"
 
-#include "platform/node.h"
-#include "platform/time.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
 
 namespace dl {
 

@@ -2,7 +2,7 @@
 // Keeps a decoration spinning about one of its local axes.
 
 #include "main_mode/rotate_axis.h"
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace dl {
 

@@ -7,9 +7,9 @@
 #include "main_mode/block.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

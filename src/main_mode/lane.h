@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/geometry.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pointer to a component that reads as null once the component has been destroyed.
 
-#include "platform/lifetime.h"
+#include "platform/core/lifetime.h"
 
 namespace dl {
 

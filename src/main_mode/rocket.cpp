@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "main_mode/game_controller.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace dl {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/behaviour.h"
-#include "platform/geometry.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 

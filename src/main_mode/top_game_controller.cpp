@@ -1,10 +1,10 @@
 #include "main_mode/top_game_controller.h"
 
 #include "main_mode/game_statistic.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

@@ -1,8 +1,8 @@
 #include "menus/other_game.h"
 
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/system_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/services/system_services.h"
 
 namespace dl {
 

@@ -3,11 +3,11 @@
 #include "ads/ads_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/other_game.h"
-#include "platform/button.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
+#include "platform/ui/button.h"
+#include "platform/services/log.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/scroll_view.h"
 
 namespace dl {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
-#include "platform/prefab.h"
+#include "platform/core/prefab.h"
 
 namespace dl {
 

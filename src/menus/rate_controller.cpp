@@ -4,11 +4,11 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/const_param.h"
 #include "menus/star_rate.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/key_value_store.h"
-#include "platform/node.h"
-#include "platform/system_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/services/key_value_store.h"
+#include "platform/core/node.h"
+#include "platform/services/system_services.h"
 
 namespace dl {
 

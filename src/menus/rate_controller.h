@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
-#include "platform/geometry.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 

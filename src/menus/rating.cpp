@@ -2,9 +2,9 @@
 
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
-#include "platform/ad_network_b.h"
-#include "platform/button.h"
-#include "platform/system_services.h"
+#include "ad_networks/ad_network_b.h"
+#include "platform/ui/button.h"
+#include "platform/services/system_services.h"
 
 namespace dl {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/log.h"
-#include "platform/screen_capture.h"
-#include "platform/system_services.h"
+#include "platform/services/log.h"
+#include "platform/services/screen_capture.h"
+#include "platform/services/system_services.h"
 
 namespace dl {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/routine.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/routine.h"
 
 namespace dl {
 

@@ -1,9 +1,9 @@
 #include "menus/star_rate.h"
 
 #include "menus/rate_controller.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One star of the rating panel: a click chooses that many stars.
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace dl {
 

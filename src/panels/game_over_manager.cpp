@@ -8,13 +8,13 @@
 #include "main_mode/const_param.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
-#include "platform/button.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/particle_effect.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+#include "platform/core/node.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "feedback/screen_base.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

@@ -12,11 +12,11 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/start_btn_controller.h"
-#include "platform/button.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

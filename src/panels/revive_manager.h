@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace dl {
 

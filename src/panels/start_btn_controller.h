@@ -1,9 +1,9 @@
 #pragma once
 // The tap-to-play button: starts a round of the chosen mode and is taken out of play while it runs.
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/geometry.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #include "panels/tutorial_controller.h"
 
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/class_wide_reset.h"
-#include "platform/audio_device.h"
-#include "platform/http_client.h"
-#include "platform/key_value_store.h"
-#include "platform/silent_audio_device.h"
-#include "platform/system_services.h"
-#include "platform/time.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/http_client.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/silent_audio_device.h"
+#include "platform/services/system_services.h"
+#include "platform/core/time.h"
 
 namespace dl {
 namespace {

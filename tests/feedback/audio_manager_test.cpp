@@ -5,7 +5,7 @@
 
 #include "feedback/sound_keys.h"
 #include "feedback_fixture.h"
-#include "platform/node.h"
+#include "platform/core/node.h"
 
 namespace dl::test {
 namespace {

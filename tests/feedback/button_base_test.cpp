@@ -5,8 +5,8 @@
 
 #include "feedback/audio_manager.h"
 #include "feedback_fixture.h"
-#include "platform/image.h"
-#include "platform/node.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
 
 namespace dl::test {
 namespace {

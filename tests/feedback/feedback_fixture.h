@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "feedback/feedback_reset.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_device.h"
-#include "platform/key_value_store.h"
-#include "platform/scene.h"
-#include "platform/silent_audio_device.h"
+#include "platform/services/audio_clip.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/key_value_store.h"
+#include "platform/core/scene.h"
+#include "platform/services/silent_audio_device.h"
 
 namespace dl::test {
 

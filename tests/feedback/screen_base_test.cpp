@@ -2,9 +2,9 @@
 
 #include "feedback/ui_animation.h"
 #include "feedback_fixture.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
 
 namespace dl::test {
 namespace {

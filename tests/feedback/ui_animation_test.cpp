@@ -1,9 +1,9 @@
 #include "feedback/ui_animation.h"
 
 #include "feedback_fixture.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/time.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
 
 namespace dl::test {
 namespace {

@@ -18,12 +18,12 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
-#include "platform/image.h"
-#include "platform/key_value_store.h"
-#include "platform/node.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/services/key_value_store.h"
+#include "platform/core/node.h"
+#include "platform/services/random.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::testing {

@@ -6,7 +6,7 @@
 #include "main_mode/coin_reward_controller.h"
 #include "main_mode/combo_controller.h"
 #include "panels/start_btn_controller.h"
-#include "platform/button.h"
+#include "platform/ui/button.h"
 
 namespace dl::testing {
 namespace {

@@ -8,11 +8,11 @@
 #include "main_mode/despawn.h"
 #include "main_mode/just_rotate.h"
 #include "main_mode/score_notice.h"
-#include "platform/node.h"
-#include "platform/particle_effect.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/tween.h"
+#include "platform/core/node.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
+#include "platform/core/tween.h"
 
 namespace dl {
 namespace {

@@ -4,9 +4,9 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/board_fixture.h"
 #include "panels/start_btn_controller.h"
-#include "platform/input_field.h"
-#include "platform/button.h"
-#include "platform/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace dl::testing {
 namespace {

@@ -2,9 +2,9 @@
 #include "main_mode/board_fixture.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
-#include "platform/button.h"
-#include "platform/log.h"
-#include "platform/pool.h"
+#include "platform/ui/button.h"
+#include "platform/services/log.h"
+#include "platform/core/pool.h"
 
 namespace dl::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include "main_mode/combo_controller.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
-#include "platform/button.h"
-#include "platform/image.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace dl::testing {
 namespace {

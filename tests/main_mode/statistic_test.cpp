@@ -7,9 +7,9 @@
 #include "app/class_wide_reset.h"
 #include "main_mode/game_statistic.h"
 #include "online/manager.h"
-#include "platform/key_value_store.h"
-#include "platform/node.h"
-#include "platform/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

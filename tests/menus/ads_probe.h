@@ -5,12 +5,12 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_reset.h"
 #include "ads/kestrel_ads_initialize.h"
-#include "platform/ad_network_a.h"
-#include "platform/ad_network_b.h"
-#include "platform/ad_settings.h"
-#include "platform/node.h"
-#include "platform/recording_ad_presenter.h"
-#include "platform/scene.h"
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_settings.h"
+#include "platform/core/node.h"
+#include "ad_networks/recording_ad_presenter.h"
+#include "platform/core/scene.h"
 
 namespace dl::test {
 

@@ -3,9 +3,9 @@
 #include "menus/other_game_manager.h"
 
 #include "menus/other_game.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/scroll_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
 #include "rating_fixture.h"
 
 namespace dl::test {

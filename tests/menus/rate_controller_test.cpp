@@ -8,7 +8,7 @@
 #include "main_mode/const_param.h"
 #include "menus/other_game_manager.h"
 #include "menus/star_rate.h"
-#include "platform/image.h"
+#include "platform/ui/image.h"
 #include "rating_fixture.h"
 
 namespace dl::test {

@@ -16,11 +16,11 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
 #include "menus/rate_controller.h"
-#include "platform/image.h"
-#include "platform/key_value_store.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/system_services.h"
+#include "platform/ui/image.h"
+#include "platform/services/key_value_store.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/system_services.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::test {

@@ -1,6 +1,6 @@
 // The game-over panel: count-up, confetti, the top three, the rating offer and its two buttons.
 #include "main_mode/const_param.h"
-#include "platform/particle_effect.h"
+#include "platform/ui/particle_effect.h"
 #include "round_panels_fixture.h"
 
 namespace dl::testing {

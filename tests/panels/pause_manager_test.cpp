@@ -1,8 +1,8 @@
 // The pause panel: resume, restart, home and the sound switch.
 #include "feedback/audio_manager.h"
 #include "main_mode/const_param.h"
-#include "platform/canvas.h"
-#include "platform/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/core/time.h"
 #include "round_panels_fixture.h"
 
 namespace dl::testing {

@@ -1,5 +1,5 @@
 // The revive offer: prices over a round, the countdown, decline, time-out and the videos.
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "round_panels_fixture.h"
 
 namespace dl::testing {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "main_mode/const_param.h"
-#include "platform/key_value_store.h"
+#include "platform/services/key_value_store.h"
 
 namespace dl::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include "main_mode/board_fixture.h"
 #include "main_mode/play_mode.h"
 #include "panels/start_btn_controller.h"
-#include "platform/button.h"
-#include "platform/image.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace dl::testing {
 namespace {

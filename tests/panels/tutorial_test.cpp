@@ -2,9 +2,9 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/board_fixture.h"
 #include "panels/tutorial_controller.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace dl::testing {
 namespace {

@@ -1,13 +1,13 @@
 // Named animation states: poses, the event at a state's end, next states and triggers.
-#include "platform/animator.h"
+#include "platform/ui/animator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace dl {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/audio_clip.h"
+#include "platform/services/audio_clip.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
 
 namespace dl {

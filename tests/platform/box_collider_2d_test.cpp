@@ -1,5 +1,5 @@
 // Pointer presses that fall through the user interface to 2D colliders.
-#include "platform/box_collider_2d.h"
+#include "platform/core/box_collider_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider_pointer_handler.h"
-#include "platform/image.h"
-#include "platform/pointer_handler.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/viewport.h"
+#include "platform/core/collider_pointer_handler.h"
+#include "platform/ui/image.h"
+#include "platform/core/pointer_handler.h"
+#include "platform/core/scene.h"
+#include "platform/ui/sprite_renderer.h"
+#include "platform/core/viewport.h"
 
 namespace dl {
 namespace {

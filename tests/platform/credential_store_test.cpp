@@ -1,4 +1,4 @@
-#include "platform/credential_store.h"
+#include "platform/services/credential_store.h"
 
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/key_value_store.h"
-#include "platform/log.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
 
 namespace dl {

@@ -1,4 +1,4 @@
-#include "platform/curl_http_client.h"
+#include "platform/services/curl_http_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Multicast events and the object pool.
 #include <gtest/gtest.h>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/scene.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

@@ -1,15 +1,15 @@
 // The text entry: focus, typing, editing keys, limits, password display and the end of an edit.
-#include "platform/input_field.h"
+#include "platform/ui/input_field.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/services/log.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 namespace {

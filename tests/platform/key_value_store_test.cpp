@@ -1,4 +1,4 @@
-#include "platform/key_value_store.h"
+#include "platform/services/key_value_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
 
 namespace dl {

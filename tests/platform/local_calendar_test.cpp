@@ -1,4 +1,4 @@
-#include "platform/local_calendar.h"
+#include "platform/services/local_calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/open_al_audio_device.h"
+#include "platform/services/open_al_audio_device.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/audio_source.h"
-#include "platform/log.h"
+#include "platform/services/audio_source.h"
+#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
-#include "platform/silent_audio_device.h"
+#include "platform/services/silent_audio_device.h"
 
 namespace dl {
 namespace {

@@ -1,13 +1,13 @@
 // Particle bursts: emission ranges, motion, fading, the stopped notification and the effect's
 // own random stream.
-#include "platform/particle_effect.h"
+#include "platform/ui/particle_effect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/services/random.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

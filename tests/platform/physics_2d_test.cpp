@@ -1,14 +1,14 @@
 // 2D physics queries over box colliders: ray casts, overlaps and the per-step trigger reports.
-#include "platform/physics_2d.h"
+#include "platform/core/physics_2d.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/box_collider_2d.h"
-#include "platform/scene.h"
-#include "platform/trigger_handler.h"
+#include "platform/core/box_collider_2d.h"
+#include "platform/core/scene.h"
+#include "platform/core/trigger_handler.h"
 
 namespace dl {
 namespace {

@@ -1,9 +1,9 @@
 // Timed routines: waits for seconds, the next frame and the end of the frame.
 #include <gtest/gtest.h>
 
-#include "platform/behaviour.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace dl {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace dl {
 namespace {

@@ -1,13 +1,13 @@
 // The scrolled area: dragging, clamping, normalised positions and the horizontal pager.
-#include "platform/scroll_view.h"
+#include "platform/ui/scroll_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/image.h"
-#include "platform/rect_mask.h"
-#include "platform/scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/silent_audio_device.h"
+#include "platform/services/silent_audio_device.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/audio_source.h"
+#include "platform/services/audio_source.h"
 
 namespace dl {
 namespace {

@@ -1,12 +1,12 @@
 // The value bar: pointer to value, range, whole numbers and the fill's width.
-#include "platform/slider.h"
+#include "platform/ui/slider.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/scene.h"
+#include "platform/ui/image.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/screen_capture.h"
+#include "platform/services/log.h"
+#include "platform/services/screen_capture.h"
 #include "platform/service_test_dir.h"
 
 namespace dl {

@@ -1,12 +1,12 @@
 // The on/off switch: clicks, notifications and its check-mark graphic.
-#include "platform/toggle.h"
+#include "platform/ui/toggle.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/scene.h"
+#include "platform/ui/image.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

@@ -1,9 +1,9 @@
 // The fading ribbon behind a moving node.
-#include "platform/trail.h"
+#include "platform/ui/trail.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

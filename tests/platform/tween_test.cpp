@@ -1,9 +1,9 @@
 // Tweens, easing curves and delayed calls.
 #include <gtest/gtest.h>
 
-#include "platform/ease.h"
-#include "platform/image.h"
-#include "platform/scene.h"
+#include "platform/core/ease.h"
+#include "platform/ui/image.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/url_escape.h"
+#include "platform/services/url_escape.h"
 
 #include <gtest/gtest.h>
 

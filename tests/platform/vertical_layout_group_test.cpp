@@ -1,12 +1,12 @@
 // The vertical stack: rows from the top, the fitted height, and rows taken or hidden at run time.
-#include "platform/vertical_layout_group.h"
+#include "platform/ui/vertical_layout_group.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
-#include "platform/rect_mask.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/core/scene.h"
+#include "platform/ui/scroll_view.h"
 
 namespace dl {
 namespace {

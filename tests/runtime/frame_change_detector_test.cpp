@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio_source.h"
-#include "platform/behaviour.h"
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/system_services.h"
-#include "platform/time.h"
+#include "platform/services/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/system_services.h"
+#include "platform/core/time.h"
 
 namespace dl {
 namespace {

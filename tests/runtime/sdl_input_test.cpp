@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/pointer_handler.h"
-#include "platform/scene.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/pointer_handler.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 namespace {

@@ -6,13 +6,13 @@
 
 #include <array>
 
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/rect_mask.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/services/log.h"
+#include "platform/core/node.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 

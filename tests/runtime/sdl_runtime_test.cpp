@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/screen_capture.h"
-#include "platform/text.h"
-#include "platform/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/screen_capture.h"
+#include "platform/ui/text.h"
+#include "platform/core/time.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 

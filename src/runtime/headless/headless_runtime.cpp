@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/audio_device.h"
-#include "platform/http_client.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/system_services.h"
-#include "platform/viewport.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/http_client.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/system_services.h"
+#include "platform/core/viewport.h"
 
 namespace dl {
 

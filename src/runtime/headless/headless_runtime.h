@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/silent_audio_device.h"
+#include "platform/core/geometry.h"
+#include "platform/core/input.h"
+#include "platform/services/log.h"
+#include "platform/services/silent_audio_device.h"
 
 namespace dl {
 

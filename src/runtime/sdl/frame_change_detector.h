@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/text.h"
-#include "platform/viewport.h"
+#include "platform/core/draw_list.h"
+#include "platform/ui/text.h"
+#include "platform/core/viewport.h"
 
 namespace dl {
 

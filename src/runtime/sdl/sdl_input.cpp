@@ -1,6 +1,6 @@
 #include "runtime/sdl/sdl_input.h"
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace dl {
 

@@ -4,9 +4,9 @@
 
 #include <SDL_events.h>
 
-#include "platform/geometry.h"
-#include "platform/input.h"
-#include "platform/viewport.h"
+#include "platform/core/geometry.h"
+#include "platform/core/input.h"
+#include "platform/core/viewport.h"
 
 namespace dl {
 

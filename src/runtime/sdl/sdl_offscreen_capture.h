@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/geometry.h"
-#include "platform/screen_capture.h"
+#include "platform/core/geometry.h"
+#include "platform/services/screen_capture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

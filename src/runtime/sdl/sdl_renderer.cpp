@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text.h"
+#include "platform/ui/text.h"
 #include "runtime/sdl/frame_change_detector.h"
 
 namespace dl {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/viewport.h"
+#include "platform/core/draw_list.h"
+#include "platform/core/viewport.h"
 #include "runtime/sdl/sdl_sprite_cache.h"
 #include "runtime/sdl/sdl_text_cache.h"
 

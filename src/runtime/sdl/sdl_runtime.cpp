@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio_device.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/system_services.h"
-#include "platform/time.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/http_client.h"
+#include "platform/services/log.h"
+#include "platform/core/scene.h"
+#include "platform/services/system_services.h"
+#include "platform/core/time.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/geometry.h"
-#include "platform/viewport.h"
+#include "platform/core/geometry.h"
+#include "platform/core/viewport.h"
 #include "runtime/sdl/frame_change_detector.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_screen_capture.h"

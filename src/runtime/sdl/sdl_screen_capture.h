@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/screen_capture.h"
+#include "platform/services/screen_capture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

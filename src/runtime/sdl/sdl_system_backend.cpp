@@ -6,8 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/log.h"
-#include "platform/url_escape.h"
+#include "platform/services/log.h"
+#include "platform/services/url_escape.h"
 
 namespace dl {
 

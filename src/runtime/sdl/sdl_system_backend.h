@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/system_backend.h"
+#include "platform/services/system_backend.h"
 
 typedef struct _SDL_Haptic SDL_Haptic;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/ui/text.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

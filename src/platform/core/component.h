@@ -1,0 +1,38 @@
+#pragma once
+// Base of every part a node can carry (images, texts, buttons, behaviours...).
+
+#include "platform/core/lifetime.h"
+
+namespace dl {
+
+class Node;
+class Scene;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node& node() const { return *node_; }
+    Scene& scene() const;
+
+    // A component's own switch; a behaviour runs only when it is on and its node is active.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    LifetimeWatch Watch() const { return lifetime_.Watch(); }
+
+protected:
+    Component() = default;
+    // Called when the component's own switch changes (the node's state is separate).
+    virtual void OnSwitchChanged() {}
+
+private:
+    friend class Node;
+    friend class Scene;
+    Node* node_ = nullptr;
+    Lifetime lifetime_;
+    bool enabled_ = true;
+};
+
+}  // namespace dl

@@ -1,0 +1,365 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/behaviour.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/sprite_renderer.h"
+#include "platform/ui/text.h"
+#include "platform/core/time.h"
+#include "platform/core/viewport.h"
+
+namespace dl {
+
+Scene::Scene() : pointer_(*this), pool_(*this) {
+    root_ = std::make_unique<Node>(*this, "Root");
+    current_ = this;
+    Time::Reset();
+}
+
+Scene::~Scene() {
+    // Say goodbye to every behaviour before anything is freed.
+    for (Behaviour* b : behaviours_)
+        if (b && b->enabledCalled_) {
+            b->enabledCalled_ = false;
+            b->OnDisable();
+        }
+    for (Behaviour* b : behaviours_)
+        if (b && b->created_) b->OnDestroy();
+    behaviours_.clear();
+    layouts_.clear();
+    tweens_.KillAll();
+    delayed_.Clear();
+    routines_.Clear();
+    root_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+Node& Scene::CreateNode(std::string name, Node* parent) {
+    return (parent ? *parent : *root_).AddChild(std::move(name));
+}
+
+Node& Scene::CreateCanvas(std::string name, int sortingOrder, Node* parent) {
+    Node& n = CreateNode(std::move(name), parent);
+    n.MakeRect({Viewport::kCanvasWidth, Viewport::kCanvasHeight});
+    n.SetLocalScale(1.f / Viewport::kCanvasUnitsPerWorld);
+    n.Add<Canvas>(sortingOrder);
+    return n;
+}
+
+void Scene::OnComponentAdded(Component& component) {
+    if (auto* layout = dynamic_cast<HorizontalLayoutGroup*>(&component)) layouts_.push_back(layout);
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    behaviours_.push_back(b);
+    if (authoring_ > 0) {
+        pendingCreate_.push_back(b);
+    } else {
+        Create(*b);
+        SyncEnabled(*b);
+    }
+}
+
+void Scene::EndAuthoring() {
+    if (authoring_ == 0 || --authoring_ > 0) return;
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingCreate_);
+    std::vector<LifetimeWatch> alive;
+    for (Behaviour* b : batch) alive.push_back(b->Watch());
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (!alive[i].expired()) Create(*batch[i]);
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (!alive[i].expired()) SyncEnabled(*batch[i]);
+}
+
+void Scene::Create(Behaviour& b) {
+    if (b.created_) return;
+    b.created_ = true;
+    b.OnCreate();
+}
+
+void Scene::SyncEnabled(Behaviour& b) {
+    if (!b.created_) return;
+    const bool should = b.enabled() && b.node().activeInHierarchy();
+    if (should == b.enabledCalled_) return;
+    b.enabledCalled_ = should;
+    if (should) {
+        b.OnEnable();
+    } else {
+        // A node that goes inactive stops the routines of its behaviours.
+        if (!b.node().activeInHierarchy()) routines_.StopOwner(&b);
+        b.OnDisable();
+    }
+}
+
+void Scene::OnBehaviourSwitch(Behaviour& b) { SyncEnabled(b); }
+
+void Scene::OnActiveChanged(Node& node) {
+    // Collect first: handlers may change the tree.
+    std::vector<LifetimeWatch> watches;
+    std::vector<Behaviour*> affected;
+    std::vector<Node*> stack{&node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (const auto& c : n->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                affected.push_back(b);
+                watches.push_back(b->Watch());
+            }
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+    }
+    for (size_t i = 0; i < affected.size(); ++i)
+        if (!watches[i].expired()) SyncEnabled(*affected[i]);
+}
+
+Node& Scene::Instantiate(const Prefab& prefab, Node& parent, bool active) {
+    BeginAuthoring();
+    Node& n = parent.AddChild(prefab.name);
+    n.SetActive(false);
+    prefab.build(n);
+    EndAuthoring();
+    if (active) n.SetActive(true);
+    return n;
+}
+
+void Scene::EndLifetimes(Node& node) {
+    node.destroyed_ = true;
+    node.lifetime_.End();
+    for (const auto& c : node.components()) c->lifetime_.End();
+    for (const auto& child : node.children()) EndLifetimes(*child);
+}
+
+void Scene::Destroy(Node& node) {
+    if (node.destroyed_ || &node == root_.get()) return;
+    // Disable while the behaviours are still reachable, then end every lifetime.
+    if (node.activeInHierarchy()) {
+        node.activeSelf_ = false;
+        OnActiveChanged(node);
+        node.activeSelf_ = true;
+    }
+    std::vector<Node*> stack{&node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (const auto& c : n->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopOwner(b);
+        for (const auto& child : n->children()) stack.push_back(child.get());
+    }
+    EndLifetimes(node);
+    pendingDestroy_.push_back(&node);
+}
+
+void Scene::Unregister(Node& node) {
+    for (const auto& child : node.children()) Unregister(*child);
+    for (const auto& c : node.components()) {
+        Component* raw = c.get();
+        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+            if (b->enabledCalled_) {
+                b->enabledCalled_ = false;
+                b->OnDisable();
+            }
+            if (b->created_) b->OnDestroy();
+            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::erase(pendingCreate_, b);
+        }
+        std::replace(layouts_.begin(), layouts_.end(), dynamic_cast<HorizontalLayoutGroup*>(raw),
+                     static_cast<HorizontalLayoutGroup*>(nullptr));
+    }
+}
+
+void Scene::RemoveDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<Node*> batch;
+        batch.swap(pendingDestroy_);
+        for (Node* n : batch) {
+            // A node inside another destroyed node goes with its ancestor.
+            bool insideOther = false;
+            for (Node* other : batch)
+                if (other != n && n->IsDescendantOf(*other)) insideOther = true;
+            if (insideOther) continue;
+            Unregister(*n);
+            std::unique_ptr<Node> owned = n->Detach();
+        }
+    }
+    std::erase(behaviours_, nullptr);
+    std::erase(layouts_, nullptr);
+}
+
+void Scene::QueuePointerDown(Vec2 c) { input_.push_back({InputEvent::Type::Down, c, Key::Other, {}}); }
+void Scene::QueuePointerMove(Vec2 c) { input_.push_back({InputEvent::Type::Move, c, Key::Other, {}}); }
+void Scene::QueuePointerUp(Vec2 c) { input_.push_back({InputEvent::Type::Up, c, Key::Other, {}}); }
+void Scene::QueueKey(Key key, bool down) {
+    input_.push_back({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, key, {}});
+}
+void Scene::QueueText(std::string text) { input_.push_back({InputEvent::Type::Text, {}, Key::Other, std::move(text)}); }
+
+void Scene::DispatchInput() {
+    while (!input_.empty()) {
+        InputEvent e = std::move(input_.front());
+        input_.pop_front();
+        switch (e.type) {
+            case InputEvent::Type::Down: pointer_.Down(e.position); break;
+            case InputEvent::Type::Move: pointer_.Move(e.position); break;
+            case InputEvent::Type::Up: pointer_.Up(e.position); break;
+            case InputEvent::Type::KeyDown: onKeyDown.Invoke(e.key); break;
+            case InputEvent::Type::KeyUp: onKeyUp.Invoke(e.key); break;
+            case InputEvent::Type::Text: onTextInput.Invoke(e.text); break;
+        }
+    }
+}
+
+void Scene::LayoutPass() {
+    for (size_t i = 0; i < layouts_.size(); ++i) {
+        HorizontalLayoutGroup* l = layouts_[i];
+        if (l && l->enabled() && l->node().activeInHierarchy()) l->Layout();
+    }
+}
+
+void Scene::Step(float realDelta) {
+    current_ = this;
+    Time::BeginFrame(realDelta);
+    LayoutPass();
+    DispatchInput();
+
+    fixedAccumulator_ += Time::deltaTime();
+    while (fixedAccumulator_ + 1e-9 >= fixedDelta) {
+        fixedAccumulator_ -= fixedDelta;
+        onFixedStep.Invoke(fixedDelta);
+    }
+
+    // Index loops: behaviours added meanwhile wait for the next frame.
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->created_ && !b->started_ && b->enabledCalled_) {
+            b->started_ = true;
+            b->OnStart();
+        }
+    }
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabledCalled_) b->OnUpdate();
+    }
+    routines_.ResumeAfterUpdate(Time::deltaTime(), Time::unscaledDeltaTime());
+    tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime());
+    delayed_.Step(Time::unscaledDeltaTime());
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabledCalled_) b->OnLateUpdate();
+    }
+    LayoutPass();
+    if (onDraw) onDraw();
+    routines_.ResumeEndOfFrame();
+    RemoveDestroyed();
+}
+
+namespace {
+Rect WorldBox(const Affine& m, const Rect& r) {
+    const Vec2 pts[4] = {m.Apply({r.xMin, r.yMin}), m.Apply({r.xMin + r.width, r.yMin}),
+                         m.Apply({r.xMin, r.yMin + r.height}), m.Apply({r.xMin + r.width, r.yMin + r.height})};
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (const Vec2& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin, b.xMin), y0 = std::max(a.yMin, b.yMin);
+    const float x1 = std::min(a.xMin + a.width, b.xMin + b.width);
+    const float y1 = std::min(a.yMin + a.height, b.yMin + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+}  // namespace
+
+void Scene::Collect(const Node& node, int order, bool clipped, Rect clip, std::vector<DrawItem>& out) const {
+    if (!node.activeSelf() || node.destroyed()) return;
+    if (const auto* canvas = node.Get<Canvas>(); canvas && canvas->enabled()) order = canvas->sortingOrder;
+    const Affine world = node.WorldMatrix();
+    for (const auto& c : node.components()) {
+        if (!c->enabled()) continue;
+        DrawItem item;
+        item.node = &node;
+        item.world = world;
+        item.sortingOrder = order;
+        item.clipped = clipped;
+        item.clip = clip;
+        if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+            item.kind = DrawItem::Kind::Image;
+            item.local = node.LocalRect();
+            item.color = img->color;
+            item.sprite = img->sprite;
+            item.cornerRadius = img->cornerRadius;
+            item.fillAmount = img->fillAmount;
+            item.preserveAspect = img->preserveAspect;
+            out.push_back(item);
+        } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
+            if (txt->text.empty() || txt->color.a <= 0) continue;
+            item.kind = DrawItem::Kind::Text;
+            item.local = node.LocalRect();
+            item.color = txt->color;
+            item.text = txt;
+            out.push_back(item);
+        } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            item.kind = DrawItem::Kind::Sprite;
+            item.local = {-sr->size.x / 2, -sr->size.y / 2, sr->size.x, sr->size.y};
+            item.color = sr->color;
+            item.sprite = sr->sprite;
+            item.cornerRadius = sr->cornerRadius;
+            item.sortingOrder = sr->sortingOrder;
+            out.push_back(item);
+        } else if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
+            const size_t first = out.size();
+            d->AppendDrawItems(out, order);
+            for (size_t i = first; i < out.size(); ++i) {
+                out[i].node = &node;
+                if (clipped) {
+                    out[i].clipped = true;
+                    out[i].clip = clip;
+                }
+            }
+        }
+    }
+    if (const auto* mask = node.Get<RectMask>(); mask && mask->enabled() && node.hasRect()) {
+        const Rect box = WorldBox(world, node.LocalRect());
+        clip = clipped ? Intersect(clip, box) : box;
+        clipped = true;
+    }
+    for (const auto& child : node.children()) Collect(*child, order, clipped, clip, out);
+}
+
+std::vector<DrawItem> Scene::CollectDrawList() const {
+    std::vector<DrawItem> out;
+    Collect(*root_, 0, false, {}, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    return out;
+}
+
+Node* Scene::HitTest(Vec2 world) const {
+    const std::vector<DrawItem> items = CollectDrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->kind != DrawItem::Kind::Image && it->kind != DrawItem::Kind::Text) continue;
+        bool target = false;
+        for (const auto& c : it->node->components()) {
+            if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->enabled() && img->raycastTarget)
+                target = true;
+            if (const auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->enabled() && txt->raycastTarget)
+                target = true;
+        }
+        if (!target) continue;
+        if (it->clipped && !it->clip.Contains(world)) continue;
+        const Vec2 local = it->world.Inverse().Apply(world);
+        if (it->local.Contains(local)) return const_cast<Node*>(it->node);
+    }
+    return nullptr;
+}
+
+}  // namespace dl

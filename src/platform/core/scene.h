@@ -1,0 +1,128 @@
+#pragma once
+// The scene: owns the node tree and every component, and runs one frame in a fixed order:
+//   1. input events are dispatched (pointer, keys)
+//   2. fixed physics steps run
+//   3. behaviours that became enabled start; every enabled behaviour updates
+//   4. routines waiting for seconds or the next frame resume
+//   5. tweens and delayed calls advance
+//   6. late updates
+//   7. the frame is drawn (the runtime's draw hook)
+//   8. routines waiting for the end of the frame resume
+//   9. destroyed nodes are removed
+// One scene is live at a time; Scene::Current() reaches it.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/delayed_calls.h"
+#include "platform/core/draw_list.h"
+#include "platform/core/event.h"
+#include "platform/core/input.h"
+#include "platform/core/node.h"
+#include "platform/core/pointer_input.h"
+#include "platform/core/pool.h"
+#include "platform/core/prefab.h"
+#include "platform/core/routine.h"
+#include "platform/core/tween.h"
+
+namespace dl {
+
+class Behaviour;
+class HorizontalLayoutGroup;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current() { return current_; }
+
+    Node& root() { return *root_; }
+    // A new node under parent (the root when none is given).
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    // A user-interface root: a canvas of 1080 x 1920 canvas units scaled into the world.
+    Node& CreateCanvas(std::string name, int sortingOrder, Node* parent = nullptr);
+
+    // While authoring, behaviours that are added wait; when the outermost authoring ends they
+    // are all created in the order they were added, then enabled. This is how the authored
+    // scene (and a template instance) wires its references before any creation step runs.
+    void BeginAuthoring() { ++authoring_; }
+    void EndAuthoring();
+    bool authoring() const { return authoring_ > 0; }
+
+    Node& Instantiate(const Prefab& prefab, Node& parent, bool active = true);
+    // Marks a node for removal at the end of the frame; it is inactive and its lifetime (and
+    // everything bound to it) ends at once.
+    void Destroy(Node& node);
+
+    // Runs one frame of realDelta seconds.
+    void Step(float realDelta);
+    void LayoutPass();
+
+    Tweens& tweens() { return tweens_; }
+    DelayedCalls& delayed() { return delayed_; }
+    Routines& routines() { return routines_; }
+    PointerInput& pointer() { return pointer_; }
+    Pool& pool() { return pool_; }
+
+    // Input, queued by the runtime and dispatched at the start of the next frame.
+    void QueuePointerDown(Vec2 canvas);
+    void QueuePointerMove(Vec2 canvas);
+    void QueuePointerUp(Vec2 canvas);
+    void QueueKey(Key key, bool down);
+    void QueueText(std::string text);
+    Event<Key> onKeyDown;
+    Event<Key> onKeyUp;
+    Event<const std::string&> onTextInput;
+
+    // Hooks: the fixed physics step (fixedDelta scaled seconds) and the draw.
+    Event<float> onFixedStep;
+    float fixedDelta = 1.f / 60.f;
+    std::function<void()> onDraw;
+
+    // What is painted this frame, in order; and the topmost raycast target at a world point.
+    std::vector<DrawItem> CollectDrawList() const;
+    Node* HitTest(Vec2 world) const;
+
+    // Engine bookkeeping called by nodes.
+    void OnComponentAdded(Component& component);
+    void OnActiveChanged(Node& node);
+    void OnBehaviourSwitch(Behaviour& behaviour);
+
+private:
+    struct InputEvent {
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text } type;
+        Vec2 position;
+        Key key = Key::Other;
+        std::string text;
+    };
+    void Create(Behaviour& b);
+    void SyncEnabled(Behaviour& b);
+    void DispatchInput();
+    void RemoveDestroyed();
+    void EndLifetimes(Node& node);
+    void Unregister(Node& node);
+    void Collect(const Node& node, int order, bool clipped, Rect clip, std::vector<DrawItem>& out) const;
+
+    static inline Scene* current_ = nullptr;
+    std::unique_ptr<Node> root_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<HorizontalLayoutGroup*> layouts_;
+    std::vector<Behaviour*> pendingCreate_;
+    std::vector<Node*> pendingDestroy_;
+    std::deque<InputEvent> input_;
+    int authoring_ = 0;
+    double fixedAccumulator_ = 0;
+    Tweens tweens_;
+    DelayedCalls delayed_;
+    Routines routines_;
+    PointerInput pointer_;
+    Pool pool_;
+};
+
+}  // namespace dl

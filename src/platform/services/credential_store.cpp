@@ -1,0 +1,247 @@
+#include "platform/services/credential_store.h"
+
+#include <fcntl.h>
+#include <libsecret/secret.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+
+namespace dl {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+CredentialStore* current = nullptr;
+
+const SecretSchema* Schema() {
+    static const SecretSchema schema = {
+        "org.doublane.Credential",
+        SECRET_SCHEMA_NONE,
+        {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
+    return &schema;
+}
+
+// Cancels a secret-service call that does not answer in time (a hung service or a prompt that
+// no one can see), so the game never freezes on it.
+class CallDeadline {
+  public:
+    CallDeadline(int milliseconds) : cancellable_(g_cancellable_new()) {
+        thread_ = std::thread([this, milliseconds] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_cv_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                   [this] { return done_; }))
+                g_cancellable_cancel(cancellable_);
+        });
+    }
+    ~CallDeadline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_all();
+        thread_.join();
+        g_object_unref(cancellable_);
+    }
+    GCancellable* Cancellable() const { return cancellable_; }
+
+  private:
+    GCancellable* cancellable_;
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+std::string TakeError(GError* error) {
+    std::string text = error && error->message ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return text;
+}
+
+bool ForcedByEnvironment() {
+    const char* value = std::getenv("DOUBLANE_CREDENTIALS");
+    return value && std::strcmp(value, "file") == 0;
+}
+
+}  // namespace
+
+CredentialStore::CredentialStore(std::string dataDir, bool forceFile)
+    : dataDir_(std::move(dataDir)), forceFile_(forceFile || ForcedByEnvironment()) {}
+
+CredentialStore::~CredentialStore() {
+    if (current == this) current = nullptr;
+}
+
+CredentialStore::Backend CredentialStore::ActiveBackend() const {
+    return ServiceUsable() ? Backend::SecretService : Backend::File;
+}
+
+std::string CredentialStore::FilePath() const {
+    return (fs::path(dataDir_) / kFileName).string();
+}
+
+// ---- file backend -------------------------------------------------------------------------
+
+namespace {
+
+json ReadSecretsFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            Log::Warning("Cannot read credential file " + path + ": " + std::strerror(errno));
+        return json::object();
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
+        Log::Warning("Credential file " + path +
+                     " was readable by others; restricting it to its owner");
+        ::fchmod(fd, 0600);
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    json secrets = json::parse(text, nullptr, false);
+    if (secrets.is_discarded() || !secrets.is_object()) {
+        Log::Warning("Credential file " + path + " is damaged; its contents are ignored");
+        return json::object();
+    }
+    return secrets;
+}
+
+bool WriteSecretsFile(const std::string& dir, const std::string& path, const json& secrets) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        fs::create_directories(dir, ec);
+        ::chmod(dir.c_str(), 0700);
+    }
+    const std::string temp = path + ".tmp-" + std::to_string(getpid());
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        Log::Error("Cannot write credential file " + temp + ": " + std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0600);  // a stale temp file may have had another mode
+    const std::string text = secrets.dump(-1, ' ', false, json::error_handler_t::replace);
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        Log::Error("Cannot save credential file " + path + ": " + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- operations ---------------------------------------------------------------------------
+
+bool CredentialStore::Save(const std::string& name, const std::string& secret) {
+    if (ServiceUsable()) {
+        CallDeadline deadline(serviceTimeoutMs_);
+        GError* error = nullptr;
+        const std::string label = "Doublane " + name;
+        const gboolean stored = secret_password_store_sync(
+            Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+            deadline.Cancellable(), &error, "name", name.c_str(), nullptr);
+        if (stored) {
+            // A copy left in the file from a session without the service must not outlive this.
+            json secrets = ReadSecretsFile(FilePath());
+            if (secrets.erase(name) != 0) WriteSecretsFile(dataDir_, FilePath(), secrets);
+            return true;
+        }
+        serviceFailed_ = true;
+        Log::Warning("Secret service did not store credential \"" + name + "\" (" +
+                     TakeError(error) + "); using the protected file " + FilePath());
+    }
+    json secrets = ReadSecretsFile(FilePath());
+    secrets[name] = secret;
+    return WriteSecretsFile(dataDir_, FilePath(), secrets);
+}
+
+std::optional<std::string> CredentialStore::Load(const std::string& name) {
+    if (ServiceUsable()) {
+        CallDeadline deadline(serviceTimeoutMs_);
+        GError* error = nullptr;
+        gchar* found = secret_password_lookup_sync(Schema(), deadline.Cancellable(), &error, "name",
+                                                   name.c_str(), nullptr);
+        if (found) {
+            std::string secret(found);
+            secret_password_free(found);
+            return secret;
+        }
+        if (error) {
+            serviceFailed_ = true;
+            Log::Warning("Secret service did not answer for credential \"" + name + "\" (" +
+                         TakeError(error) + "); using the protected file " + FilePath());
+        }
+    }
+    // Also reached when the service answered "not found": the secret may have been saved to the
+    // file in a session that had no service.
+    const json secrets = ReadSecretsFile(FilePath());
+    const auto it = secrets.find(name);
+    if (it == secrets.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+bool CredentialStore::Erase(const std::string& name) {
+    bool ok = true;
+    if (ServiceUsable()) {
+        CallDeadline deadline(serviceTimeoutMs_);
+        GError* error = nullptr;
+        secret_password_clear_sync(Schema(), deadline.Cancellable(), &error, "name", name.c_str(),
+                                   nullptr);
+        if (error) {
+            serviceFailed_ = true;
+            ok = false;  // whatever the service holds may still be there
+            Log::Warning("Secret service did not erase credential \"" + name + "\" (" +
+                         TakeError(error) + ")");
+        }
+    }
+    json secrets = ReadSecretsFile(FilePath());
+    if (secrets.erase(name) != 0) ok = WriteSecretsFile(dataDir_, FilePath(), secrets) && ok;
+    return ok;
+}
+
+CredentialStore& CredentialStore::Current() {
+    static CredentialStore defaultStore(KeyValueStore::DefaultDataDir());
+    return current ? *current : defaultStore;
+}
+
+void CredentialStore::SetCurrent(CredentialStore* store) {
+    current = store;
+}
+
+}  // namespace dl

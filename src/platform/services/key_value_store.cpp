@@ -1,0 +1,247 @@
+#include "platform/services/key_value_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/services/log.h"
+
+namespace dl {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// File layout: {"format": 1, "entries": {"Coins": {"int": 5}, "Data": {"text": "..."}}}
+// The type tag keeps an int and a float apart even where JSON would print them alike.
+namespace {
+
+constexpr int kFormat = 1;
+
+KeyValueStore* current = nullptr;
+
+std::string HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (current == this) current = nullptr;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+    // JSON has no NaN or infinity; keep the file readable by storing 0 for them.
+    values_[key] = std::isfinite(value) ? value : 0.0f;
+    dirty_ = true;
+}
+
+std::string KeyValueStore::GetString(const std::string& key,
+                                     const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key) != 0) dirty_ = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+void KeyValueStore::Load() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;  // first run
+    if (!fs::is_regular_file(path_, ec)) {
+        Log::Warning("Settings path " + path_ + " is not a file; starting from defaults");
+        return;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        Log::Warning("Settings file " + path_ + " cannot be read (" + ErrnoText() +
+                     "); starting from defaults");
+        return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    in.close();
+
+    const json root = json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) return SetAsideDamaged("not a JSON object");
+    const auto entries = root.find("entries");
+    if (root.value("format", 0) != kFormat || entries == root.end() || !entries->is_object())
+        return SetAsideDamaged("unknown layout");
+
+    std::map<std::string, Value> loaded;
+    for (const auto& [key, entry] : entries->items()) {
+        if (!entry.is_object() || entry.size() != 1) return SetAsideDamaged("bad entry " + key);
+        const auto first = entry.begin();
+        const std::string& type = first.key();
+        const json& value = first.value();
+        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+            loaded[key] = value.get<int>();
+        else if (type == "float" && value.is_number())
+            loaded[key] = value.get<float>();
+        else if (type == "text" && value.is_string())
+            loaded[key] = value.get<std::string>();
+        else
+            return SetAsideDamaged("bad entry " + key);
+    }
+    values_ = std::move(loaded);
+}
+
+void KeyValueStore::SetAsideDamaged(const std::string& reason) {
+    std::string aside = path_ + ".damaged-" + Timestamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path_ + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    fs::rename(path_, aside, ec);
+    if (ec)
+        Log::Warning("Settings file " + path_ + " is damaged (" + reason +
+                     ") and could not be moved aside (" + ec.message() +
+                     "); starting from defaults");
+    else
+        Log::Warning("Settings file " + path_ + " is damaged (" + reason + "); kept as " + aside +
+                     ", starting from defaults");
+    values_.clear();
+    dirty_ = false;
+}
+
+bool KeyValueStore::Flush() {
+    if (path_.empty() || !dirty_) return true;
+
+    json entries = json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value))
+            entries[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            entries[key] = {{"float", *f}};
+        else
+            entries[key] = {{"text", std::get<std::string>(value)}};
+    }
+    // Replace invalid UTF-8 in texts instead of throwing halfway through a save.
+    const std::string text = json{{"format", kFormat}, {"entries", entries}}.dump(
+                                 1, '\t', false, json::error_handler_t::replace) +
+                             "\n";
+
+    const fs::path target(path_);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string temp = path_ + ".tmp-" + std::to_string(getpid());
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log::Error("Cannot write settings file " + temp + ": " + ErrnoText());
+        return false;
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const std::string writeError = written ? "" : ErrnoText();
+    ::close(fd);
+    if (!written || std::rename(temp.c_str(), path_.c_str()) != 0) {
+        Log::Error("Cannot save settings file " + path_ + ": " +
+                   (written ? ErrnoText() : writeError));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk, or a crash could bring back the old file.
+    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    dirty_ = false;
+    return true;
+}
+
+KeyValueStore& KeyValueStore::Current() {
+    static KeyValueStore memoryStore;
+    return current ? *current : memoryStore;
+}
+
+void KeyValueStore::SetCurrent(KeyValueStore* store) {
+    current = store;
+}
+
+std::string KeyValueStore::DefaultDataDir() {
+    // Relative XDG paths are invalid by the XDG rules and are ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/doublane";
+    return HomeDir() + "/.local/share/doublane";
+}
+
+}  // namespace dl

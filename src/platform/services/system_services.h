@@ -1,0 +1,47 @@
+#pragma once
+// Class-wide access to the operating system: open a URL, share a file, vibrate, the cache folder.
+
+#include <string>
+#include <vector>
+
+#include "platform/services/system_backend.h"
+
+namespace dl {
+
+struct ShareRecord {
+    std::string path;
+    std::string subject;
+    std::string text;
+};
+
+// Every call is recorded (whatever the backend), so the headless runtime and tests can see what
+// the game asked for. Only http, https and mailto URLs are opened; anything else is refused with
+// a warning, so a stray text can never launch a local program or file.
+class SystemServices {
+  public:
+    static bool OpenUrl(const std::string& url);
+    static void ShareFile(const std::string& path, const std::string& subject,
+                          const std::string& text, ShareCallback done);
+    static void Vibrate(int milliseconds);  // negative counts as 0
+
+    // $XDG_CACHE_HOME/doublane, or ~/.cache/doublane (not created here).
+    static std::string CacheDir();
+
+    static void SetBackend(SystemBackend* backend);  // nullptr restores the logging default
+    static SystemBackend& Backend();
+
+    static const std::vector<std::string>& OpenedUrls() { return openedUrls_; }
+    static const std::vector<int>& Vibrations() { return vibrations_; }
+    static const std::vector<ShareRecord>& Shares() { return shares_; }
+    static void ClearRecords();
+
+    static bool IsAllowedUrl(const std::string& url);
+
+  private:
+    static SystemBackend* backend_;
+    static std::vector<std::string> openedUrls_;
+    static std::vector<int> vibrations_;
+    static std::vector<ShareRecord> shares_;
+};
+
+}  // namespace dl
