@@ -6,6 +6,7 @@
 #include "main_mode/main_mode_reset.h"
 #include "online/online_reset.h"
 #include "panels/panels_reset.h"
+#include "platform/core/class_wide.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/http_client.h"
@@ -33,7 +34,7 @@ void ResetPlatform() {
 
 }  // namespace
 
-void ClassWideReset() {
+void ResetClassWideState() {
     // ---- Game folders: one reset call per folder, in any order. Add yours here. ----
     ResetFeedbackStatics();
     ResetMainModeStatics();
@@ -43,6 +44,7 @@ void ClassWideReset() {
     RateController::ResetStatics();
     // ---- end of the game folders' list ----
 
+    ClassWideState::ResetAll();
     ResetPlatform();
 }
 

@@ -6,6 +6,6 @@ namespace dl {
 
 // Call after the scene is destroyed and before the services it used (stores, HTTP client,
 // audio device, runtime) go away: the engine's current services fall back to their defaults.
-void ClassWideReset();
+void ResetClassWideState();
 
 }  // namespace dl

@@ -230,7 +230,7 @@ int GameApp::Run(Options options) {
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);
 
     store.Flush();
-    ClassWideReset();
+    ResetClassWideState();
     return code;
 }
 

@@ -62,7 +62,7 @@ TEST(ClassWideResetTest, TheEngineFallsBackToItsDefaultsAndForgetsTheRun) {
     KeyValueStore::Current().SetInt("Coins", 5);  // left in the in-memory default by a test
     KeyValueStore::SetCurrent(&store);
 
-    ClassWideReset();
+    ResetClassWideState();
     EXPECT_NE(&KeyValueStore::Current(), &store);
     EXPECT_FALSE(KeyValueStore::Current().HasKey("Coins"));
     EXPECT_NE(&AudioDevice::Current(), &audio);

@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         scene.reset();
-        ClassWideReset();
+        ResetClassWideState();
     }
 
     GameController& gc() { return *GameController::instance; }

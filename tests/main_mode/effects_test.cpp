@@ -21,7 +21,7 @@ class Effects : public ::testing::Test {
 protected:
     void TearDown() override {
         scene.reset();
-        ClassWideReset();
+        ResetClassWideState();
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) scene->Step(1.f / 60);

@@ -100,7 +100,7 @@ TEST(PlayBotBudget, ARoundThatOverrunsItsBudgetEndsAtOnceMarkedStalled) {
             ++frames;
         }
     }
-    ClassWideReset();
+    ResetClassWideState();
     EXPECT_EQ(ok, 0);
     EXPECT_LE(frames, 1202);
     ASSERT_EQ(lines.size(), 1u);

@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        ClassWideReset();
+        ResetClassWideState();
     }
     Manager& LogIn() {
         Manager& m = scene->CreateNode("Session").Add<Manager>();

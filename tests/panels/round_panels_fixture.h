@@ -89,7 +89,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         scene.reset();
-        ClassWideReset();
+        ResetClassWideState();
         ResetAdsStatics();
         AdNetworkB::Shutdown();
     }

@@ -4,6 +4,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/scene.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 namespace {
@@ -40,6 +41,62 @@ TEST(EventTest, UnsubscribingItselfInsideTheCallIsSafe) {
     e.Invoke();
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(e.HasSubscribers());
+}
+
+TEST(EventTest, ASubscriptionLeavesWhenDestroyedMovedFromOrReset) {
+    Event<> e;
+    int a = 0, b = 0;
+    {
+        Subscription first = e.Join([&] { ++a; });
+        Subscription second = e.Join([&] { ++b; });
+        e.Invoke();
+        Subscription moved = std::move(first);  // the membership moves, it does not double
+        e.Invoke();
+        second.Reset();
+        e.Invoke();
+    }
+    e.Invoke();  // both gone with their scope
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 2);
+    EXPECT_FALSE(e.HasSubscribers());
+
+    // Leaving during the raise stops the later handler; outliving the event is harmless.
+    auto late = std::make_unique<Event<>>();
+    Subscription other;
+    Subscription self = late->Join([&] { other.Reset(); });
+    other = late->Join([&] { ++b; });
+    late->Invoke();
+    EXPECT_EQ(b, 2);
+    late.reset();
+    self.Reset();
+}
+
+struct Counter : SingleInstance<Counter> {
+    static inline ClassWide<int> total{5};
+    static inline ClassWide<Counter*> last{nullptr};
+    static inline ClassWideEvent<> changed;
+};
+
+TEST(ClassWideTest, ResetAllRestoresValuesDropsHandlersAndInstancesClearThemselves) {
+    Counter::total = 9;
+    Counter::last = nullptr;
+    int heard = 0;
+    Subscription s = Counter::changed.Join([&] { ++heard; });
+    {
+        Counter c;
+        EXPECT_EQ(Counter::instance, &c);
+        Counter::last = &c;
+        {
+            Counter newer;  // the latest one wins, and leaving does not clear someone else's
+            EXPECT_EQ(Counter::instance, &newer);
+        }
+        EXPECT_EQ(Counter::instance, nullptr);
+    }
+    ClassWideState::ResetAll();
+    EXPECT_EQ(Counter::total, 5);
+    EXPECT_EQ(Counter::last.get(), nullptr);
+    Counter::changed.Invoke();
+    EXPECT_EQ(heard, 0);
 }
 
 // An effect whose enable handler resets its flags.

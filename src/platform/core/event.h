@@ -1,21 +1,73 @@
 #pragma once
-// Multicast event. Handlers run in subscription order; subscribing or
-// unsubscribing while the event is being raised is safe: a handler removed
-// during a call is not called afterwards, one added during a call waits for
-// the next raise.
+// Multicast event. Handlers run in subscription order; joining or leaving while the event is
+// being raised is safe: a handler removed during a call is not called afterwards, one added
+// during a call waits for the next raise.
+//
+// The one way to join: keep the Subscription that Join returns as a member of the component
+// that listens. It leaves the event when it is destroyed (with its component) or reset, so no
+// component unsubscribes by hand:
+//
+//     Subscription onGameOver_ = GameManager::actionOnGameOver.Join([this] { Show(); });
+//
+// ClassWideEvent is the event for class-wide (static) members: a scene teardown clears it.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/core/class_wide.h"
+
 namespace dl {
+
+// A move-only membership in one event; leaving happens when it is destroyed or reset.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> leave) : leave_(std::move(leave)) {}
+    Subscription(Subscription&& o) noexcept : leave_(std::exchange(o.leave_, {})) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            leave_ = std::exchange(o.leave_, {});
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (leave_) std::exchange(leave_, {})();
+    }
+    bool Joined() const { return static_cast<bool>(leave_); }
+
+private:
+    std::function<void()> leave_;
+};
 
 template <typename... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
     using Id = uint64_t;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // Joins the event for as long as the returned subscription lives. The subscription may
+    // outlive the event: leaving a destroyed event does nothing.
+    [[nodiscard]] Subscription Join(Handler handler) {
+        const Id id = Subscribe(std::move(handler));
+        std::weak_ptr<std::vector<Entry>> entries = entries_;
+        return Subscription([entries, id] {
+            if (auto list = entries.lock())
+                for (auto& e : *list)
+                    if (e.id == id) e.handler.reset();
+        });
+    }
 
     Id Subscribe(Handler handler) {
         const Id id = ++lastId_;
@@ -68,6 +120,16 @@ private:
     std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
     Id lastId_ = 0;
     int depth_ = 0;
+};
+
+// An event that is class-wide state: every handler is dropped when a scene is torn down.
+template <typename... Args>
+class ClassWideEvent : public Event<Args...> {
+public:
+    ClassWideEvent() : reset_([this] { this->Clear(); }) {}
+
+private:
+    ClassWideReset reset_;
 };
 
 }  // namespace dl
