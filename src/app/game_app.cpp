@@ -33,6 +33,18 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "1080x1920": a window of at least the smallest size a window may have, at most 16384 a side.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 180 || h < 320 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 bool IsWebUrl(const std::string& url) {
     return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
            (url.rfind("https://", 0) == 0 && url.size() > 8);
@@ -63,6 +75,8 @@ std::string GameApp::Usage() {
            "  --seed N            seed the random numbers, so a game replays exactly\n"
            "  --frames N          run N frames, then exit\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+           "  --window WxH        window size in screen points (default 540x960; at least\n"
+           "                      180x320); also the size of a headless screenshot\n"
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
            "  --server URL        the web service base URL, ending in api/v1/\n"
@@ -89,7 +103,7 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
             flag = flag.substr(0, eq);
             inlineValue = true;
         }
-        const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
+        const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" || flag == "--window" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
                                 AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
@@ -142,6 +156,12 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.screenshot = value;
+        } else if (flag == "--window") {
+            if (!ParseWindowSize(value, options.windowWidth, options.windowHeight)) {
+                error = "--window needs a size such as 1080x1920 (at least 180x320), not '" +
+                        value + "'";
+                return Parsed::Error;
+            }
         } else if (flag == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";
@@ -239,7 +259,7 @@ int GameApp::RunHeadless(const Options& options) {
     HeadlessRuntime::Options headless;
     headless.captureLog = false;  // a long bot run would keep every line
     HeadlessRuntime runtime(scene, headless);
-    SdlOffscreenCapture capture(scene, kScreenWidth, kScreenHeight, options.config.assetDir,
+    SdlOffscreenCapture capture(scene, options.windowWidth, options.windowHeight, options.config.assetDir,
                                 Letterbox());
     ScreenCapture::SetCurrent(&capture);
 
@@ -276,6 +296,8 @@ int GameApp::RunWindow(const Options& options) {
     {
         SdlRuntimeOptions window;
         window.assetDir = options.config.assetDir;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
         window.letterbox = Letterbox();
         std::string error;
         std::unique_ptr<SdlRuntime> runtime = SdlRuntime::Open(window, &error);

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the release and measures Doublane's performance figures, each as a ratio against a
+# reference measured in the same run (absolute times differ between machines):
+#   frame CPU at 1080x1920 (software renderer)   vs the 8.3 ms frame budget and one frame copy
+#   start-up to the first drawn frame            vs a bare SDL program (tools/bare_window)
+#   still screens (menu, tap-to-play, pause)     the process's CPU time over a fixed wall time
+#   peak memory of a played round, installed size (a real cmake --install), the bot's speed,
+#   and the server rows from the load generator's bench mode when it has one.
+# Usage: ./bench.sh        (BENCH_FRAMES=N plays N frames of the round, default 6000)
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+build=${DOUBLANE_BENCH_BUILD_DIR:-build/release}
+frames=${BENCH_FRAMES:-6000}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
+export SDL_VIDEODRIVER=offscreen
+game="$build/src/doublane"
+bench="$build/tools/bench/doublane-bench"
+bare="$build/tools/bare_window/doublane-bare-window"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "NOT met") }'; }
+now_ns() { date +%s%N; }
+# Median wall seconds of five runs of a command.
+median_wall() {
+  local times=()
+  for _ in 1 2 3 4 5; do
+    local t0 t1
+    t0=$(now_ns); "$@" >/dev/null 2>&1; t1=$(now_ns)
+    times+=("$(( (t1 - t0) / 1000 ))")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk 'NR == 3 { printf "%.4f", $1 / 1e6 }'
+}
+
+echo "Doublane bench on $(nproc) cores: $(lscpu | awk -F: '/Model name/ { gsub(/^ +/, "", $2); print $2; exit }')"
+echo
+
+# ---- frame CPU at 1080 x 1920 ----
+"$bench" memcpy --window 1080x1920 >"$work/memcpy" 2>/dev/null
+"$bench" round --window 1080x1920 --frames "$frames" --seed 2 >"$work/round" 2>/dev/null
+copy=$(value memcpy_ms "$work/memcpy")
+mean=$(value frame_mean_ms "$work/round")
+max=$(value frame_max_ms "$work/round")
+printf 'frame CPU, 1080x1920, %s bot frames: mean %.3f ms = %s of the 8.3 ms budget (target <= 0.25, %s), = %s x one full-frame copy (%.3f ms)\n' \
+  "$(value frames "$work/round")" "$mean" "$(ratio "$mean" 8.3)" "$(verdict "$(ratio "$mean" 8.3)" 0.25)" \
+  "$(ratio "$mean" "$copy")" "$copy"
+printf '  slowest frame %.3f ms = %s of 8.3 ms (target <= 1, %s); frames over 8.3 ms: %s; p99 %.3f ms\n' \
+  "$max" "$(ratio "$max" 8.3)" "$(verdict "$(ratio "$max" 8.3)" 1)" \
+  "$(value frames_over_8_3ms "$work/round")" "$(value frame_p99_ms "$work/round")"
+printf '  partial repaints %s (mean %.3f ms), whole-screen repaints %s (mean %.3f ms, %s of the CPU)\n' \
+  "$(value partial_repaints "$work/round")" "$(value partial_mean_ms "$work/round")" \
+  "$(value whole_repaints "$work/round")" "$(value whole_mean_ms "$work/round")" \
+  "$(value whole_cpu_share "$work/round")"
+
+# ---- game logic alone and the bot's speed (headless, no drawing) ----
+t0=$(now_ns)
+"$game" --headless --bot --seed 2 --data-dir "$work/bot" >"$work/bot.txt" 2>/dev/null
+t1=$(now_ns)
+bot_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+bot_frames=$(sed -n 's/.* frames=\([0-9]*\).*/\1/p' "$work/bot.txt" | head -1)
+logic_ms=$(awk -v s="$bot_s" -v f="$bot_frames" 'BEGIN { printf "%.5f", s * 1000 / f }')
+speed=$(awk -v s="$bot_s" -v f="$bot_frames" 'BEGIN { printf "%.0f", f / 60 / s }')
+printf 'game logic per frame (headless bot, start-up included): %.4f ms = %s of 8.3 ms (target < 0.02, %s)\n' \
+  "$logic_ms" "$(ratio "$logic_ms" 8.3)" "$(verdict "$(ratio "$logic_ms" 8.3)" 0.02)"
+printf 'play bot: one round of %s frames in %.3f s = %s x real time (target >= 1000, %s)\n' \
+  "$bot_frames" "$bot_s" "$speed" "$(awk -v v="$speed" 'BEGIN { print (v >= 1000 ? "met" : "NOT met") }')"
+
+# ---- start-up to the first drawn frame ----
+# A fresh cache folder for the first run; the later runs find what the first one kept.
+export XDG_CACHE_HOME="$work/cache"
+first_t0=$(now_ns)
+"$game" --frames 1 --data-dir "$work/start" >/dev/null 2>&1
+first_t1=$(now_ns)
+first=$(awk -v a="$first_t0" -v b="$first_t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+start=$(median_wall "$game" --frames 1 --data-dir "$work/start")
+base=$(median_wall "$bare")
+printf 'start-up to the first drawn frame: %.1f ms = %s x a bare SDL window (%.1f ms) (target <= 1.5, %s); first run with an empty cache %.1f ms = %s x\n' \
+  "$(awk -v s="$start" 'BEGIN { print s * 1000 }')" "$(ratio "$start" "$base")" \
+  "$(awk -v s="$base" 'BEGIN { print s * 1000 }')" "$(verdict "$(ratio "$start" "$base")" 1.5)" \
+  "$(awk -v s="$first" 'BEGIN { print s * 1000 }')" "$(ratio "$first" "$base")"
+
+# ---- still screens ----
+for screen in menu taptoplay pause; do
+  "$bench" idle "$screen" --window 1080x1920 --seconds 5 >"$work/idle_$screen" 2>/dev/null
+  share=$(value idle_share "$work/idle_$screen")
+  printf 'still screen %-9s: %s of one core over %.1f s (target < 0.01, %s), %s of %s frames painted\n' \
+    "$screen" "$share" "$(value idle_wall_seconds "$work/idle_$screen")" "$(verdict "$share" 0.00999)" \
+    "$(value idle_painted "$work/idle_$screen")" "$(value idle_frames "$work/idle_$screen")"
+done
+
+# ---- peak memory of the played round ----
+peak_mb=$(awk -v k="$(value peak_kb "$work/round")" 'BEGIN { printf "%.1f", k / 1024 }')
+printf 'peak memory of the played round at 1080x1920: %s MB = %s of 60 MB (target < 1, %s)\n' \
+  "$peak_mb" "$(ratio "$peak_mb" 60)" "$(verdict "$(ratio "$peak_mb" 60)" 0.999)"
+
+# ---- installed size ----
+mkdir -p "$work/prefix"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+size=$(du -sb "$work/prefix" | awk '{ print $1 }')
+size_mb=$(awk -v b="$size" 'BEGIN { printf "%.2f", b / 1048576 }')
+printf 'installed size (cmake --install into a temporary prefix): %s MB = %s of 5 MB (target < 1, %s)\n' \
+  "$size_mb" "$(ratio "$size_mb" 5)" "$(verdict "$(ratio "$size_mb" 5)" 0.999)"
+
+# ---- the server rows ----
+loadgen="$build/tools/loadgen/doublane-loadgen"
+if [ -x "$loadgen" ] && "$loadgen" --help 2>&1 | grep -q -- '--bench'; then
+  "$loadgen" --bench
+else
+  echo "server rows: loadgen has no bench mode"
+fi

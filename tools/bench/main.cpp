@@ -1,0 +1,308 @@
+// The measured runs behind ./bench.sh. Each prints "key value" lines that the script turns into
+// ratios against references measured in the same run.
+//
+//   doublane-bench round  [--window WxH] [--frames N] [--seed S]
+//       the play bot plays in a window, unpaced; CPU per frame (mean, partial and whole-screen
+//       repaints, the slowest), the frames over 8.3 ms, and the process's peak memory
+//   doublane-bench idle menu|taptoplay|pause [--window WxH] [--seconds T]
+//       brings the game to a still screen, then the process's CPU share over T seconds of
+//       paced frames (all threads: the sound mixer counts too)
+//   doublane-bench memcpy [--window WxH]
+//       one full-frame copy of the window's pixels (the frame's reference), median of many
+//
+// Runs with SDL_VIDEODRIVER=offscreen (set here when unset), so the software renderer draws.
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/class_wide_reset.h"
+#include "app/play_bot.h"
+#include "app/scene_builder.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/credential_store.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/open_al_audio_device.h"
+#include "platform/services/random.h"
+#include "platform/ui/button.h"
+#include "runtime/sdl/sdl_runtime.h"
+
+namespace {
+
+double Seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Args {
+    std::string command, screen;
+    int width = 1080, height = 1920;
+    long frames = 6000;
+    double seconds = 5;
+    uint64_t seed = 2;
+};
+
+bool ParseArgs(int argc, char** argv, Args& a) {
+    if (argc < 2) return false;
+    a.command = argv[1];
+    int i = 2;
+    if (a.command == "idle") {
+        if (argc < 3) return false;
+        a.screen = argv[i++];
+    }
+    for (; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        if (flag == "--window") {
+            if (std::sscanf(value.c_str(), "%dx%d", &a.width, &a.height) != 2) return false;
+        } else if (flag == "--frames") {
+            a.frames = std::atol(value.c_str());
+        } else if (flag == "--seconds") {
+            a.seconds = std::atof(value.c_str());
+        } else if (flag == "--seed") {
+            a.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else {
+            return false;
+        }
+    }
+    return a.command == "round" || a.command == "idle" || a.command == "memcpy";
+}
+
+// The game's services for one run, in a throwaway data folder.
+class Session {
+public:
+    explicit Session(const Args& args) {
+        char pattern[] = "/tmp/doublane-bench-XXXXXX";
+        if (mkdtemp(pattern)) dir_ = pattern;
+        store_ = std::make_unique<dl::KeyValueStore>(dir_ + "/" + dl::KeyValueStore::kFileName);
+        dl::KeyValueStore::SetCurrent(store_.get());
+        credentials_ = std::make_unique<dl::CredentialStore>(dir_);
+        dl::CredentialStore::SetCurrent(credentials_.get());
+        dl::Random::Seed(args.seed);
+        audio_ = dl::OpenAlAudioDevice::OpenOrSilent();
+        dl::AudioDevice::SetCurrent(audio_.get());
+        dl::SdlRuntimeOptions window;
+        window.width = args.width;
+        window.height = args.height;
+        window.assetDir = DOUBLANE_ASSET_DIR;
+        std::string error;
+        runtime_ = dl::SdlRuntime::Open(window, &error);
+        if (!runtime_) std::fprintf(stderr, "doublane-bench: %s\n", error.c_str());
+        config_.seed = args.seed;
+        config_.dataDir = dir_;
+        config_.assetDir = DOUBLANE_ASSET_DIR;
+        config_.bot = true;
+        config_.rounds = 1;
+    }
+    ~Session() {
+        scene_.reset();
+        runtime_.reset();
+        dl::ResetClassWideState();
+        dl::AudioDevice::SetCurrent(nullptr);
+        dl::CredentialStore::SetCurrent(nullptr);
+        dl::KeyValueStore::SetCurrent(nullptr);
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    bool ok() const { return runtime_ != nullptr; }
+
+    dl::Scene& Build() {
+        scene_ = std::make_unique<dl::Scene>();
+        dl::BuildScene(*scene_, config_);
+        return *scene_;
+    }
+    dl::SdlRuntime& runtime() { return *runtime_; }
+    const dl::AppConfig& config() const { return config_; }
+
+private:
+    std::string dir_;
+    std::unique_ptr<dl::KeyValueStore> store_;
+    std::unique_ptr<dl::CredentialStore> credentials_;
+    std::unique_ptr<dl::AudioDevice> audio_;
+    std::unique_ptr<dl::SdlRuntime> runtime_;
+    std::unique_ptr<dl::Scene> scene_;
+    dl::AppConfig config_;
+};
+
+double Mean(const std::vector<double>& v) {
+    if (v.empty()) return 0;
+    double s = 0;
+    for (double x : v) s += x;
+    return s / static_cast<double>(v.size());
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+long PeakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int Round(const Args& args) {
+    Session session(args);
+    if (!session.ok()) return 1;
+    dl::Scene& scene = session.Build();
+    bool done = false;
+    dl::PlayBot& bot = dl::PlayBot::Attach(scene, session.config());
+    bot.onFinished = [&done](bool) { done = true; };
+    bot.print = [](const std::string&) {};
+    dl::SdlRuntime& rt = session.runtime();
+    std::vector<double> all, partial, whole;
+    long frames = 0, over = 0;
+    const double wallStart = Seconds(CLOCK_MONOTONIC);
+    while (!done && frames < args.frames) {
+        const int64_t painted = rt.framesPainted(), inPart = rt.framesPaintedInPart();
+        const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        if (!rt.Frame(scene, 1.f / 60)) break;
+        const double ms = (Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000;
+        ++frames;
+        all.push_back(ms);
+        if (ms > 8.3) ++over;
+        if (rt.framesPaintedInPart() > inPart)
+            partial.push_back(ms);
+        else if (rt.framesPainted() > painted)
+            whole.push_back(ms);
+    }
+    const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
+    double sum = 0, wholeSum = 0;
+    for (double x : all) sum += x;
+    for (double x : whole) wholeSum += x;
+    std::printf("frames %ld\n", frames);
+    std::printf("frame_mean_ms %.4f\n", Mean(all));
+    std::printf("frame_p99_ms %.4f\n", Quantile(all, 0.99));
+    std::printf("frame_max_ms %.4f\n", all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
+    std::printf("frames_over_8_3ms %ld\n", over);
+    std::printf("partial_repaints %zu\n", partial.size());
+    std::printf("partial_mean_ms %.4f\n", Mean(partial));
+    std::printf("whole_repaints %zu\n", whole.size());
+    std::printf("whole_mean_ms %.4f\n", Mean(whole));
+    std::printf("whole_cpu_share %.4f\n", sum > 0 ? wholeSum / sum : 0);
+    std::printf("round_seconds %.3f\n", wall);
+    std::printf("peak_kb %ld\n", PeakKilobytes());
+    return 0;
+}
+
+constexpr const char* kPausePanel = "PanelCanvas/PauseLayer/PausePanel";
+
+// The content of a panel root rests in view.
+bool Shown(dl::Scene& scene, const char* path) {
+    dl::Node* root = scene.root().Find(path);
+    if (!root || !root->activeInHierarchy() || root->ChildCount() == 0) return false;
+    const dl::Node& content = root->Child(0);
+    return content.activeInHierarchy() && std::abs(content.position().x) < 0.05f;
+}
+
+bool TapToPlayWaits(dl::Scene& scene) {
+    dl::Node* node = scene.root().FindDeep("TapToPlay");
+    const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
+    return node && node->activeInHierarchy() && button && button->interactable;
+}
+
+bool InPlay(dl::Scene& scene) {
+    dl::Node* node = scene.root().FindDeep("TapToPlay");
+    const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
+    return button && !button->interactable;
+}
+
+int Idle(const Args& args) {
+    Session session(args);
+    if (!session.ok()) return 1;
+    dl::Scene& scene = session.Build();
+    dl::SdlRuntime& rt = session.runtime();
+    const float step = 1.f / 60;
+    if (args.screen == "taptoplay" || args.screen == "pause") {
+        // The bot taps through the screens in the way, and is stopped where the screen is.
+        dl::PlayBot& bot = dl::PlayBot::Attach(scene, session.config());
+        bot.print = [](const std::string&) {};
+        long frames = 0;
+        auto reached = [&] {
+            if (args.screen == "taptoplay") return TapToPlayWaits(scene);
+            return InPlay(scene);
+        };
+        while (!reached() && frames++ < 3000) rt.Frame(scene, step);
+        bot.node().SetActive(false);
+        if (!reached()) {
+            std::fprintf(stderr, "doublane-bench: the %s screen never came\n", args.screen.c_str());
+            return 1;
+        }
+        if (args.screen == "pause") {
+            // P pauses while a block is in play; pressed until the panel comes.
+            for (int i = 0; i < 600 && !Shown(scene, kPausePanel); ++i) {
+                if (i % 60 == 0) scene.QueueKey(dl::Key::P, true);
+                if (i % 60 == 1) scene.QueueKey(dl::Key::P, false);
+                rt.Frame(scene, step);
+            }
+        }
+    }
+    // Panels slide in and settle.
+    rt.Run(scene, 180);
+    if (args.screen == "pause" && !Shown(scene, kPausePanel)) {
+        std::fprintf(stderr, "doublane-bench: the pause panel did not open\n");
+        return 1;
+    }
+    const int64_t paintedBefore = rt.framesPainted();
+    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = Seconds(CLOCK_MONOTONIC);
+    const int64_t frames = rt.Run(scene, static_cast<int64_t>(args.seconds * 60));
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
+    std::printf("idle_frames %lld\n", static_cast<long long>(frames));
+    std::printf("idle_painted %lld\n", static_cast<long long>(rt.framesPainted() - paintedBefore));
+    std::printf("idle_cpu_seconds %.4f\n", cpu);
+    std::printf("idle_wall_seconds %.4f\n", wall);
+    std::printf("idle_share %.5f\n", wall > 0 ? cpu / wall : 0);
+    return 0;
+}
+
+int Memcpy(const Args& args) {
+    const size_t bytes = static_cast<size_t>(args.width) * static_cast<size_t>(args.height) * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes, 0);
+    std::vector<double> ms;
+    for (int i = 0; i < 200; ++i) {
+        from[static_cast<size_t>(i) % bytes] = static_cast<unsigned char>(i);
+        const double start = Seconds(CLOCK_MONOTONIC);
+        std::memcpy(to.data(), from.data(), bytes);
+        ms.push_back((Seconds(CLOCK_MONOTONIC) - start) * 1000);
+    }
+    unsigned sum = 0;
+    for (size_t i = 0; i < bytes; i += 4096) sum += to[i];
+    std::printf("memcpy_ms %.4f\n", Quantile(ms, 0.5));
+    std::printf("memcpy_check %u\n", sum);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!ParseArgs(argc, argv, args)) {
+        std::fprintf(stderr,
+                     "usage: doublane-bench round [--window WxH] [--frames N] [--seed S]\n"
+                     "       doublane-bench idle menu|taptoplay|pause [--window WxH] "
+                     "[--seconds T]\n"
+                     "       doublane-bench memcpy [--window WxH]\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (args.command == "memcpy") return Memcpy(args);
+    if (args.command == "round") return Round(args);
+    return Idle(args);
+}
