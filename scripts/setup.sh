@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libopenal-dev libopenal1
+  libopenal-dev libopenal1 libvorbis-dev
   libcurl4-openssl-dev nlohmann-json3-dev
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
   libsqlite3-dev libpq-dev libsodium-dev libcpp-httplib-dev

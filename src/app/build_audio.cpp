@@ -1,4 +1,5 @@
 // The audio manager with its six outputs and the generated clips from the asset folder.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,19 +7,24 @@
 #include "app/scene_builder.h"
 #include "app/screens.h"
 #include "feedback/audio_manager.h"
-#include "platform/services/log.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/log.h"
 
 namespace dl {
 
 namespace {
 
-// A clip from <assetDir>/sounds/<name>.wav; an empty clip (it plays nothing) when missing.
+// A clip from <assetDir>/sounds/<name>.ogg (the build encodes them so), or a .wav put there by
+// hand; an empty clip (it plays nothing) when missing.
 AudioClip LoadClip(const AppConfig& config, const std::string& name, bool& missing) {
     const std::string dir =
         config.assetDir.empty() ? std::string("sounds/") : config.assetDir + "/sounds/";
-    std::optional<AudioClip> clip = AudioClip::LoadWav(dir + name + ".wav");
+    std::error_code ec;
+    std::optional<AudioClip> clip = std::filesystem::exists(dir + name + ".wav", ec) &&
+                                            !std::filesystem::exists(dir + name + ".ogg", ec)
+                                        ? AudioClip::LoadWav(dir + name + ".wav")
+                                        : AudioClip::LoadOgg(dir + name + ".ogg");
     if (clip) return *clip;
     missing = true;
     return {};

@@ -9,6 +9,7 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
+#include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/curl_http_client.h"
@@ -16,7 +17,6 @@
 #include "platform/services/log.h"
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
-#include "platform/core/scene.h"
 #include "platform/services/screen_capture.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
@@ -103,9 +103,9 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
             flag = flag.substr(0, eq);
             inlineValue = true;
         }
-        const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" || flag == "--window" ||
-                                flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
-                                AdSettings::IsFlag(flag);
+        const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
+                                flag == "--window" || flag == "--data-dir" || flag == "--server" ||
+                                flag == "--rounds" || AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -259,8 +259,8 @@ int GameApp::RunHeadless(const Options& options) {
     HeadlessRuntime::Options headless;
     headless.captureLog = false;  // a long bot run would keep every line
     HeadlessRuntime runtime(scene, headless);
-    SdlOffscreenCapture capture(scene, options.windowWidth, options.windowHeight, options.config.assetDir,
-                                Letterbox());
+    SdlOffscreenCapture capture(scene, options.windowWidth, options.windowHeight,
+                                options.config.assetDir, Letterbox());
     ScreenCapture::SetCurrent(&capture);
 
     BuildScene(scene, options.config);

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -90,9 +90,22 @@ TEST(FrameChangeDetectorTest, ChangedItemsDirtyWhereTheyWereAndWhereTheyAreAndNo
     for (const Rect& r : dirty) area += r.width * r.height;
     EXPECT_LT(area, 540.f * 960.f / 2);
 
-    // A new item, or another window size, repaints everything.
-    canvas.AddChild("More").MakeRect({10, 10}).Add<Image>();
-    EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::All);
+    // An item that comes or goes dirties its own place only; another window size, everything.
+    Node& more = canvas.AddChild("More");
+    more.MakeRect({20, 20});
+    more.SetAnchoredPosition({300, 600});  // pixels 415..425, 175..185
+    more.Add<Image>();
+    for (int step = 0; step < 2; ++step) {
+        if (step == 1) more.SetActive(false);
+        ASSERT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::Some);
+        ASSERT_EQ(dirty.size(), 1u) << step;
+        EXPECT_TRUE(dirty[0].Contains({415, 175}) && dirty[0].Contains({425, 185})) << step;
+        EXPECT_LE(dirty[0].width * dirty[0].height, 20.f * 20.f) << step;
+    }
+    // Two items that swap their order change where they overlap.
+    boxes[4]->SetSiblingIndex(0);
+    ASSERT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::Some);
+    EXPECT_FALSE(dirty.empty());
     EXPECT_EQ(detector.Compare(scene.CollectDrawList(), Viewport(600, 600), dirty), Change::All);
 }
 

@@ -1,5 +1,6 @@
-// Checks the sound clips the build generates into the asset folder: format, level, DC,
-// clean edges, seamless loops, lengths, and that generating again gives the same bytes.
+// Checks the sound clips the build generates (before they are encoded for the asset folder):
+// format, level, DC, clean edges, seamless loops, lengths, and that generating again gives the
+// same bytes.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
-const fs::path kSoundDir = fs::path(DOUBLANE_ASSET_DIR) / "sounds";
+const fs::path kSoundDir = fs::path(DOUBLANE_BINARY_DIR) / "sounds_wav";
 const fs::path kGenerator =
     fs::path(DOUBLANE_BINARY_DIR) / "tools" / "sound_generator" / "doublane_sound_generator";
 

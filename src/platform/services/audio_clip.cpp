@@ -1,6 +1,9 @@
 #include "platform/services/audio_clip.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,10 +26,100 @@ uint32_t U32(const unsigned char* p) {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
+// Reads an Ogg Vorbis stream from memory.
+struct OggSource {
+    std::vector<unsigned char> bytes;
+    size_t at = 0;
+
+    static size_t Read(void* out, size_t size, size_t count, void* self) {
+        auto& s = *static_cast<OggSource*>(self);
+        const size_t n = std::min(size * count, s.bytes.size() - s.at);
+        std::memcpy(out, s.bytes.data() + s.at, n);
+        s.at += n;
+        return size ? n / size : 0;
+    }
+    static int Seek(void* self, ogg_int64_t offset, int whence) {
+        auto& s = *static_cast<OggSource*>(self);
+        const auto size = static_cast<ogg_int64_t>(s.bytes.size());
+        ogg_int64_t to = whence == SEEK_SET   ? offset
+                         : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.at) + offset
+                                              : size + offset;
+        if (to < 0 || to > size) return -1;
+        s.at = static_cast<size_t>(to);
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<long>(static_cast<OggSource*>(self)->at); }
+    static constexpr ov_callbacks kCallbacks{&OggSource::Read, &OggSource::Seek, nullptr,
+                                             &OggSource::Tell};
+};
+
+// Mono samples of a whole Ogg Vorbis stream; what was decoded before a damaged page is kept.
+std::vector<int16_t> DecodeOgg(std::shared_ptr<OggSource> source) {
+    std::vector<int16_t> samples;
+    source->at = 0;
+    OggVorbis_File file;
+    if (ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
+        return samples;
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? std::max(1, info->channels) : 1;
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total > 0) samples.reserve(static_cast<size_t>(total));
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long n = ov_read_float(&file, &pcm, 4096, &section);
+        if (n <= 0) break;  // the end, or a hole in the stream
+        for (long i = 0; i < n; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) sum += pcm[c][i];
+            const float v = std::clamp(sum / static_cast<float>(channels), -1.f, 1.f);
+            samples.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
+        }
+    }
+    ov_clear(&file);
+    return samples;
+}
+
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate)
-    : data_(std::make_shared<const Data>(Data{std::move(name), std::move(samples), sampleRate})) {}
+std::optional<AudioClip> AudioClip::LoadOgg(const std::string& path) {
+    auto fail = [&](const std::string& why) -> std::optional<AudioClip> {
+        Log::Warning("Cannot load sound " + path + ": " + why);
+        return std::nullopt;
+    };
+    auto source = std::make_shared<OggSource>();
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return fail("cannot open the file");
+        source->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    OggVorbis_File file;
+    if (ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
+        return fail("not an Ogg Vorbis file");
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    const long rate = info ? info->rate : 0;
+    ov_clear(&file);
+    if (rate < 1000 || rate > 384000) return fail("unsupported sample rate");
+    if (total <= 0) return fail("no sample data");
+
+    AudioClip clip;
+    Data data;
+    data.name = std::filesystem::path(path).stem().string();
+    data.sampleRate = static_cast<int>(rate);
+    data.sampleCount = static_cast<size_t>(total);
+    // Decoded where it is first played (a short clip in well under a millisecond, the music in
+    // a few): a game run without a sound device never decodes any.
+    data.decoded = std::async(std::launch::deferred, DecodeOgg, std::move(source)).share();
+    clip.data_ = std::make_shared<const Data>(std::move(data));
+    return clip;
+}
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate) {
+    const size_t count = samples.size();
+    data_ = std::make_shared<const Data>(
+        Data{std::move(name), std::move(samples), sampleRate, count, {}});
+}
 
 const std::string& AudioClip::Name() const {
     static const std::string empty;
@@ -35,12 +128,13 @@ const std::string& AudioClip::Name() const {
 
 const std::vector<int16_t>& AudioClip::Samples() const {
     static const std::vector<int16_t> empty;
-    return data_ ? data_->samples : empty;
+    if (!data_) return empty;
+    return data_->decoded.valid() ? data_->decoded.get() : data_->samples;
 }
 
 double AudioClip::Duration() const {
     if (!data_ || data_->sampleRate <= 0) return 0.0;
-    return static_cast<double>(data_->samples.size()) / data_->sampleRate;
+    return static_cast<double>(data_->sampleCount) / data_->sampleRate;
 }
 
 AudioClip AudioClip::FromRange(const AudioClip& source, size_t firstSample, size_t count,

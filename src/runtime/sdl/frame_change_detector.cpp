@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace dl {
 
@@ -100,11 +101,25 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
     const DrawItem& item = look.item;
     Rect local = item.local;
     if (item.kind == DrawItem::Kind::Text) {
-        // Glyphs and outline may stand out of a low rect; an unshrunk line out of a narrow one
-        // (then the whole width of the screen is counted).
+        // Glyphs and outline may stand out of a low rect; an unshrunk line out of a narrow one,
+        // by at most 1.1 em a character (no glyph of the font is wider) on the side it grows to.
         const float spill = look.fontSize + 2 * look.outlineWidth;
-        local = {local.xMin - spill, local.yMin - spill, local.width + 2 * spill,
-                 local.height + 2 * spill};
+        float wide = local.width;
+        if (!look.shrinkToFit) {
+            size_t longest = 0, run = 0;
+            for (const char c : look.text) {
+                if (c == '\n') {
+                    run = 0;
+                } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                    longest = std::max(longest, ++run);
+                }
+            }
+            wide = std::max(wide, static_cast<float>(longest) * look.fontSize * 1.1f);
+        }
+        float x0 = local.xMin;
+        if (look.align == TextAlign::Center) x0 = local.xMin + (local.width - wide) / 2;
+        if (look.align == TextAlign::Right) x0 = local.xMin + local.width - wide;
+        local = {x0 - spill, local.yMin - spill, wide + 2 * spill, local.height + 2 * spill};
     }
     const Vec2 corners[4] = {{local.xMin, local.yMin},
                              {local.xMin + local.width, local.yMin},
@@ -118,9 +133,17 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
-    if (item.kind == DrawItem::Kind::Text && !look.shrinkToFit) {
-        x0 = 0;
-        x1 = static_cast<float>(viewport.pixelWidth());
+    if (item.clipped) {
+        // Nothing is painted outside the clip (y up in the world, y down on the screen).
+        const Vec2 topLeft =
+            viewport.WorldToScreen({item.clip.xMin, item.clip.yMin + item.clip.height});
+        const Vec2 bottomRight =
+            viewport.WorldToScreen({item.clip.xMin + item.clip.width, item.clip.yMin});
+        x0 = std::max(x0, std::floor(topLeft.x) - 1);
+        y0 = std::max(y0, std::floor(topLeft.y) - 1);
+        x1 = std::min(x1, std::ceil(bottomRight.x) + 1);
+        y1 = std::min(y1, std::ceil(bottomRight.y) + 1);
+        if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
     }
     // Room for rounding and smoothed edges.
     return {std::floor(x0) - 2, std::floor(y0) - 2, std::ceil(x1) - std::floor(x0) + 4,
@@ -131,23 +154,59 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
                                                          const Viewport& viewport,
                                                          std::vector<Rect>& dirty) {
     const Rect area = viewport.area();
-    const bool all = !valid_ || items.size() != last_.size() || !SameRect(area, lastArea_);
+    const bool all = !valid_ || !SameRect(area, lastArea_);
     dirty.clear();
     std::vector<Look> looks;
     looks.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        looks.push_back(LookOf(items[i]));
-        if (all || Same(looks.back(), last_[i])) continue;
-        AddBox(dirty, Bounds(last_[i], viewport), kMaxBoxes);
-        AddBox(dirty, Bounds(looks.back(), viewport), kMaxBoxes);
+    for (const DrawItem& item : items) {
+        looks.push_back(LookOf(item));
+        Look& look = looks.back();
+        look.node = item.node;
+        if (looks.size() > 1 && looks[looks.size() - 2].node == item.node)
+            look.ordinal = looks[looks.size() - 2].ordinal + 1;
     }
-    last_ = std::move(looks);
     if (all) {
-        dirty.clear();
+        last_ = std::move(looks);
         lastArea_ = area;
         valid_ = true;
+        pending_.clear();
         return Change::All;
     }
+    for (const Rect& r : pending_) AddBox(dirty, r, kMaxBoxes);
+    pending_.clear();
+
+    struct KeyHash {
+        size_t operator()(const std::pair<const Node*, int>& k) const {
+            return std::hash<const void*>()(k.first) ^
+                   (static_cast<size_t>(k.second) * 0x9E3779B9u);
+        }
+    };
+    std::unordered_map<std::pair<const Node*, int>, size_t, KeyHash> before;
+    before.reserve(last_.size());
+    for (size_t j = 0; j < last_.size(); ++j)
+        before.emplace(std::make_pair(last_[j].node, last_[j].ordinal), j);
+    std::vector<bool> matched(last_.size(), false);
+    size_t latest = 0;  // the latest earlier place of an item seen so far, to spot reordering
+    bool anyMatched = false;
+    for (const Look& look : looks) {
+        const auto it = before.find({look.node, look.ordinal});
+        if (it == before.end() || matched[it->second]) {
+            AddBox(dirty, Bounds(look, viewport), kMaxBoxes);  // new
+            continue;
+        }
+        const size_t j = it->second;
+        matched[j] = true;
+        // An item now drawn before one it was drawn after changes how the two overlap.
+        const bool reordered = anyMatched && j < latest;
+        if (!reordered) latest = j;
+        anyMatched = true;
+        if (!reordered && Same(look, last_[j])) continue;
+        AddBox(dirty, Bounds(last_[j], viewport), kMaxBoxes);
+        AddBox(dirty, Bounds(look, viewport), kMaxBoxes);
+    }
+    for (size_t j = 0; j < last_.size(); ++j)
+        if (!matched[j]) AddBox(dirty, Bounds(last_[j], viewport), kMaxBoxes);  // gone
+    last_ = std::move(looks);
     return dirty.empty() ? Change::None : Change::Some;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/draw_list.h"
-#include "platform/ui/text.h"
 #include "platform/core/viewport.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 
@@ -19,9 +19,11 @@ public:
     // At most this many separate boxes; more are merged, the closest first.
     static constexpr size_t kMaxBoxes = 4;
 
-    // Compares items with those of the previous call and remembers them. For Some, dirty holds
-    // pixel boxes (y down) that together cover every changed item where it was and where it is
-    // now. All: the first call, after Invalidate, another viewport, or items added or removed.
+    // Compares items with those of the previous call and remembers them. Items are matched by
+    // the node that paints them (and their place among that node's items), so an item that comes
+    // or goes dirties only its own box. For Some, dirty holds pixel boxes (y down) that together
+    // cover every changed, added, removed or reordered item where it was and where it is now.
+    // All: the first call, after Invalidate or in another viewport.
     Change Compare(const std::vector<DrawItem>& items, const Viewport& viewport,
                    std::vector<Rect>& dirty);
     bool Changed(const std::vector<DrawItem>& items, const Viewport& viewport = {}) {
@@ -30,15 +32,21 @@ public:
     }
     // The next call reports All (window resized or exposed, textures lost).
     void Invalidate() { valid_ = false; }
+    // The next call reports these pixel boxes as changed too (drawn from a stand-in raster).
+    void Repaint(const std::vector<Rect>& boxes) {
+        pending_.insert(pending_.end(), boxes.begin(), boxes.end());
+    }
 
     // A pixel box that holds everything the item can paint (texts get room for glyphs that
-    // stand out of their rect).
+    // stand out of their rect), cut to its clip.
     static Rect PixelBounds(const DrawItem& item, const Viewport& viewport);
 
 private:
     // What an item looks like, without pointers into the scene.
     struct Look {
         DrawItem item;
+        const Node* node = nullptr;
+        int ordinal = 0;  // among the items of the same node, in order
         std::string text;
         float fontSize = 0;
         TextAlign align = TextAlign::Center;
@@ -51,6 +59,7 @@ private:
     static Rect Bounds(const Look& look, const Viewport& viewport);
 
     std::vector<Look> last_;
+    std::vector<Rect> pending_;
     Rect lastArea_;
     bool valid_ = false;
 };

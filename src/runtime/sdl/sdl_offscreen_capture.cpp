@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "platform/services/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/viewport.h"
+#include "platform/services/log.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_screen_capture.h"
 

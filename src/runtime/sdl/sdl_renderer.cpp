@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/text.h"
 #include "runtime/sdl/frame_change_detector.h"
@@ -40,6 +41,27 @@ SDL_Rect PixelBox(const Viewport& v, const Rect& world) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Where an upright, unmirrored quad lands in whole pixels; nothing for any other.
+std::optional<SDL_Rect> UprightBox(const Rect& quad, const Affine& world,
+                                   const Viewport& viewport) {
+    const Axes axes = AxesOf(world);
+    if (std::fabs(axes.angle) >= 0.01f || axes.mirrored) return std::nullopt;
+    const float ppw = viewport.pixelsPerWorld();
+    const Vec2 centre = viewport.WorldToScreen(
+        world.Apply({quad.xMin + quad.width / 2, quad.yMin + quad.height / 2}));
+    const float w = quad.width * axes.sx * ppw, h = quad.height * axes.sy * ppw;
+    const int x0 = static_cast<int>(std::lround(centre.x - w / 2)),
+              y0 = static_cast<int>(std::lround(centre.y - h / 2));
+    const int x1 = static_cast<int>(std::lround(centre.x + w / 2)),
+              y1 = static_cast<int>(std::lround(centre.y + h / 2));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir)
@@ -54,6 +76,7 @@ void SdlRenderer::ClearCaches() {
 
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
                        const std::vector<Rect>* dirty) {
+    standInBoxes_.clear();
     if (!dirty) {
         Pass(items, viewport, nullptr);
     } else {
@@ -74,27 +97,69 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
 
 void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,
                        const SDL_Rect* box) {
+    const Rect a = viewport.area();
+    const SDL_Rect game{
+        static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
+        static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    SDL_Rect region = game;
+    if (box && !SDL_IntersectRect(box, &game, &region)) region = {0, 0, 0, 0};
+    auto touches = [&](const DrawItem& item, const SDL_Rect& r) {
+        const Rect b = FrameChangeDetector::PixelBounds(item, viewport);
+        return !(b.xMin >= r.x + r.w || b.xMin + b.width <= r.x || b.yMin >= r.y + r.h ||
+                 b.yMin + b.height <= r.y);
+    };
+    // What lies under the topmost item that hides the whole region is not painted at all.
+    size_t first = 0;
+    if (region.w > 0 && region.h > 0)
+        for (size_t i = items.size(); i-- > 0;)
+            if (touches(items[i], region) && Covers(items[i], viewport, region)) {
+                first = i;
+                break;
+            }
     SDL_RenderSetClipRect(renderer_, box);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Channel(letterbox_.r), Channel(letterbox_.g),
-                           Channel(letterbox_.b), 255);
-    if (box)
-        SDL_RenderFillRect(renderer_, box);
-    else
-        SDL_RenderClear(renderer_);
-    for (const DrawItem& item : items) {
-        if (box) {
-            const Rect b = FrameChangeDetector::PixelBounds(item, viewport);
-            if (b.xMin >= box->x + box->w || b.xMin + b.width <= box->x ||
-                b.yMin >= box->y + box->h || b.yMin + b.height <= box->y)
-                continue;
-        }
+    const bool hidden = first > 0 || (!items.empty() && region.w > 0 && region.h > 0 &&
+                                      Covers(items[0], viewport, region));
+    if (!hidden || !box || !Inside(*box, game)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Channel(letterbox_.r), Channel(letterbox_.g),
+                               Channel(letterbox_.b), 255);
+        if (box)
+            SDL_RenderFillRect(renderer_, box);
+        else
+            SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (box && !touches(item, *box)) continue;
         if (!SetClip(item, viewport, box)) continue;
         if (item.kind == DrawItem::Kind::Text)
             DrawText(item, viewport);
         else
-            DrawPicture(item, viewport);
+            DrawPicture(item, viewport, box);
     }
+}
+
+bool SdlRenderer::Covers(const DrawItem& item, const Viewport& viewport, const SDL_Rect& region) {
+    if (item.kind == DrawItem::Kind::Text || Channel(item.color.a) < 255) return false;
+    if (item.clipped) {
+        const SDL_Rect clip = PixelBox(viewport, item.clip);
+        if (!Inside(region, clip)) return false;
+    }
+    Picture p;
+    if (!PreparePicture(item, viewport, p) || p.partial || p.coreW <= 0) return false;
+    const std::optional<SDL_Rect> dst = UprightBox(p.quad, item.world, viewport);
+    return dst && Inside(region, CoreBox(p, *dst));
+}
+
+SDL_Rect SdlRenderer::CoreBox(const Picture& p, const SDL_Rect& dst) {
+    if (p.coreW <= 0 || p.coreH <= 0 || p.texWidth <= 0 || p.texHeight <= 0) return {0, 0, 0, 0};
+    // One pixel in from each side, where linear filtering of a scaled texture may reach out.
+    const int x0 = dst.x + (p.coreX * dst.w + p.texWidth - 1) / p.texWidth + 1;
+    const int y0 = dst.y + (p.coreY * dst.h + p.texHeight - 1) / p.texHeight + 1;
+    const int x1 = dst.x + (p.coreX + p.coreW) * dst.w / p.texWidth - 1;
+    const int y1 = dst.y + (p.coreY + p.coreH) * dst.h / p.texHeight - 1;
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box) {
@@ -118,7 +183,8 @@ bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const 
 }
 
 void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad,
-                        const Affine& world, const Viewport& viewport, Color color) {
+                        const Affine& world, const Viewport& viewport, Color color,
+                        const Picture* picture, const SDL_Rect* box) {
     if (!texture || quad.width <= 0 || quad.height <= 0) return;
     const Axes axes = AxesOf(world);
     const float ppw = viewport.pixelsPerWorld();
@@ -128,6 +194,10 @@ void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& q
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(texture, Channel(color.a));
     const bool upright = std::fabs(axes.angle) < 0.01f && !axes.mirrored;
+    // Blending is most of a software frame's cost; what hides its background is copied.
+    const bool opaque = picture && picture->opaque;
+    SDL_BlendMode blend =
+        upright && opaque && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (upright) {
         // Whole pixels: a sprite rasterised at this size lands on the pixel grid, crisp.
         const int x0 = static_cast<int>(std::lround(centre.x - w / 2)),
@@ -139,24 +209,31 @@ void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& q
         if (texture == sprites_.White()) {
             // A plain rectangle is filled, not stretched from one pixel: the software renderer
             // loses a scaled one-pixel source entirely when the clip cuts it.
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(
+                renderer_, Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
                                    Channel(color.a));
             SDL_RenderFillRect(renderer_, &dst);
             return;
         }
+        if (blend == SDL_BLENDMODE_BLEND && picture && box && Channel(color.a) == 255 &&
+            Inside(*box, CoreBox(*picture, dst)))
+            blend = SDL_BLENDMODE_NONE;  // only the opaque part shows in this box
+        SDL_SetTextureBlendMode(texture, blend);
         SDL_RenderCopy(renderer_, texture, src, &dst);
         return;
     }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     SDL_RenderCopyExF(renderer_, texture, src, &dst, axes.angle, nullptr,
                       axes.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
-void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
-    if (item.color.a <= 0) return;  // an invisible cover only takes hits
+bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out) {
+    out = Picture{};
+    if (item.color.a <= 0) return false;  // an invisible cover only takes hits
     const float fill = std::clamp(item.fillAmount, 0.f, 1.f);
-    if (fill <= 0 || item.local.width <= 0 || item.local.height <= 0) return;
+    if (fill <= 0 || item.local.width <= 0 || item.local.height <= 0) return false;
     const Axes axes = AxesOf(item.world);
     const float ppw = viewport.pixelsPerWorld();
     Rect quad = item.local;
@@ -164,6 +241,7 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
 
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
+    bool opaque = false;
     if (!item.sprite.empty()) {
         if (item.preserveAspect) {
             if (const auto size = sprites_.IntrinsicSize(item.sprite)) {
@@ -181,6 +259,11 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
         texture = t.texture;
         texW = t.width;
         texH = t.height;
+        opaque = t.opaque;
+        out.coreX = t.coreX;
+        out.coreY = t.coreY;
+        out.coreW = t.coreW;
+        out.coreH = t.coreH;
     } else {
         const float radius = item.cornerRadius * std::min(axes.sx, axes.sy) * ppw;
         const int iw = static_cast<int>(std::lround(pw)), ih = static_cast<int>(std::lround(ph));
@@ -190,21 +273,39 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
             texH = ih;
         } else {
             texture = sprites_.White();
+            opaque = true;
+            out.coreW = out.coreH = 1;
         }
     }
-    if (!texture) return;
+    if (!texture) return false;
 
-    SDL_Rect src{0, 0, texW, texH};
-    const SDL_Rect* srcPtr = nullptr;
+    out.texWidth = std::max(1, texW);
+    out.texHeight = std::max(1, texH);
+    out.texture = texture;
+    out.srcWidth = texW;
+    out.srcHeight = texH;
+    out.opaque = opaque;
     if (fill < 1) {
         // Filled from the left: the left part of the picture at its full-size raster.
         quad.width *= fill;
         if (texW > 0) {
-            src.w = std::max(1, static_cast<int>(std::lround(texW * fill)));
-            srcPtr = &src;
+            out.srcWidth = std::max(1, static_cast<int>(std::lround(texW * fill)));
+            out.partial = true;
         }
     }
-    Paint(texture, srcPtr, quad, item.world, viewport, item.color);
+    out.quad = quad;
+    return true;
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box) {
+    Picture p;
+    const int standIns = sprites_.StandInCount();
+    if (!PreparePicture(item, viewport, p)) return;
+    if (sprites_.StandInCount() > standIns)
+        standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
+    const SDL_Rect src{0, 0, p.srcWidth, p.srcHeight};
+    if (p.partial) p.coreW = 0;  // the opaque part was measured on the whole raster
+    Paint(p.texture, p.partial ? &src : nullptr, p.quad, item.world, viewport, item.color, &p, box);
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {

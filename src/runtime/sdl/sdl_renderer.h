@@ -31,21 +31,42 @@ public:
     // Clears the current render target and paints the items in order. Nothing is painted
     // outside the viewport's area; with dirty pixel boxes, nothing outside them either (the
     // rest of the target keeps the last frame). False when some sprite was drawn from a raster
-    // of another size this time: the frame should then be painted again in full.
+    // of another size this time: StandInBoxes() then says where to paint again next frame.
     bool Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
               const std::vector<Rect>* dirty = nullptr);
     // After the renderer lost its textures (device reset).
     void ClearCaches();
 
+    const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
+
     SdlSpriteCache& sprites() { return sprites_; }
     SdlTextCache& texts() { return texts_; }
 
 private:
-    void DrawPicture(const DrawItem& item, const Viewport& viewport);
+    // A picture item resolved to its texture and the part of its rect it covers.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int srcWidth = 0, srcHeight = 0;  // texture pixels drawn, from the top left
+        bool partial = false;             // only that part of the texture is drawn
+        Rect quad;                        // node units
+        bool opaque = false;              // the texture hides everything under the quad
+        // Its fully opaque part, in texture pixels (empty: none).
+        int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
+        int texWidth = 0, texHeight = 0;
+    };
+    // The pixels of the opaque part of a picture drawn upright at dst; empty when it has none.
+    static SDL_Rect CoreBox(const Picture& p, const SDL_Rect& dst);
+    bool PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out);
+    void DrawPicture(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
     void DrawText(const DrawItem& item, const Viewport& viewport);
-    // Paints texture (its src part, or all) over the local quad of an item, tinted by color.
+    // Paints texture (its src part, or all) over the local quad of an item, tinted by color. An
+    // opaque picture at full alpha is copied without blending, and so is one whose opaque part
+    // holds all of the box being painted.
     void Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad, const Affine& world,
-               const Viewport& viewport, Color color);
+               const Viewport& viewport, Color color, const Picture* picture = nullptr,
+               const SDL_Rect* box = nullptr);
+    // True when the item paints every pixel of region with opaque colour.
+    bool Covers(const DrawItem& item, const Viewport& viewport, const SDL_Rect& region);
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box);
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 
@@ -53,6 +74,7 @@ private:
     SdlSpriteCache sprites_;
     SdlTextCache texts_;
     Color letterbox_{0, 0, 0, 1};
+    std::vector<Rect> standInBoxes_;
 };
 
 }  // namespace dl

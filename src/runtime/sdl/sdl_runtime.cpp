@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/log.h"
-#include "platform/core/scene.h"
 #include "platform/services/system_services.h"
-#include "platform/core/time.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
 
@@ -169,7 +169,8 @@ void SdlRuntime::DrawFrame(Scene& scene) {
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     const bool exact = painter_->Draw(
         items, viewport_, change == FrameChangeDetector::Change::Some ? &dirty : nullptr);
-    if (!exact) changes_.Invalidate();  // a stand-in raster was used: paint it properly next frame
+    // Where a stand-in raster was used, the exact one is painted once the size holds.
+    if (!exact) changes_.Repaint(painter_->StandInBoxes());
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         if (software_ && change == FrameChangeDetector::Change::Some) {

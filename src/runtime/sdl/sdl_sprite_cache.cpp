@@ -113,6 +113,53 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Finds the raster's opaque parts: all of it, or the largest of a few centred rectangles
+// inside the opaque span of its middle row and column (a card inside its rounded corners).
+void FindOpaqueCore(SDL_Surface* surface, SdlSpriteCache::SpriteTexture& out) {
+    if (!surface->format || surface->format->BytesPerPixel != 4) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const Uint32 mask = surface->format->Amask;
+    const int w = surface->w, h = surface->h;
+    auto solid = [&](int x, int y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<ptrdiff_t>(y) * surface->pitch);
+        return mask == 0 || (row[x] & mask) == mask;
+    };
+    auto allSolid = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!solid(x, y)) return false;
+        return true;
+    };
+    if (w > 0 && h > 0) {
+        if (allSolid(0, 0, w, h)) {
+            out.opaque = true;
+            out.coreW = w;
+            out.coreH = h;
+        } else if (solid(w / 2, h / 2)) {
+            int x0 = w / 2, x1 = w / 2 + 1, y0 = h / 2, y1 = h / 2 + 1;
+            while (x0 > 0 && solid(x0 - 1, h / 2)) --x0;
+            while (x1 < w && solid(x1, h / 2)) ++x1;
+            while (y0 > 0 && solid(w / 2, y0 - 1)) --y0;
+            while (y1 < h && solid(w / 2, y1)) ++y1;
+            for (const int percent : {0, 2, 5, 10, 20}) {
+                const int inset = std::min(w, h) * percent / 100;
+                const int a = x0 + inset, b = y0 + inset, c = x1 - inset, d = y1 - inset;
+                if (c - a < 8 || d - b < 8) break;
+                if (allSolid(a, b, c, d)) {
+                    out.coreX = a;
+                    out.coreY = b;
+                    out.coreW = c - a;
+                    out.coreH = d - b;
+                    break;
+                }
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 }  // namespace
 
 std::string SdlSpriteCache::ResizedSvg(const std::string& svg, int width, int height) {
@@ -144,7 +191,7 @@ SdlSpriteCache::~SdlSpriteCache() {
 }
 
 void SdlSpriteCache::Clear() {
-    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.sprite.texture);
     textures_.clear();
     bytes_ = 0;
     if (white_) SDL_DestroyTexture(white_);
@@ -176,16 +223,24 @@ std::optional<std::pair<float, float>> SdlSpriteCache::IntrinsicSize(const std::
     return std::make_pair(s.width, s.height);
 }
 
-SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int height) {
+SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int height,
+                                       SpriteTexture* out) {
     const uint64_t start = SDL_GetPerformanceCounter();
     SDL_Texture* texture = nullptr;
     if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
         if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height)) {
+            if (out) {
+                *out = SpriteTexture{};
+                out->width = surface->w;
+                out->height = surface->h;
+                FindOpaqueCore(surface, *out);
+            }
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
         }
         SDL_RWclose(rw);
     }
+    if (out) out->texture = texture;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -206,11 +261,10 @@ SdlSpriteCache::Entry* SdlSpriteCache::Lookup(const Key& key) {
     return &it->second;
 }
 
-SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, SDL_Texture* texture, int width,
-                                             int height) {
+SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, const SpriteTexture& sprite) {
     Entry& e = textures_[key];
-    e = {texture, width, height, frame_};
-    bytes_ += int64_t{width} * height * 4;
+    e = {sprite, frame_};
+    bytes_ += int64_t{sprite.width} * sprite.height * 4;
     return e;
 }
 
@@ -218,11 +272,18 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, in
                                                      int height) {
     if (width <= 0 || height <= 0) return {};
     const Key key{path, width, height};
-    if (const Entry* e = Lookup(key)) return {e->texture, e->width, e->height};
+    if (const Entry* e = Lookup(key)) return e->sprite;
     const Source& source = SourceFor(path);
     if (!source.ok) return {};
-    if (OverBudget()) {
-        // Use the raster of this sprite whose size is closest; the exact one comes next frame.
+    std::vector<std::pair<int, int>>& asked = askedNow_[path];
+    asked.emplace_back(width, height);
+    const auto before = askedBefore_.find(path);
+    const bool settled = before != askedBefore_.end() &&
+                         std::find(before->second.begin(), before->second.end(),
+                                   std::make_pair(width, height)) != before->second.end();
+    const bool overBudget = OverBudget();
+    if (!settled || overBudget) {
+        // The raster of this sprite whose size is closest; the exact one comes once it settles.
         Entry* best = nullptr;
         int bestDistance = 0;
         for (auto it = textures_.lower_bound({path, 0, 0});
@@ -231,34 +292,33 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, in
                           std::abs(std::get<2>(it->first) - height);
             if (!best || d < bestDistance) best = &it->second, bestDistance = d;
         }
-        if (best) {
+        auto near = [](int a, int b) { return a <= b * kStandInFactor && b <= a * kStandInFactor; };
+        if (best && (overBudget ||
+                     (near(best->sprite.width, width) && near(best->sprite.height, height)))) {
             best->lastUsed = frame_;
             ++standIns_;
-            return {best->texture, best->width, best->height};
+            return best->sprite;
         }
     }
-    SDL_Texture* texture = Rasterise(ResizedSvg(source.svg, width, height), width, height);
-    if (!texture) return {};
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const Entry& e = Store(key, texture, w, h);
-    return {e.texture, e.width, e.height};
+    SpriteTexture sprite;
+    if (!Rasterise(ResizedSvg(source.svg, width, height), width, height, &sprite)) return {};
+    return Store(key, sprite).sprite;
 }
 
 SDL_Texture* SdlSpriteCache::RoundedRect(int width, int height, int radius) {
     if (width <= 0 || height <= 0) return nullptr;
     radius = std::max(0, std::min(radius, std::min(width, height) / 2));
     const Key key{"#rounded/" + std::to_string(radius), width, height};
-    if (const Entry* e = Lookup(key)) return e->texture;
+    if (const Entry* e = Lookup(key)) return e->sprite.texture;
     const std::string w = std::to_string(width), h = std::to_string(height),
                       r = std::to_string(radius);
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
                             "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
                             "\"><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
                             "\" rx=\"" + r + "\" ry=\"" + r + "\" fill=\"#ffffff\"/></svg>";
-    SDL_Texture* texture = Rasterise(svg, width, height);
-    if (!texture) return nullptr;
-    return Store(key, texture, width, height).texture;
+    SpriteTexture shape;
+    if (!Rasterise(svg, width, height, &shape)) return nullptr;
+    return Store(key, shape).sprite.texture;
 }
 
 SDL_Texture* SdlSpriteCache::White() {
@@ -275,10 +335,12 @@ void SdlSpriteCache::EndFrame() {
     ++frame_;
     rasterTicks_ = 0;
     standIns_ = 0;
+    askedBefore_.swap(askedNow_);
+    askedNow_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            bytes_ -= int64_t{it->second.width} * it->second.height * 4;
-            SDL_DestroyTexture(it->second.texture);
+            bytes_ -= int64_t{it->second.sprite.width} * it->second.sprite.height * 4;
+            SDL_DestroyTexture(it->second.sprite.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -288,8 +350,8 @@ void SdlSpriteCache::EndFrame() {
         auto oldest = textures_.begin();
         for (auto it = textures_.begin(); it != textures_.end(); ++it)
             if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-        bytes_ -= int64_t{oldest->second.width} * oldest->second.height * 4;
-        SDL_DestroyTexture(oldest->second.texture);
+        bytes_ -= int64_t{oldest->second.sprite.width} * oldest->second.sprite.height * 4;
+        SDL_DestroyTexture(oldest->second.sprite.texture);
         textures_.erase(oldest);
     }
 }

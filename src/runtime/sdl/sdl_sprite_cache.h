@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,14 +22,21 @@ class SdlSpriteCache {
 public:
     static constexpr int kKeepFrames = 90;
     static constexpr int64_t kMaxBytes = int64_t{256} << 20;
-    // Rasterising is the costly part; past this much of it in one frame a sprite that changes
-    // size (a scale tween) is drawn from its nearest cached raster instead, until it settles.
+    // Rasterising is the costly part. A sprite that changes size (a scale tween) is drawn from
+    // a cached raster of it within this factor of the size, scaled, until it holds a size for
+    // two frames; then it gets its exact raster. Past kRasterBudgetSeconds of rasterising in
+    // one frame any nearest raster stands in.
+    static constexpr float kStandInFactor = 1.3f;
     static constexpr double kRasterBudgetSeconds = 0.006;
 
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;  // texture pixels
         int height = 0;
+        bool opaque = false;  // every pixel fully opaque: it may be copied without blending
+        // A fully opaque part (texture pixels; empty when none), e.g. a card inside its rounded
+        // corners: what lies under it need not be painted.
+        int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
     };
 
     SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir);
@@ -48,6 +57,7 @@ public:
 
     // True when this frame drew some sprite from a raster of another size (see above).
     bool UsedStandIn() const { return standIns_ > 0; }
+    int StandInCount() const { return standIns_; }
     void EndFrame();
     void Clear();  // after the renderer lost its textures
     size_t TextureCount() const { return textures_.size(); }
@@ -64,22 +74,25 @@ private:
         float width = 0, height = 0;
     };
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        SpriteTexture sprite;
         int64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, int>;  // path ("" + radius tag for shapes), pixels
 
     const Source& SourceFor(const std::string& path);
-    SDL_Texture* Rasterise(const std::string& svg, int width, int height);
+    // The raster as a texture; with out, also its size and opaque parts.
+    SDL_Texture* Rasterise(const std::string& svg, int width, int height,
+                           SpriteTexture* out = nullptr);
     Entry* Lookup(const Key& key);
-    Entry& Store(const Key& key, SDL_Texture* texture, int width, int height);
+    Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
     std::map<std::string, Source> sources_;
     std::map<Key, Entry> textures_;
+    // Sizes asked for this frame and the last one, by sprite, to tell a settled size.
+    std::map<std::string, std::vector<std::pair<int, int>>> askedNow_, askedBefore_;
     SDL_Texture* white_ = nullptr;
     int64_t frame_ = 0;
     int64_t bytes_ = 0;

@@ -1,0 +1,48 @@
+# Installation in the usual freedesktop places, and a .deb through CPack:
+#   bin/doublane, bin/doublane-server
+#   share/doublane/            the assets (sprites, font, sounds), found by app/asset_locator.*
+#   share/applications/        the .desktop entry
+#   share/icons/hicolor/       the emblem as SVG and as a 256 px PNG
+#   share/metainfo/            the AppStream metadata
+include(GNUInstallDirs)
+set(DOUBLANE_APP_ID org.doublane.Doublane)
+set(pkg_dir ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/doublane.desktop.in
+  ${pkg_dir}/${DOUBLANE_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/doublane.metainfo.xml.in
+  ${pkg_dir}/${DOUBLANE_APP_ID}.metainfo.xml @ONLY)
+set(icon_svg ${PROJECT_SOURCE_DIR}/assets/ui/logo_mark.svg)
+set(icon_png ${pkg_dir}/${DOUBLANE_APP_ID}.png)
+add_custom_command(OUTPUT ${icon_png}
+  COMMAND doublane_icon_png ${icon_svg} ${icon_png} 256
+  DEPENDS doublane_icon_png ${icon_svg}
+  COMMENT "Rasterising the desktop icon"
+  VERBATIM)
+add_custom_target(doublane_icon ALL DEPENDS ${icon_png})
+
+if(TARGET doublane)
+  install(TARGETS doublane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET doublane-server)
+  install(TARGETS doublane-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(DIRECTORY ${DOUBLANE_ASSET_DIR}/ DESTINATION ${DOUBLANE_INSTALL_ASSET_DIR})
+install(FILES ${pkg_dir}/${DOUBLANE_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkg_dir}/${DOUBLANE_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME ${DOUBLANE_APP_ID}.svg)
+install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME doublane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Number-merge puzzle game with two games on one play screen")
+set(CPACK_PACKAGE_CONTACT "Doublane developers <dev@doublane.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
