@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
-#include "platform/services/screen_capture.h"
-#include "platform/ui/text.h"
 #include "platform/core/time.h"
+#include "platform/services/screen_capture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 
@@ -112,7 +112,19 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
     label.SetAnchoredPosition({0, 200});
     Text& text = label.Add<Text>("1024", 80);
     text.outlineWidth = 4;
+    // Tinted pictures under the moving sprite: repainted from rasters with the tint in their
+    // pixels, they must look as they do tinted while drawn.
+    Node& tinted = canvas.AddChild("Tinted");
+    tinted.MakeRect({260, 200});
+    tinted.SetAnchoredPosition({-80, 480});
+    tinted.Add<Image>(Color{0.9f, 0.4f, 0.2f, 1}, "split.svg");
+    Node& glow = canvas.AddChild("Glow");
+    glow.MakeRect({300, 120});
+    glow.SetAnchoredPosition({-80, 520});
+    glow.Add<Image>(Color{1, 1, 1, 0.3f}).cornerRadius = 30;
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));  // nothing moved: not painted again
+    EXPECT_EQ(runtime->framesPainted(), 1);
 
     sprite.SetAnchoredPosition({-60, 470});  // overlaps where it was
     text.text = "2048";

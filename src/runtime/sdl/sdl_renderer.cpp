@@ -19,6 +19,11 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
+uint32_t Packed(Color c) {
+    return static_cast<uint32_t>(Channel(c.r)) << 24 | static_cast<uint32_t>(Channel(c.g)) << 16 |
+           static_cast<uint32_t>(Channel(c.b)) << 8 | Channel(c.a);
+}
+
 // How an item's node units map onto screen pixels.
 struct Axes {
     float sx, sy;  // world length of one node unit along the node's x and y axes
@@ -135,7 +140,7 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         if (item.kind == DrawItem::Kind::Text)
             DrawText(item, viewport);
         else
-            DrawPicture(item, viewport, box);
+            DrawPicture(item, viewport);
     }
 }
 
@@ -149,6 +154,32 @@ bool SdlRenderer::Covers(const DrawItem& item, const Viewport& viewport, const S
     if (!PreparePicture(item, viewport, p) || p.partial || p.coreW <= 0) return false;
     const std::optional<SDL_Rect> dst = UprightBox(p.quad, item.world, viewport);
     return dst && Inside(region, CoreBox(p, *dst));
+}
+
+bool SdlRenderer::PaintAroundCore(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
+                                  const SDL_Rect& core) {
+    SDL_Rect clip{0, 0, 0, 0}, inner;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &dst, &clip)) return false;
+    // Worth it only when the opaque part is a good share of what is painted.
+    if (!SDL_IntersectRect(&clip, &core, &inner) || inner.w * inner.h * 4 < clip.w * clip.h)
+        return false;
+    SDL_RenderSetClipRect(renderer_, &inner);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, texture, src, &dst);
+    const SDL_Rect strips[4] = {
+        {clip.x, clip.y, clip.w, inner.y - clip.y},
+        {clip.x, inner.y + inner.h, clip.w, clip.y + clip.h - inner.y - inner.h},
+        {clip.x, inner.y, inner.x - clip.x, inner.h},
+        {inner.x + inner.w, inner.y, clip.x + clip.w - inner.x - inner.w, inner.h}};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& strip : strips) {
+        if (strip.w <= 0 || strip.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &strip);
+        SDL_RenderCopy(renderer_, texture, src, &dst);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
 }
 
 SDL_Rect SdlRenderer::CoreBox(const Picture& p, const SDL_Rect& dst) {
@@ -184,7 +215,7 @@ bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const 
 
 void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad,
                         const Affine& world, const Viewport& viewport, Color color,
-                        const Picture* picture, const SDL_Rect* box) {
+                        const Picture* picture) {
     if (!texture || quad.width <= 0 || quad.height <= 0) return;
     const Axes axes = AxesOf(world);
     const float ppw = viewport.pixelsPerWorld();
@@ -216,9 +247,9 @@ void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& q
             SDL_RenderFillRect(renderer_, &dst);
             return;
         }
-        if (blend == SDL_BLENDMODE_BLEND && picture && box && Channel(color.a) == 255 &&
-            Inside(*box, CoreBox(*picture, dst)))
-            blend = SDL_BLENDMODE_NONE;  // only the opaque part shows in this box
+        if (blend == SDL_BLENDMODE_BLEND && picture && Channel(color.a) == 255 &&
+            PaintAroundCore(texture, src, dst, CoreBox(*picture, dst)))
+            return;
         SDL_SetTextureBlendMode(texture, blend);
         SDL_RenderCopy(renderer_, texture, src, &dst);
         return;
@@ -254,12 +285,14 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
                 ph = fh;
             }
         }
-        const SdlSpriteCache::SpriteTexture t = sprites_.Sprite(
-            item.sprite, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)));
+        const SdlSpriteCache::SpriteTexture t =
+            sprites_.Sprite(item.sprite, static_cast<int>(std::lround(pw)),
+                            static_cast<int>(std::lround(ph)), Packed(item.color));
         texture = t.texture;
         texW = t.width;
         texH = t.height;
         opaque = t.opaque;
+        out.tinted = t.tinted;
         out.coreX = t.coreX;
         out.coreY = t.coreY;
         out.coreW = t.coreW;
@@ -268,9 +301,12 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         const float radius = item.cornerRadius * std::min(axes.sx, axes.sy) * ppw;
         const int iw = static_cast<int>(std::lround(pw)), ih = static_cast<int>(std::lround(ph));
         if (radius >= 0.5f && iw > 1 && ih > 1) {
-            texture = sprites_.RoundedRect(iw, ih, static_cast<int>(std::lround(radius)));
+            const SdlSpriteCache::SpriteTexture t = sprites_.RoundedRect(
+                iw, ih, static_cast<int>(std::lround(radius)), Packed(item.color));
+            texture = t.texture;
             texW = iw;
             texH = ih;
+            out.tinted = t.tinted;
         } else {
             texture = sprites_.White();
             opaque = true;
@@ -297,7 +333,7 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
     return true;
 }
 
-void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box) {
+void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
     Picture p;
     const int standIns = sprites_.StandInCount();
     if (!PreparePicture(item, viewport, p)) return;
@@ -305,7 +341,8 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport, co
         standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
     const SDL_Rect src{0, 0, p.srcWidth, p.srcHeight};
     if (p.partial) p.coreW = 0;  // the opaque part was measured on the whole raster
-    Paint(p.texture, p.partial ? &src : nullptr, p.quad, item.world, viewport, item.color, &p, box);
+    Paint(p.texture, p.partial ? &src : nullptr, p.quad, item.world, viewport,
+          p.tinted ? Color::White() : item.color, &p);
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {

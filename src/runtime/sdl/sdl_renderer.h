@@ -50,21 +50,25 @@ private:
         bool partial = false;             // only that part of the texture is drawn
         Rect quad;                        // node units
         bool opaque = false;              // the texture hides everything under the quad
+        bool tinted = false;              // the item's colour is in the texture's pixels
         // Its fully opaque part, in texture pixels (empty: none).
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
         int texWidth = 0, texHeight = 0;
     };
+    // Copies the part of an upright texture at dst that lies in its opaque core and the clip,
+    // and blends the rest of the clip; false (nothing painted) when that does not pay.
+    bool PaintAroundCore(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
+                         const SDL_Rect& core);
     // The pixels of the opaque part of a picture drawn upright at dst; empty when it has none.
     static SDL_Rect CoreBox(const Picture& p, const SDL_Rect& dst);
     bool PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out);
-    void DrawPicture(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
+    void DrawPicture(const DrawItem& item, const Viewport& viewport);
     void DrawText(const DrawItem& item, const Viewport& viewport);
     // Paints texture (its src part, or all) over the local quad of an item, tinted by color. An
-    // opaque picture at full alpha is copied without blending, and so is one whose opaque part
-    // holds all of the box being painted.
+    // opaque picture at full alpha is copied without blending, and so is the opaque part of one
+    // that has such a part.
     void Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad, const Affine& world,
-               const Viewport& viewport, Color color, const Picture* picture = nullptr,
-               const SDL_Rect* box = nullptr);
+               const Viewport& viewport, Color color, const Picture* picture = nullptr);
     // True when the item paints every pixel of region with opaque colour.
     bool Covers(const DrawItem& item, const Viewport& viewport, const SDL_Rect& region);
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box);

@@ -223,12 +223,32 @@ std::optional<std::pair<float, float>> SdlSpriteCache::IntrinsicSize(const std::
     return std::make_pair(s.width, s.height);
 }
 
+void SdlSpriteCache::TintPixels(SDL_Surface* surface, uint32_t tint) {
+    if (tint == kNoTint || !surface->format || surface->format->BytesPerPixel != 4) return;
+    const Uint32 mr = tint >> 24, mg = (tint >> 16) & 0xFF, mb = (tint >> 8) & 0xFF,
+                 ma = tint & 0xFF;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            row[x] = SDL_MapRGBA(surface->format, static_cast<Uint8>(r * mr / 255),
+                                 static_cast<Uint8>(g * mg / 255), static_cast<Uint8>(b * mb / 255),
+                                 static_cast<Uint8>(a * ma / 255));
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int height,
-                                       SpriteTexture* out) {
+                                       SpriteTexture* out, uint32_t tint) {
     const uint64_t start = SDL_GetPerformanceCounter();
     SDL_Texture* texture = nullptr;
     if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
         if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height)) {
+            TintPixels(surface, tint);
             if (out) {
                 *out = SpriteTexture{};
                 out->width = surface->w;
@@ -268,26 +288,51 @@ SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, const SpriteTexture
     return e;
 }
 
-SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, int width,
-                                                     int height) {
+bool SdlSpriteCache::Settled(const std::string& path, int width, int height, uint32_t tint) {
+    askedNow_[path].emplace_back(width, height, tint);
+    const auto before = askedBefore_.find(path);
+    return before != askedBefore_.end() &&
+           std::find(before->second.begin(), before->second.end(),
+                     std::make_tuple(width, height, tint)) != before->second.end();
+}
+
+SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, int width, int height,
+                                                     uint32_t tint) {
     if (width <= 0 || height <= 0) return {};
-    const Key key{path, width, height};
+    if (tint != kNoTint) {
+        const bool settled = Settled(path, width, height, tint);
+        if (const Entry* e = Lookup({path, width, height, tint})) return e->sprite;
+        const Source& source = SourceFor(path);
+        if (!source.ok) return {};
+        if (settled && !OverBudget()) {
+            SpriteTexture sprite;
+            if (Rasterise(ResizedSvg(source.svg, width, height), width, height, &sprite, tint)) {
+                sprite.tinted = true;
+                return Store({path, width, height, tint}, sprite).sprite;
+            }
+        }
+    }
+    // Untinted: the renderer modulates it. Its size has settled when it was asked for last frame
+    // too, whatever the tint.
+    const Key key{path, width, height, kNoTint};
+    if (tint == kNoTint) Settled(path, width, height, kNoTint);
+    const auto before = askedBefore_.find(path);
+    const bool settled =
+        before != askedBefore_.end() &&
+        std::any_of(before->second.begin(), before->second.end(), [&](const auto& asked) {
+            return std::get<0>(asked) == width && std::get<1>(asked) == height;
+        });
     if (const Entry* e = Lookup(key)) return e->sprite;
     const Source& source = SourceFor(path);
     if (!source.ok) return {};
-    std::vector<std::pair<int, int>>& asked = askedNow_[path];
-    asked.emplace_back(width, height);
-    const auto before = askedBefore_.find(path);
-    const bool settled = before != askedBefore_.end() &&
-                         std::find(before->second.begin(), before->second.end(),
-                                   std::make_pair(width, height)) != before->second.end();
     const bool overBudget = OverBudget();
     if (!settled || overBudget) {
         // The raster of this sprite whose size is closest; the exact one comes once it settles.
         Entry* best = nullptr;
         int bestDistance = 0;
-        for (auto it = textures_.lower_bound({path, 0, 0});
+        for (auto it = textures_.lower_bound({path, 0, 0, 0});
              it != textures_.end() && std::get<0>(it->first) == path; ++it) {
+            if (std::get<3>(it->first) != kNoTint) continue;
             const int d = std::abs(std::get<1>(it->first) - width) +
                           std::abs(std::get<2>(it->first) - height);
             if (!best || d < bestDistance) best = &it->second, bestDistance = d;
@@ -305,11 +350,14 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, in
     return Store(key, sprite).sprite;
 }
 
-SDL_Texture* SdlSpriteCache::RoundedRect(int width, int height, int radius) {
-    if (width <= 0 || height <= 0) return nullptr;
+SdlSpriteCache::SpriteTexture SdlSpriteCache::RoundedRect(int width, int height, int radius,
+                                                          uint32_t tint) {
+    if (width <= 0 || height <= 0) return {};
     radius = std::max(0, std::min(radius, std::min(width, height) / 2));
-    const Key key{"#rounded/" + std::to_string(radius), width, height};
-    if (const Entry* e = Lookup(key)) return e->sprite.texture;
+    const std::string path = "#rounded/" + std::to_string(radius);
+    if (tint != kNoTint && !Settled(path, width, height, tint)) tint = kNoTint;
+    const Key key{path, width, height, tint};
+    if (const Entry* e = Lookup(key)) return e->sprite;
     const std::string w = std::to_string(width), h = std::to_string(height),
                       r = std::to_string(radius);
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
@@ -317,8 +365,9 @@ SDL_Texture* SdlSpriteCache::RoundedRect(int width, int height, int radius) {
                             "\"><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
                             "\" rx=\"" + r + "\" ry=\"" + r + "\" fill=\"#ffffff\"/></svg>";
     SpriteTexture shape;
-    if (!Rasterise(svg, width, height, &shape)) return nullptr;
-    return Store(key, shape).sprite.texture;
+    if (!Rasterise(svg, width, height, &shape, tint)) return {};
+    shape.tinted = tint != kNoTint;
+    return Store(key, shape).sprite;
 }
 
 SDL_Texture* SdlSpriteCache::White() {

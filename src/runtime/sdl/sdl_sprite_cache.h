@@ -12,12 +12,16 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace dl {
 
 // Every texture is white or carries the sprite's own colours; the renderer tints it with the
-// item colour. Textures live until EndFrame finds them unused for kKeepFrames frames, or the
-// total exceeds kMaxBytes (least recently used first).
+// item colour. A sprite whose tint holds for two frames gets a raster with the tint already in
+// its pixels (tinted): the software renderer blends such a texture several times faster than
+// one it must also modulate, and the pixels come out the same. Textures live until EndFrame
+// finds them unused for kKeepFrames frames, or the total exceeds kMaxBytes (least recently used
+// first).
 class SdlSpriteCache {
 public:
     static constexpr int kKeepFrames = 90;
@@ -34,6 +38,7 @@ public:
         int width = 0;  // texture pixels
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: it may be copied without blending
+        bool tinted = false;  // the tint asked for is in the pixels: draw it untinted
         // A fully opaque part (texture pixels; empty when none), e.g. a card inside its rounded
         // corners: what lies under it need not be painted.
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
@@ -44,14 +49,20 @@ public:
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
 
+    // Tints are colours packed as 0xRRGGBBAA; kNoTint leaves the raster as drawn.
+    static constexpr uint32_t kNoTint = 0xFFFFFFFFu;
+    // Multiplies every pixel by the tint the way SDL modulates a texture when it draws it.
+    static void TintPixels(SDL_Surface* surface, uint32_t tint);
+
     // The asset (a path below the asset folder) as a texture of about width x height pixels;
     // empty when the file is missing or not a drawable SVG (a warning is logged once per path).
-    SpriteTexture Sprite(const std::string& path, int width, int height);
+    SpriteTexture Sprite(const std::string& path, int width, int height, uint32_t tint = kNoTint);
     // The sprite's own size from its root width and height (for preserveAspect); nullopt if
     // missing.
     std::optional<std::pair<float, float>> IntrinsicSize(const std::string& path);
-    // A white rounded rectangle of width x height pixels with the given corner radius in pixels.
-    SDL_Texture* RoundedRect(int width, int height, int radius);
+    // A white (or tinted) rounded rectangle of width x height pixels with the given corner
+    // radius in pixels.
+    SpriteTexture RoundedRect(int width, int height, int radius, uint32_t tint = kNoTint);
     // One white pixel, for plain rectangles.
     SDL_Texture* White();
 
@@ -77,12 +88,15 @@ private:
         SpriteTexture sprite;
         int64_t lastUsed = 0;
     };
-    using Key = std::tuple<std::string, int, int>;  // path ("" + radius tag for shapes), pixels
+    // Path ("#rounded/" + radius for shapes), pixels, tint.
+    using Key = std::tuple<std::string, int, int, uint32_t>;
+    // Notes the request; true when the same one came last frame too.
+    bool Settled(const std::string& path, int width, int height, uint32_t tint);
 
     const Source& SourceFor(const std::string& path);
     // The raster as a texture; with out, also its size and opaque parts.
     SDL_Texture* Rasterise(const std::string& svg, int width, int height,
-                           SpriteTexture* out = nullptr);
+                           SpriteTexture* out = nullptr, uint32_t tint = kNoTint);
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;
@@ -92,7 +106,7 @@ private:
     std::map<std::string, Source> sources_;
     std::map<Key, Entry> textures_;
     // Sizes asked for this frame and the last one, by sprite, to tell a settled size.
-    std::map<std::string, std::vector<std::pair<int, int>>> askedNow_, askedBefore_;
+    std::map<std::string, std::vector<std::tuple<int, int, uint32_t>>> askedNow_, askedBefore_;
     SDL_Texture* white_ = nullptr;
     int64_t frame_ = 0;
     int64_t bytes_ = 0;
