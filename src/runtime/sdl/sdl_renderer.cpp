@@ -94,7 +94,7 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const bool exact = !sprites_.UsedStandIn();
+    const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
     texts_.EndFrame();
     return exact;
@@ -370,10 +370,15 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
             size = std::max(1, std::min(size - 1, next));
         }
     }
+    const int standIns = texts_.StandInCount();
     const SdlTextCache::Rendered r = texts_.Get(t.text, size, outlineFor(size), t.align);
     if (!r.fill) return;
+    if (texts_.StandInCount() > standIns)
+        standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
+    // A stand-in of another size is drawn scaled to this one.
+    const float scale = r.pixelSize > 0 ? static_cast<float>(size) / r.pixelSize : 1.f;
 
-    const float bw = r.width / ppuX, bh = r.height / ppuY;
+    const float bw = r.width * scale / ppuX, bh = r.height * scale / ppuY;
     const Rect& box = item.local;
     float x = box.xMin + (box.width - bw) / 2;
     if (t.align == TextAlign::Left) x = box.xMin;
@@ -383,7 +388,7 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
     if (r.outline) {
         int ow = 0, oh = 0;
         SDL_QueryTexture(r.outline, nullptr, nullptr, &ow, &oh);
-        const float w = ow / ppuX, h = oh / ppuY;
+        const float w = ow * scale / ppuX, h = oh * scale / ppuY;
         const Rect around{quad.xMin + (quad.width - w) / 2, quad.yMin + (quad.height - h) / 2, w,
                           h};
         Paint(r.outline, nullptr, around, item.world, viewport,

@@ -289,11 +289,13 @@ SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, const SpriteTexture
 }
 
 bool SdlSpriteCache::Settled(const std::string& path, int width, int height, uint32_t tint) {
-    askedNow_[path].emplace_back(width, height, tint);
-    const auto before = askedBefore_.find(path);
-    return before != askedBefore_.end() &&
-           std::find(before->second.begin(), before->second.end(),
-                     std::make_tuple(width, height, tint)) != before->second.end();
+    const Key key{path, width, height, tint};
+    int& streak = streakNow_[key];
+    if (streak == 0) {  // the first time this frame
+        const auto before = streakBefore_.find(key);
+        streak = before == streakBefore_.end() ? 1 : before->second + 1;
+    }
+    return streak >= kSettleFrames;
 }
 
 SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, int width, int height,
@@ -312,16 +314,9 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, in
             }
         }
     }
-    // Untinted: the renderer modulates it. Its size has settled when it was asked for last frame
-    // too, whatever the tint.
+    // Untinted: the renderer modulates it. Its size settles whatever the tint.
     const Key key{path, width, height, kNoTint};
-    if (tint == kNoTint) Settled(path, width, height, kNoTint);
-    const auto before = askedBefore_.find(path);
-    const bool settled =
-        before != askedBefore_.end() &&
-        std::any_of(before->second.begin(), before->second.end(), [&](const auto& asked) {
-            return std::get<0>(asked) == width && std::get<1>(asked) == height;
-        });
+    const bool settled = Settled(path, width, height, kAnySize);
     if (const Entry* e = Lookup(key)) return e->sprite;
     const Source& source = SourceFor(path);
     if (!source.ok) return {};
@@ -384,8 +379,8 @@ void SdlSpriteCache::EndFrame() {
     ++frame_;
     rasterTicks_ = 0;
     standIns_ = 0;
-    askedBefore_.swap(askedNow_);
-    askedNow_.clear();
+    streakBefore_.swap(streakNow_);
+    streakNow_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             bytes_ -= int64_t{it->second.sprite.width} * it->second.sprite.height * 4;

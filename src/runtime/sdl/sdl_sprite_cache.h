@@ -17,9 +17,9 @@ struct SDL_Surface;
 namespace dl {
 
 // Every texture is white or carries the sprite's own colours; the renderer tints it with the
-// item colour. A sprite whose tint holds for two frames gets a raster with the tint already in
-// its pixels (tinted): the software renderer blends such a texture several times faster than
-// one it must also modulate, and the pixels come out the same. Textures live until EndFrame
+// item colour. A sprite whose tint holds for kSettleFrames frames gets a raster with the tint
+// already in its pixels (tinted): the software renderer blends such a texture several times faster
+// than one it must also modulate, and the pixels come out the same. Textures live until EndFrame
 // finds them unused for kKeepFrames frames, or the total exceeds kMaxBytes (least recently used
 // first).
 class SdlSpriteCache {
@@ -28,9 +28,10 @@ public:
     static constexpr int64_t kMaxBytes = int64_t{256} << 20;
     // Rasterising is the costly part. A sprite that changes size (a scale tween) is drawn from
     // a cached raster of it within this factor of the size, scaled, until it holds a size for
-    // two frames; then it gets its exact raster. Past kRasterBudgetSeconds of rasterising in
-    // one frame any nearest raster stands in.
+    // kSettleFrames frames; then it gets its exact raster. Past kRasterBudgetSeconds of rasterising
+    // in one frame any nearest raster stands in.
     static constexpr float kStandInFactor = 1.3f;
+    static constexpr int kSettleFrames = 6;
     static constexpr double kRasterBudgetSeconds = 0.006;
 
     struct SpriteTexture {
@@ -90,7 +91,7 @@ private:
     };
     // Path ("#rounded/" + radius for shapes), pixels, tint.
     using Key = std::tuple<std::string, int, int, uint32_t>;
-    // Notes the request; true when the same one came last frame too.
+    // Notes the request; true when the same one came in each of the last kSettleFrames frames.
     bool Settled(const std::string& path, int width, int height, uint32_t tint);
 
     const Source& SourceFor(const std::string& path);
@@ -106,7 +107,10 @@ private:
     std::map<std::string, Source> sources_;
     std::map<Key, Entry> textures_;
     // Sizes asked for this frame and the last one, by sprite, to tell a settled size.
-    std::map<std::string, std::vector<std::tuple<int, int, uint32_t>>> askedNow_, askedBefore_;
+    // Frames in a row each request came, to tell a settled size or tint (kAnySize: the size,
+    // whatever the tint).
+    static constexpr uint32_t kAnySize = 0;
+    std::map<Key, int> streakNow_, streakBefore_;
     SDL_Texture* white_ = nullptr;
     int64_t frame_ = 0;
     int64_t bytes_ = 0;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -100,13 +101,38 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     outlinePixels = std::clamp(outlinePixels, 0, pixelSize);
     const Key key{text, pixelSize, outlinePixels, static_cast<int>(align)};
+    int& streak = streakNow_[key];
+    if (streak == 0) {
+        const auto before = streakBefore_.find(key);
+        streak = before == streakBefore_.end() ? 1 : before->second + 1;
+    }
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.rendered;
     }
+    if (streak < kSettleFrames) {
+        // Not settled: the nearest rendering of the same text, if it is near enough.
+        Entry* best = nullptr;
+        for (auto it = entries_.lower_bound({text, 0, 0, 0});
+             it != entries_.end() && std::get<0>(it->first) == text; ++it) {
+            if (std::get<3>(it->first) != static_cast<int>(align) ||
+                (std::get<2>(it->first) > 0) != (outlinePixels > 0))
+                continue;
+            if (!best || std::abs(std::get<1>(it->first) - pixelSize) <
+                             std::abs(best->rendered.pixelSize - pixelSize))
+                best = &it->second;
+        }
+        if (best && best->rendered.pixelSize <= pixelSize * kStandInFactor &&
+            pixelSize <= best->rendered.pixelSize * kStandInFactor) {
+            best->lastUsed = frame_;
+            ++standIns_;
+            return best->rendered;
+        }
+    }
     TTF_Font* font = Font(pixelSize, 0);
     if (!font) return {};
     Rendered r;
+    r.pixelSize = pixelSize;
     r.fill = Render(font, text, align, &r.width, &r.height);
     if (!r.fill) return {};
     if (outlinePixels > 0) {
@@ -122,6 +148,9 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
 
 void SdlTextCache::EndFrame() {
     ++frame_;
+    standIns_ = 0;
+    streakBefore_.swap(streakNow_);
+    streakNow_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.rendered.fill) SDL_DestroyTexture(it->second.rendered.fill);

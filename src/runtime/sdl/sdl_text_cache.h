@@ -27,7 +27,13 @@ public:
         int width = 0, height = 0;       // fill pixels
         SDL_Texture* outline = nullptr;  // the glyphs grown by outlinePixels on every side
         int outlinePixels = 0;
+        int pixelSize = 0;  // the size it was rendered at (another one for a stand-in)
     };
+
+    // A text whose size changes (a scale tween) is drawn from a cached rendering of it within
+    // this factor of the size, scaled, until it holds a size for kSettleFrames frames.
+    static constexpr float kStandInFactor = 1.3f;
+    static constexpr int kSettleFrames = 6;
 
     SdlTextCache(SDL_Renderer* renderer, std::string fontPath);
     ~SdlTextCache();
@@ -39,6 +45,8 @@ public:
     int MeasureWidth(const std::string& text, int pixelSize);
     // Nothing (null textures) for an empty text or when the font is missing.
     Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align);
+    // Texts drawn from a rendering of another size since the last EndFrame.
+    int StandInCount() const { return standIns_; }
 
     void EndFrame();
     void Clear();
@@ -62,6 +70,8 @@ private:
     SDL_Renderer* renderer_;
     std::vector<char> fontData_;
     std::map<Key, Entry> entries_;
+    std::map<Key, int> streakNow_, streakBefore_;  // frames in a row each text was asked for
+    int standIns_ = 0;
     std::map<std::pair<int, int>, FontEntry> fonts_;
     int64_t frame_ = 0;
     bool ttfReady_ = false;
