@@ -20,9 +20,20 @@ struct ApiRequest {
     std::string address;
 };
 
+// The status and the JSON text of an answer.
 struct ApiReply {
     int status = 200;
-    nlohmann::json body;
+    std::string body;
+
+    ApiReply() = default;
+    ApiReply(int status, const nlohmann::json& json) : status(status), body(json.dump()) {}
+    // An answer whose JSON text is already written.
+    static ApiReply Raw(int status, std::string body) {
+        ApiReply reply;
+        reply.status = status;
+        reply.body = std::move(body);
+        return reply;
+    }
 };
 
 struct ServiceSettings {

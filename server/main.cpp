@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -52,6 +53,15 @@ std::string ReadSecretFile(const std::string& path) {
     return line;
 }
 
+// Every connection is a descriptor: take as many as the system lets this process have.
+void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int Run(const ServerConfig& config) {
     Secrets::Init();
     if (!ServerClock::UseTimeZone(config.timeZone)) {
@@ -65,6 +75,7 @@ int Run(const ServerConfig& config) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    RaiseFileLimit();
 
     ConnectionPool::Factory factory;
     if (config.UsesPostgres()) {
@@ -76,7 +87,7 @@ int Run(const ServerConfig& config) {
         std::string path = config.database;
         factory = [path] { return std::make_unique<SqliteConnection>(path); };
     }
-    ConnectionPool pool(factory, static_cast<size_t>(config.threads) + 2);
+    ConnectionPool pool(factory, static_cast<size_t>(config.threads + config.hashThreads) + 3);
     AccountStore store(pool);
     store.Migrate();
 
@@ -94,8 +105,16 @@ int Run(const ServerConfig& config) {
     AccountService service(
         store, *mailer, limiter,
         ServiceSettings{config.games, config.installationGift, config.dailyGift});
-    HttpFront front(service, store,
-                    FrontSettings{config.host, config.port, config.threads, config.trustProxy});
+    FrontSettings frontSettings;
+    frontSettings.host = config.host;
+    frontSettings.port = config.port;
+    frontSettings.threads = config.threads;
+    frontSettings.hashThreads = config.hashThreads;
+    frontSettings.trustProxy = config.trustProxy;
+    frontSettings.maxConnections = static_cast<size_t>(config.maxConnections);
+    frontSettings.maxQueued = static_cast<size_t>(config.maxQueued);
+    frontSettings.requestSeconds = config.requestTimeout;
+    HttpFront front(service, store, frontSettings);
     int port = front.Bind();
     if (port < 0) {
         std::cerr << "doublane-server: cannot listen on " << config.host << ":" << config.port

@@ -51,7 +51,7 @@ std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
                                      "--mail-outbox", outbox_,
                                      "--threads",     "4"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return std::make_unique<ServerProcess>(args, dir_ + "/server.log");
+    return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log");
 }
 
 std::unique_ptr<SqlConnection> StoreTest::Connect(const std::string& database) {

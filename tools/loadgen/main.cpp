@@ -18,8 +18,8 @@
 #include "password_hasher.h"
 #include "postgres_connection.h"
 #include "secrets.h"
-#include "server_child.h"
 #include "server_clock.h"
+#include "server_process.h"
 #include "sqlite_connection.h"
 
 namespace {
@@ -195,7 +195,10 @@ int Run(const Options& options) {
     int status = 1;
     {
         // The first start makes the schema; the store is seeded while no server runs.
-        { ServerChild schema(options.server, args, dir + "/server.log"); }
+        {
+            ServerProcess schema(options.server, args, dir + "/server.log");
+            schema.Terminate();
+        }
         std::string today = ServerClock::Today();
         std::unique_ptr<SqlConnection> conn;
         if (options.database.empty())
@@ -207,7 +210,7 @@ int Run(const Options& options) {
         std::vector<std::string> tokens = Seed(*conn, options, today);
         conn.reset();
 
-        ServerChild server(options.server, args, dir + "/server.log");
+        ServerProcess server(options.server, args, dir + "/server.log");
         const int port = server.Port();
         std::cout << "store: " << (options.database.empty() ? "SQLite" : "PostgreSQL") << ", "
                   << options.players << " players, " << options.scores << " scores of " << today
@@ -249,7 +252,7 @@ int Run(const Options& options) {
                 return result && result->status == 200 && result->body.size() > 1000;
             });
         Print(board);
-        server.Stop();
+        server.Terminate();
         status =
             (login.ok == login.sent && upload.ok == upload.sent && board.ok == board.sent) ? 0 : 1;
     }
