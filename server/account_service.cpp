@@ -122,7 +122,7 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     if (!settings_.games.count(static_cast<int>(*gameId))) return Message(200, "Invalid game");
 
     const std::string key = FieldRules::Lower(login);
-    if (limiter_.Blocked("login", key, request.address)) return TooMany();
+    if (!limiter_.Take("login", key, request.address)) return TooMany();
     auto user =
         key.find('@') != std::string::npos ? store_.UserByEmail(key) : store_.UserByName(key);
     bool good = false;
@@ -131,11 +131,8 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     } else {
         hasher_.VerifyNothing(password);
     }
-    if (!good) {
-        limiter_.Hit("login", key, request.address);
-        return Message(200, "Invalid login or password");
-    }
-    limiter_.Clear("login", key);
+    if (!good) return Message(200, "Invalid login or password");
+    limiter_.Succeeded("login", key, request.address);
     std::string token = Secrets::NewToken();
     store_.CreateSession(Secrets::Hash(token), user->id, static_cast<int>(*gameId),
                          ServerClock::Now() + kTokenLifetime);
@@ -191,8 +188,7 @@ ApiReply AccountService::Forgot(const ApiRequest& request) {
         return Message(200, "Failure: the email address is not valid");
     }
     const std::string key = FieldRules::Lower(email);
-    if (limiter_.Blocked("forgot", key, request.address)) return TooMany();
-    limiter_.Hit("forgot", key, request.address);
+    if (!limiter_.Take("forgot", key, request.address)) return TooMany();
     if (auto user = store_.UserByEmail(key)) {
         std::string code = Secrets::NewCode();
         store_.ReplaceResetCode(user->id, Secrets::Hash(code),
@@ -228,17 +224,16 @@ ApiReply AccountService::ResetPassword(const ApiRequest& request) {
         return Message(200, "Invalid password: it needs at least 6 characters");
     }
     const std::string key = FieldRules::Lower(email);
-    if (limiter_.Blocked("reset", key, request.address)) return TooMany();
+    if (!limiter_.Take("reset", key, request.address)) return TooMany();
     ApiReply invalid = Message(200, "Invalid or expired code");
     auto user = store_.UserByEmail(key);
     auto stored = user ? store_.LatestCode(user->id, "reset") : std::nullopt;
     if (!stored || !store_.SpendTry(stored->id, ServerClock::Now()) ||
         !Secrets::SameText(stored->codeHash, Secrets::Hash(code))) {
-        limiter_.Hit("reset", key, request.address);
         return invalid;
     }
     if (!store_.ResetPassword(stored->id, user->id, hasher_.Hash(password))) return invalid;
-    limiter_.Clear("reset", key);
+    limiter_.Succeeded("reset", key, request.address);
     limiter_.Clear("login", FieldRules::Lower(user->username));
     limiter_.Clear("login", key);
     return Message(200, "Your password has been changed");
@@ -251,17 +246,16 @@ ApiReply AccountService::Activate(const ApiRequest& request) {
     const std::string code = Field(request, "code");
     if (FieldRules::IsBlank(code)) return Message(200, "The code is blank");
     const std::string account = std::to_string(session->userId);
-    if (limiter_.Blocked("activate", account, request.address)) return TooMany();
+    if (!limiter_.Take("activate", account, request.address)) return TooMany();
     auto user = store_.UserById(session->userId);
     if (!user) return Unauthenticated();
     if (user->status != 0) return Message(200, "Your account is already active");
     auto stored = store_.LatestCode(user->id, "activate");
     if (!stored || stored->used || !Secrets::SameText(stored->codeHash, Secrets::Hash(code)) ||
         !store_.Activate(stored->id, user->id)) {
-        limiter_.Hit("activate", account, request.address);
         return Message(200, "Invalidate code, please check your email");
     }
-    limiter_.Clear("activate", account);
+    limiter_.Succeeded("activate", account, request.address);
     return Message(200, "Your account is active");
 }
 

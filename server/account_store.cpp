@@ -287,23 +287,30 @@ std::vector<BoardEntry> AccountStore::Board(int gameId, const std::string& day, 
     return entries;
 }
 
-int AccountStore::RateHits(const std::string& bucket, std::int64_t windowStart) {
+bool AccountStore::RateTake(const std::string& bucket, std::int64_t now, std::int64_t windowStart,
+                            int limit) {
     auto conn = pool_.Acquire();
-    auto rows = conn->Run("SELECT hits FROM rate_limits WHERE bucket = $1 AND window_start > $2",
-                          {bucket, windowStart});
-    return rows.empty() ? 0 : static_cast<int>(Int(rows[0][0]));
+    // The check and the count are one row update: the row lock (or SQLite's write lock) makes
+    // parallel attempts queue, and each sees the count the one before it left.
+    return !conn->Run(
+                    "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
+                    "ON CONFLICT (bucket) DO UPDATE SET "
+                    "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 "
+                    "ELSE rate_limits.hits + 1 END, "
+                    "window_start = CASE WHEN rate_limits.window_start <= $3 THEN $2 "
+                    "ELSE rate_limits.window_start END "
+                    "WHERE rate_limits.window_start <= $3 OR rate_limits.hits < $4 "
+                    "RETURNING hits",
+                    {bucket, now, windowStart, std::int64_t{limit}})
+                .empty();
 }
 
-void AccountStore::RateHit(const std::string& bucket, std::int64_t now, std::int64_t windowStart) {
+void AccountStore::RateGiveBack(const std::string& bucket, std::int64_t windowStart) {
     auto conn = pool_.Acquire();
-    // A counter whose window has passed starts again at one.
     conn->Run(
-        "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
-        "ON CONFLICT (bucket) DO UPDATE SET "
-        "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 ELSE rate_limits.hits + 1 END, "
-        "window_start = CASE WHEN rate_limits.window_start <= $3 THEN $2 "
-        "ELSE rate_limits.window_start END",
-        {bucket, now, windowStart});
+        "UPDATE rate_limits SET hits = hits - 1 WHERE bucket = $1 AND hits > 0 AND "
+        "window_start > $2",
+        {bucket, windowStart});
 }
 
 void AccountStore::RateClear(const std::string& bucket) {

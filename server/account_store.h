@@ -98,9 +98,12 @@ public:
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
 
-    // Hits of a rate bucket in its current window, counting from `windowStart` on.
-    int RateHits(const std::string& bucket, std::int64_t windowStart);
-    void RateHit(const std::string& bucket, std::int64_t now, std::int64_t windowStart);
+    // Counts one attempt against a rate bucket if it has room, in one statement, so parallel
+    // requests and several instances never pass the limit: false when the bucket is full.
+    // A window that began at or before `windowStart` has passed and starts again.
+    bool RateTake(const std::string& bucket, std::int64_t now, std::int64_t windowStart, int limit);
+    // Gives one attempt back (a request that turned out not to count).
+    void RateGiveBack(const std::string& bucket, std::int64_t windowStart);
     void RateClear(const std::string& bucket);
 
     // Drops ended sessions, dead codes and old rate counters.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "api_client.h"
 #include "outbox.h"
@@ -96,6 +97,36 @@ TEST_P(Security, LoginForgotAndActivateAreLimitedPerAccountAndPerAddress) {
                   std::string::npos);
     }
     EXPECT_EQ(first.Post("user/activate", {{"code", code}}, token).status, 429);
+}
+
+TEST_P(Security, ParallelAttemptsNeverPassTheLimit) {
+    auto server = Start({"--rate-limit", "10", "--rate-limit-address", "1000", "--threads", "8",
+                         "--hash-threads", "8", "--password-memory", "19"});
+    ApiClient client(server->Port());
+    Register(client, "alice");
+    std::string token = client.RegisterAndLogin("bob")["token"];
+
+    // Each attempt runs on its own connection, all at once.
+    auto parallel = [&](int count, const std::function<ApiAnswer()>& attempt) {
+        std::vector<int> statuses(static_cast<size_t>(count), -1);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < statuses.size(); ++i) {
+            threads.emplace_back([&, i] { statuses[i] = attempt().status; });
+        }
+        for (auto& thread : threads) thread.join();
+        return statuses;
+    };
+    auto logins = parallel(40, [&] {
+        return ApiClient(server->Port()).Post("user/login", Login("alice", "wrong-password"));
+    });
+    EXPECT_EQ(std::count(logins.begin(), logins.end(), 200), 10);
+    EXPECT_EQ(std::count(logins.begin(), logins.end(), 429), 30);
+
+    auto guesses = parallel(60, [&] {
+        return ApiClient(server->Port()).Post("user/activate", {{"code", "abcdef"}}, token);
+    });
+    EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 200), 10);
+    EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 429), 50);
 }
 
 TEST_P(Security, ForwardedAddressesAreIgnoredUnlessTheProxyIsTrusted) {
