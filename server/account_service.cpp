@@ -168,8 +168,8 @@ ApiReply AccountService::Register(const ApiRequest& request) {
         return Message(200, "This email address has already been taken");
     }
     std::string code = Secrets::NewCode();
-    NewUserResult result = store_.CreateUser(username, email, hasher_.Hash(password),
-                                             Secrets::Hash(code), ServerClock::Now());
+    NewUserResult result =
+        store_.CreateUser(username, email, hasher_.Hash(password), code, ServerClock::Now());
     if (result == NewUserResult::UsernameTaken) {
         return Message(200, "This username has already been taken");
     }
@@ -191,7 +191,7 @@ ApiReply AccountService::Forgot(const ApiRequest& request) {
     if (!limiter_.Take("forgot", key, request.address)) return TooMany();
     if (auto user = store_.UserByEmail(key)) {
         std::string code = Secrets::NewCode();
-        store_.ReplaceResetCode(user->id, Secrets::Hash(code),
+        store_.ReplaceResetCode(user->id, Secrets::CodeHash(user->id, code),
                                 ServerClock::Now() + kResetCodeLifetime, kResetCodeTries);
         SendMail(mailer_, {user->email, "Your Doublane password reset code",
                            "Your Doublane password reset code is " + code +
@@ -229,7 +229,7 @@ ApiReply AccountService::ResetPassword(const ApiRequest& request) {
     auto user = store_.UserByEmail(key);
     auto stored = user ? store_.LatestCode(user->id, "reset") : std::nullopt;
     if (!stored || !store_.SpendTry(stored->id, ServerClock::Now()) ||
-        !Secrets::SameText(stored->codeHash, Secrets::Hash(code))) {
+        !Secrets::SameText(stored->codeHash, Secrets::CodeHash(user->id, code))) {
         return invalid;
     }
     if (!store_.ResetPassword(stored->id, user->id, hasher_.Hash(password))) return invalid;
@@ -251,7 +251,8 @@ ApiReply AccountService::Activate(const ApiRequest& request) {
     if (!user) return Unauthenticated();
     if (user->status != 0) return Message(200, "Your account is already active");
     auto stored = store_.LatestCode(user->id, "activate");
-    if (!stored || stored->used || !Secrets::SameText(stored->codeHash, Secrets::Hash(code)) ||
+    if (!stored || stored->used ||
+        !Secrets::SameText(stored->codeHash, Secrets::CodeHash(user->id, code)) ||
         !store_.Activate(stored->id, user->id)) {
         return Message(200, "Invalidate code, please check your email");
     }

@@ -65,7 +65,7 @@ std::optional<UserRecord> AccountStore::UserById(std::int64_t id) {
 
 NewUserResult AccountStore::CreateUser(const std::string& username, const std::string& email,
                                        const std::string& passwordHash,
-                                       const std::string& activationHash, std::int64_t now) {
+                                       const std::string& activationCode, std::int64_t now) {
     const std::string usernameKey = FieldRules::Lower(username);
     const std::string emailKey = FieldRules::Lower(email);
     auto taken = [&](SqlConnection& conn) -> std::optional<NewUserResult> {
@@ -89,7 +89,7 @@ NewUserResult AccountStore::CreateUser(const std::string& username, const std::s
         conn->Run(
             "INSERT INTO codes (user_id, purpose, code_hash, expires_at, tries_left) "
             "VALUES ($1, 'activate', $2, $3, 0)",
-            {id, activationHash, kNeverExpires});
+            {id, Secrets::CodeHash(id, activationCode), kNeverExpires});
         tx.Commit();
         return NewUserResult::Created;
     } catch (const SqlError& error) {

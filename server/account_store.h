@@ -65,9 +65,10 @@ public:
     std::optional<UserRecord> UserByName(const std::string& usernameKey);
     std::optional<UserRecord> UserByEmail(const std::string& emailKey);
     std::optional<UserRecord> UserById(std::int64_t id);
-    // Adds the account with its activation code, or says which unique field is taken.
+    // Adds the account with its activation code (kept only as Secrets::CodeHash), or says
+    // which unique field is taken.
     NewUserResult CreateUser(const std::string& username, const std::string& email,
-                             const std::string& passwordHash, const std::string& activationHash,
+                             const std::string& passwordHash, const std::string& activationCode,
                              std::int64_t now);
 
     void CreateSession(const std::string& tokenHash, std::int64_t userId, int gameId,

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -62,8 +63,26 @@ void RaiseFileLimit() {
     }
 }
 
+// SQLite makes its -wal and -shm files beside the database; all of them hold accounts.
+void KeepPrivate(const std::string& database) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string path = database + suffix;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+            ::chmod(path.c_str(), 0600);
+        }
+    }
+}
+
 int Run(const ServerConfig& config) {
+    // Whatever the server creates (database, key, mails) is for its own user only.
+    ::umask(077);
     Secrets::Init();
+    {
+        std::filesystem::path key(config.secretFile);
+        if (key.has_parent_path()) std::filesystem::create_directories(key.parent_path());
+        Secrets::LoadKey(config.secretFile);
+    }
     if (!ServerClock::UseTimeZone(config.timeZone)) {
         std::cerr << "doublane-server: unknown time zone " << config.timeZone << "\n";
         return 2;
@@ -84,6 +103,7 @@ int Run(const ServerConfig& config) {
     } else {
         std::filesystem::path file(config.database);
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        KeepPrivate(config.database);
         std::string path = config.database;
         factory = [path] { return std::make_unique<SqliteConnection>(path); };
     }

@@ -9,7 +9,7 @@ namespace {
 
 // Buckets name accounts by a hash, so the table holds no login names or addresses in clear.
 std::string AccountBucket(const std::string& action, const std::string& account) {
-    return action + ":account:" + Secrets::Hash(account);
+    return action + ":account:" + Secrets::KeyedHash(account);
 }
 
 std::string AddressBucket(const std::string& action, const std::string& address) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "connection_pool.h"
+#include "secrets.h"
 
 namespace dl {
 
@@ -103,6 +104,15 @@ void Schema::Migrate(SqlConnection& conn) {
                        std::to_string(version) + ")");
     }
     if (version < 1) conn.RunScript(ForDialect(kVersion1, conn.Dialect()));
+    if (version >= 1 && version < 2) {
+        // Codes were kept as a bare hash of six digits, which a copy of the database gives away;
+        // they are rehashed with the server's key.
+        for (const SqlRow& row : conn.Run("SELECT id, user_id, code_hash FROM codes", {})) {
+            conn.Run(
+                "UPDATE codes SET code_hash = $2 WHERE id = $1",
+                {std::stoll(*row[0]), Secrets::KeyedHash(*row[1] + ":" + row[2].value_or(""))});
+        }
+    }
     // Later layouts add their steps here, each guarded by the version it upgrades from.
     conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
     tx.Commit();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -224,6 +226,68 @@ TEST_P(Security, SecretsAreStoredOnlyAsHashesAndTokensLastThirtyDays) {
     EXPECT_EQ(client.Get("user/get-score?game_id=3", token).status, 200);
     conn->Run("UPDATE sessions SET expires_at = $1", {ServerClock::Now() - 1});
     EXPECT_EQ(client.Get("user/get-score?game_id=3", token).status, 401);
+}
+
+TEST_P(Security, ACopyOfTheDatabaseGivesNoCodeAway) {
+    auto server = Start();
+    ApiClient client(server->Port());
+    Register(client, "alice");
+    ASSERT_EQ(client.Post("user/forgot", {{"email", "alice@example.com"}}).status, 200);
+    Outbox outbox(outbox_);
+    ASSERT_FALSE(outbox.LatestCode("alice@example.com", "activation").empty());
+    ASSERT_FALSE(outbox.LatestCode("alice@example.com", "reset").empty());
+
+    // Trying every six-digit code against what the database keeps finds nothing.
+    std::set<std::string> stored;
+    for (const SqlRow& row : Connect()->Run("SELECT code_hash FROM codes", {})) {
+        stored.insert(*row.at(0));
+    }
+    ASSERT_EQ(stored.size(), 2u);
+    int found = 0;
+    char digits[8];
+    for (int code = 0; code < 1000000; ++code) {
+        std::snprintf(digits, sizeof digits, "%06d", code);
+        found += static_cast<int>(stored.count(Secrets::Hash(digits)));
+    }
+    EXPECT_EQ(found, 0);
+
+    // The key lives outside the database, readable by the server's user only, and so do the
+    // database's files.
+    std::vector<std::string> privateFiles = {dir_ + "/server.key"};
+    if (GetParam() == StoreKind::Sqlite) {
+        for (const char* suffix : {"", "-wal", "-shm"}) privateFiles.push_back(database_ + suffix);
+    }
+    for (const std::string& file : privateFiles) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir_ + "/server.key"), 32u);
+}
+
+TEST_P(Security, CodesKeptBeforeTheKeyExistedStillWork) {
+    std::string code;
+    {
+        auto server = Start();
+        ApiClient client(server->Port());
+        Register(client, "alice");
+        code = Outbox(outbox_).LatestCode("alice@example.com", "activation");
+        server->Terminate();
+    }
+    // The older layout kept the bare hash of the code.
+    auto conn = Connect();
+    conn->Run("UPDATE codes SET code_hash = $1", {Secrets::Hash(code)});
+    conn->Run("UPDATE schema_version SET version = 1", {});
+    conn.reset();
+    auto server = Start();
+    ApiClient client(server->Port());
+    ApiAnswer login = client.Post("user/login", Login("alice", "secret1"));
+    ASSERT_TRUE(IsRoot(login)) << login.body;
+    std::string token = login.json["data"]["user"]["token"];
+    EXPECT_EQ(client.Post("user/activate", {{"code", code}}, token).body,
+              R"({"message":"Your account is active"})");
+    EXPECT_TRUE(
+        Connect()->Run("SELECT 1 FROM codes WHERE code_hash = $1", {Secrets::Hash(code)}).empty());
 }
 
 // Sends bytes as they are and returns what comes back before the server closes.

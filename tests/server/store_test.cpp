@@ -49,7 +49,8 @@ std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
                                                 const std::string& database) {
     std::vector<std::string> args = {"--database",    database.empty() ? database_ : database,
                                      "--mail-outbox", outbox_,
-                                     "--threads",     "4"};
+                                     "--threads",     "4",
+                                     "--secret-file", dir_ + "/server.key"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log");
 }

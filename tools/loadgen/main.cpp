@@ -190,8 +190,10 @@ int Run(const Options& options) {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
     std::string dir = pattern;
     std::string database = options.database.empty() ? dir + "/load.sqlite" : options.database;
-    std::vector<std::string> args = {"--database",    database,    "--mail-outbox",
-                                     dir + "/outbox", "--threads", std::to_string(options.threads)};
+    std::vector<std::string> args = {"--database",    database,
+                                     "--mail-outbox", dir + "/outbox",
+                                     "--threads",     std::to_string(options.threads),
+                                     "--secret-file", dir + "/server.key"};
     int status = 1;
     {
         // The first start makes the schema; the store is seeded while no server runs.
