@@ -50,19 +50,15 @@ bool IsToken(const std::string& text) {
     return true;
 }
 
-void SendMail(Mailer& mailer, Mail mail) {
-    try {
-        mailer.Send(mail);
-    } catch (const std::exception& error) {
-        ServerLog::Error(std::string("a mail could not be sent: ") + error.what());
-    }
-}
-
 }  // namespace
 
-AccountService::AccountService(AccountStore& store, Mailer& mailer, RateLimiter& limiter,
-                               ServiceSettings settings)
-    : store_(store), mailer_(mailer), limiter_(limiter), settings_(std::move(settings)) {}
+AccountService::AccountService(AccountStore& store, MailQueue& mail, RateLimiter& limiter,
+                               ServiceSettings settings, PasswordHasher& hasher)
+    : store_(store),
+      mail_(mail),
+      limiter_(limiter),
+      settings_(std::move(settings)),
+      hasher_(hasher) {}
 
 std::optional<SessionRecord> AccountService::SessionOf(const ApiRequest& request) {
     if (!IsToken(request.bearer)) return std::nullopt;
@@ -168,17 +164,20 @@ ApiReply AccountService::Register(const ApiRequest& request) {
         return Message(200, "This email address has already been taken");
     }
     std::string code = Secrets::NewCode();
+    // The mail is queued in the account's own transaction: no account without its code.
+    std::string mail =
+        MailQueue::Seal({email, "Your Doublane activation code",
+                         "Welcome to Doublane, " + username + "!\n\nYour activation code is " +
+                             code + ".\nEnter it in the game to activate your account.\n"});
     NewUserResult result =
-        store_.CreateUser(username, email, hasher_.Hash(password), code, ServerClock::Now());
+        store_.CreateUser(username, email, hasher_.Hash(password), code, ServerClock::Now(), mail);
     if (result == NewUserResult::UsernameTaken) {
         return Message(200, "This username has already been taken");
     }
     if (result == NewUserResult::EmailTaken) {
         return Message(200, "This email address has already been taken");
     }
-    SendMail(mailer_, {email, "Your Doublane activation code",
-                       "Welcome to Doublane, " + username + "!\n\nYour activation code is " + code +
-                           ".\nEnter it in the game to activate your account.\n"});
+    mail_.Notify();
     return Message(200, "Registered. Check your email for the activation code");
 }
 
@@ -191,12 +190,14 @@ ApiReply AccountService::Forgot(const ApiRequest& request) {
     if (!limiter_.Take("forgot", key, request.address)) return TooMany();
     if (auto user = store_.UserByEmail(key)) {
         std::string code = Secrets::NewCode();
+        std::string mail = MailQueue::Seal(
+            {user->email, "Your Doublane password reset code",
+             "Your Doublane password reset code is " + code +
+                 ".\nIt is valid for 30 minutes. If you did not ask for it, you can "
+                 "ignore this mail.\n"});
         store_.ReplaceResetCode(user->id, Secrets::CodeHash(user->id, code),
-                                ServerClock::Now() + kResetCodeLifetime, kResetCodeTries);
-        SendMail(mailer_, {user->email, "Your Doublane password reset code",
-                           "Your Doublane password reset code is " + code +
-                               ".\nIt is valid for 30 minutes. If you did not ask for it, you can "
-                               "ignore this mail.\n"});
+                                ServerClock::Now() + kResetCodeLifetime, kResetCodeTries, mail);
+        mail_.Notify();
     }
     // The same answer whether or not an account uses the address.
     return Message(200, "If an account uses this address, a reset code is on its way");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "account_store.h"
-#include "mailer.h"
+#include "mail_queue.h"
 #include "password_hasher.h"
 #include "rate_limiter.h"
 
@@ -50,8 +50,8 @@ public:
     static constexpr int kResetCodeTries = 5;
     static constexpr int kBoardSize = 100;
 
-    AccountService(AccountStore& store, Mailer& mailer, RateLimiter& limiter,
-                   ServiceSettings settings);
+    AccountService(AccountStore& store, MailQueue& mail, RateLimiter& limiter,
+                   ServiceSettings settings, PasswordHasher& hasher);
 
     ApiReply Login(const ApiRequest& request);
     ApiReply Register(const ApiRequest& request);
@@ -73,10 +73,10 @@ private:
     nlohmann::json ItemsJson(const ItemRecord& items) const;
 
     AccountStore& store_;
-    Mailer& mailer_;
+    MailQueue& mail_;
     RateLimiter& limiter_;
     ServiceSettings settings_;
-    PasswordHasher hasher_;
+    PasswordHasher& hasher_;
 };
 
 }  // namespace dl

@@ -3,6 +3,7 @@
 #include "field_rules.h"
 #include "schema.h"
 #include "secrets.h"
+#include "server_clock.h"
 
 namespace dl {
 
@@ -21,6 +22,11 @@ std::int64_t Int(const std::optional<std::string>& field) {
 
 std::string Text(const std::optional<std::string>& field) {
     return field ? *field : std::string();
+}
+
+void QueueMail(SqlConnection& conn, const std::string& sealed, std::int64_t now) {
+    conn.Run("INSERT INTO mail_queue (sealed, next_try_at, tries) VALUES ($1, $2, 0)",
+             {sealed, now});
 }
 
 }  // namespace
@@ -65,7 +71,8 @@ std::optional<UserRecord> AccountStore::UserById(std::int64_t id) {
 
 NewUserResult AccountStore::CreateUser(const std::string& username, const std::string& email,
                                        const std::string& passwordHash,
-                                       const std::string& activationCode, std::int64_t now) {
+                                       const std::string& activationCode, std::int64_t now,
+                                       const std::string& sealedMail) {
     const std::string usernameKey = FieldRules::Lower(username);
     const std::string emailKey = FieldRules::Lower(email);
     auto taken = [&](SqlConnection& conn) -> std::optional<NewUserResult> {
@@ -90,6 +97,7 @@ NewUserResult AccountStore::CreateUser(const std::string& username, const std::s
             "INSERT INTO codes (user_id, purpose, code_hash, expires_at, tries_left) "
             "VALUES ($1, 'activate', $2, $3, 0)",
             {id, Secrets::CodeHash(id, activationCode), kNeverExpires});
+        QueueMail(*conn, sealedMail, now);
         tx.Commit();
         return NewUserResult::Created;
     } catch (const SqlError& error) {
@@ -119,7 +127,8 @@ std::optional<SessionRecord> AccountStore::Session(const std::string& tokenHash,
 }
 
 void AccountStore::ReplaceResetCode(std::int64_t userId, const std::string& codeHash,
-                                    std::int64_t expiresAt, int tries) {
+                                    std::int64_t expiresAt, int tries,
+                                    const std::string& sealedMail) {
     auto conn = pool_.Acquire();
     SqlTransaction tx(*conn);
     conn->Run("UPDATE codes SET used = 1 WHERE user_id = $1 AND purpose = 'reset' AND used = 0",
@@ -128,6 +137,7 @@ void AccountStore::ReplaceResetCode(std::int64_t userId, const std::string& code
         "INSERT INTO codes (user_id, purpose, code_hash, expires_at, tries_left) "
         "VALUES ($1, 'reset', $2, $3, $4)",
         {userId, codeHash, expiresAt, std::int64_t{tries}});
+    QueueMail(*conn, sealedMail, ServerClock::Now());
     tx.Commit();
 }
 
@@ -316,6 +326,28 @@ void AccountStore::RateGiveBack(const std::string& bucket, std::int64_t windowSt
 void AccountStore::RateClear(const std::string& bucket) {
     auto conn = pool_.Acquire();
     conn->Run("DELETE FROM rate_limits WHERE bucket = $1", {bucket});
+}
+
+std::optional<QueuedMail> AccountStore::ClaimMail(std::int64_t now,
+                                                  const std::function<std::int64_t(int)>& pause) {
+    auto conn = pool_.Acquire();
+    auto due = conn->Run(
+        "SELECT id, tries FROM mail_queue WHERE next_try_at <= $1 ORDER BY id LIMIT 1", {now});
+    if (due.empty()) return std::nullopt;
+    std::int64_t id = Int(due[0][0]);
+    int tries = static_cast<int>(Int(due[0][1])) + 1;
+    // Only one claimer wins the row: the others see the next try already moved on.
+    auto rows = conn->Run(
+        "UPDATE mail_queue SET next_try_at = $3, tries = tries + 1 "
+        "WHERE id = $1 AND next_try_at <= $2 RETURNING sealed, tries",
+        {id, now, now + pause(tries)});
+    if (rows.empty()) return std::nullopt;
+    return QueuedMail{id, Text(rows[0][0]), static_cast<int>(Int(rows[0][1]))};
+}
+
+void AccountStore::DropMail(std::int64_t id) {
+    auto conn = pool_.Acquire();
+    conn->Run("DELETE FROM mail_queue WHERE id = $1", {id});
 }
 
 void AccountStore::Housekeeping(std::int64_t now, std::int64_t windowStart) {

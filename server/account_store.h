@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct BoardEntry {
     std::int64_t score = 0;
 };
 
+struct QueuedMail {
+    std::int64_t id = 0;
+    std::string sealed;
+    int tries = 0;
+};
+
 enum class NewUserResult { Created, UsernameTaken, EmailTaken };
 
 // Every read and write of accounts, sessions, codes, items, scores and rate counters, in SQL that
@@ -69,15 +76,15 @@ public:
     // which unique field is taken.
     NewUserResult CreateUser(const std::string& username, const std::string& email,
                              const std::string& passwordHash, const std::string& activationCode,
-                             std::int64_t now);
+                             std::int64_t now, const std::string& sealedMail);
 
     void CreateSession(const std::string& tokenHash, std::int64_t userId, int gameId,
                        std::int64_t expiresAt);
     std::optional<SessionRecord> Session(const std::string& tokenHash, std::int64_t now);
 
-    // A new reset code replaces any older one of the account.
+    // A new reset code replaces any older one of the account; its mail is queued with it.
     void ReplaceResetCode(std::int64_t userId, const std::string& codeHash, std::int64_t expiresAt,
-                          int tries);
+                          int tries, const std::string& sealedMail);
     std::optional<CodeRecord> LatestCode(std::int64_t userId, const std::string& purpose);
     // Spends one try of a live code; false when none is left or it is used or expired.
     bool SpendTry(std::int64_t codeId, std::int64_t now);
@@ -106,6 +113,11 @@ public:
     // Gives one attempt back (a request that turned out not to count).
     void RateGiveBack(const std::string& bucket, std::int64_t windowStart);
     void RateClear(const std::string& bucket);
+
+    // Takes the oldest mail due at `now` and moves its next try on by pause(tries).
+    std::optional<QueuedMail> ClaimMail(std::int64_t now,
+                                        const std::function<std::int64_t(int)>& pause);
+    void DropMail(std::int64_t id);
 
     // Drops ended sessions, dead codes and old rate counters.
     void Housekeeping(std::int64_t now, std::int64_t windowStart);

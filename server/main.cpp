@@ -19,7 +19,9 @@
 #include "account_store.h"
 #include "connection_pool.h"
 #include "http_front.h"
+#include "mail_queue.h"
 #include "outbox_mailer.h"
+#include "password_hasher.h"
 #include "postgres_connection.h"
 #include "rate_limiter.h"
 #include "secrets.h"
@@ -122,9 +124,11 @@ int Run(const ServerConfig& config) {
         mailer = std::make_unique<OutboxMailer>(config.mailOutbox, config.mailFrom);
     }
     RateLimiter limiter(store, config.rateLimit, config.rateLimitAddress, config.rateWindow);
-    AccountService service(
-        store, *mailer, limiter,
-        ServiceSettings{config.games, config.installationGift, config.dailyGift});
+    MailQueue mailQueue(store, *mailer);
+    PasswordHasher hasher(config.passwordMemoryMiB, config.passwordPasses);
+    AccountService service(store, mailQueue, limiter,
+                           ServiceSettings{config.games, config.installationGift, config.dailyGift},
+                           hasher);
     FrontSettings frontSettings;
     frontSettings.host = config.host;
     frontSettings.port = config.port;
@@ -178,7 +182,7 @@ int Run(const ServerConfig& config) {
     front.Serve();
     signalWaiter.join();
     sweeper.join();
-    mailer->Drain();
+    mailQueue.Stop();
     ServerLog::Info("stopped");
     return 0;
 }

@@ -83,6 +83,17 @@ std::string ForDialect(std::string sql, const std::string& dialect) {
     return sql;
 }
 
+// Mails waiting to go out, sealed with the server's key (they hold codes).
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE mail_queue (
+  id {id},
+  sealed TEXT NOT NULL,
+  next_try_at BIGINT NOT NULL,
+  tries INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX mail_queue_due ON mail_queue(next_try_at);
+)sql";
+
 }  // namespace
 
 void Schema::Migrate(SqlConnection& conn) {
@@ -113,6 +124,7 @@ void Schema::Migrate(SqlConnection& conn) {
                 {std::stoll(*row[0]), Secrets::KeyedHash(*row[1] + ":" + row[2].value_or(""))});
         }
     }
+    if (version < 3) conn.RunScript(ForDialect(kVersion3, conn.Dialect()));
     // Later layouts add their steps here, each guarded by the version it upgrades from.
     conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
     tx.Commit();

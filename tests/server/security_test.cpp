@@ -81,7 +81,7 @@ TEST_P(Security, LoginForgotAndActivateAreLimitedPerAccountAndPerAddress) {
     std::string token = again.json["data"]["user"]["token"];
 
     // Reset mails: three per address and window, from wherever they are asked for.
-    Outbox outbox(outbox_);
+    Outbox outbox = MailOutbox();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(from("10.0.1." + std::to_string(i))
                       .Post("user/forgot", {{"email", "alice@example.com"}})
@@ -147,7 +147,7 @@ TEST_P(Security, ResetCodesExpireAreSingleUseAndAllowFiveTries) {
     auto server = Start({"--rate-limit", "50"});
     ApiClient client(server->Port());
     Register(client, "alice");
-    Outbox outbox(outbox_);
+    Outbox outbox = MailOutbox();
     auto newCode = [&] {
         EXPECT_EQ(client.Post("user/forgot", {{"email", "alice@example.com"}}).status, 200);
         return outbox.LatestCode("alice@example.com", "reset");
@@ -211,7 +211,7 @@ TEST_P(Security, SecretsAreStoredOnlyAsHashesAndTokensLastThirtyDays) {
 
     if (GetParam() == StoreKind::Sqlite) {
         // Not the token, the password nor the activation code anywhere in the files.
-        std::string code = Outbox(outbox_).LatestCode("alice@example.com", "activation");
+        std::string code = MailOutbox().LatestCode("alice@example.com", "activation");
         for (const char* suffix : {"", "-wal"}) {
             std::ifstream in(database_ + suffix, std::ios::binary);
             std::stringstream bytes;
@@ -233,7 +233,7 @@ TEST_P(Security, ACopyOfTheDatabaseGivesNoCodeAway) {
     ApiClient client(server->Port());
     Register(client, "alice");
     ASSERT_EQ(client.Post("user/forgot", {{"email", "alice@example.com"}}).status, 200);
-    Outbox outbox(outbox_);
+    Outbox outbox = MailOutbox();
     ASSERT_FALSE(outbox.LatestCode("alice@example.com", "activation").empty());
     ASSERT_FALSE(outbox.LatestCode("alice@example.com", "reset").empty());
 
@@ -271,12 +271,13 @@ TEST_P(Security, CodesKeptBeforeTheKeyExistedStillWork) {
         auto server = Start();
         ApiClient client(server->Port());
         Register(client, "alice");
-        code = Outbox(outbox_).LatestCode("alice@example.com", "activation");
+        code = MailOutbox().LatestCode("alice@example.com", "activation");
         server->Terminate();
     }
     // The older layout kept the bare hash of the code.
     auto conn = Connect();
     conn->Run("UPDATE codes SET code_hash = $1", {Secrets::Hash(code)});
+    conn->RunScript("DROP TABLE mail_queue");
     conn->Run("UPDATE schema_version SET version = 1", {});
     conn.reset();
     auto server = Start();
