@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "field_rules.h"
+#include "json_text.h"
 #include "secrets.h"
 #include "server_clock.h"
 #include "server_log.h"
@@ -351,16 +352,36 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
     const std::string date = Field(request, "date");
     if (!FieldRules::IsDate(date))
         return Message(422, "The date must be a real day written yyyy-MM-dd");
-    json scores = json::array();
-    const json gameJson = {{"id", *game}, {"name", settings_.games.at(*game)}};
+    // The version is read before the board: an upload landing in between makes the kept
+    // answer look stale at once, never fresh when it is not.
+    std::int64_t version = store_.BoardVersion(*game, date);
+    if (auto kept = boards_.Find(*game, date, version)) return ApiReply::Raw(200, *kept);
+    auto body = std::make_shared<std::string>();
+    body->reserve(16 * 1024);
+    // The keys in the order the JSON library writes them: sorted.
+    std::string gameText = "{\"game\":{\"id\":";
+    JsonText::Number(gameText, *game);
+    gameText += ",\"name\":";
+    JsonText::Quote(gameText, settings_.games.at(*game));
+    gameText += "},\"id\":";
+    *body += "{\"data\":{\"scores\":[";
+    bool first = true;
     for (const BoardEntry& entry : store_.Board(*game, date, kBoardSize)) {
-        scores.push_back({{"id", entry.scoreId},
-                          {"game", gameJson},
-                          {"score", entry.score},
-                          {"level", 0},
-                          {"user", {{"id", entry.userId}, {"username", entry.username}}}});
+        if (!first) *body += ',';
+        first = false;
+        *body += gameText;
+        JsonText::Number(*body, entry.scoreId);
+        *body += ",\"level\":0,\"score\":";
+        JsonText::Number(*body, entry.score);
+        *body += ",\"user\":{\"id\":";
+        JsonText::Number(*body, entry.userId);
+        *body += ",\"username\":";
+        JsonText::Quote(*body, entry.username);
+        *body += "}}";
     }
-    return ApiReply{200, {{"data", {{"scores", scores}}}}};
+    *body += "]}}";
+    boards_.Keep(*game, date, version, body);
+    return ApiReply::Raw(200, *body);
 }
 
 }  // namespace dl

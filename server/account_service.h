@@ -6,6 +6,7 @@
 #include <string>
 
 #include "account_store.h"
+#include "board_cache.h"
 #include "mail_queue.h"
 #include "password_hasher.h"
 #include "rate_limiter.h"
@@ -77,6 +78,7 @@ private:
     RateLimiter& limiter_;
     ServiceSettings settings_;
     PasswordHasher& hasher_;
+    BoardCache boards_;
 };
 
 }  // namespace dl

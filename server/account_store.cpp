@@ -255,21 +255,14 @@ bool AccountStore::ClaimDailyGift(std::int64_t userId, int gameId, const std::st
 
 std::int64_t AccountStore::AddScore(std::int64_t userId, int gameId, const std::string& day,
                                     std::int64_t score, std::int64_t now) {
+    return scores_.Add(userId, gameId, day, score, now);
+}
+
+std::int64_t AccountStore::BoardVersion(int gameId, const std::string& day) {
     auto conn = pool_.Acquire();
-    SqlTransaction tx(*conn);
-    auto rows = conn->Run(
-        "INSERT INTO scores (user_id, game_id, day, score, created_at) "
-        "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-        {userId, std::int64_t{gameId}, day, score, now});
-    std::int64_t id = Int(rows.at(0)[0]);
-    conn->Run(
-        "INSERT INTO daily_best (user_id, game_id, day, score, score_id) VALUES ($1, $2, $3, $4, "
-        "$5) "
-        "ON CONFLICT (user_id, game_id, day) DO UPDATE SET score = excluded.score, "
-        "score_id = excluded.score_id WHERE excluded.score > daily_best.score",
-        {userId, std::int64_t{gameId}, day, score, id});
-    tx.Commit();
-    return id;
+    auto rows = conn->Run("SELECT version FROM board_versions WHERE game_id = $1 AND day = $2",
+                          {std::int64_t{gameId}, day});
+    return rows.empty() ? 0 : Int(rows[0][0]);
 }
 
 std::optional<DayBest> AccountStore::BestOfDay(std::int64_t userId, int gameId,

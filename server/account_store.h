@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection_pool.h"
+#include "score_writer.h"
 
 namespace dl {
 
@@ -64,7 +65,7 @@ enum class NewUserResult { Created, UsernameTaken, EmailTaken };
 // runs the same on SQLite and PostgreSQL. It keeps nothing between calls.
 class AccountStore {
 public:
-    explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
+    explicit AccountStore(ConnectionPool& pool) : pool_(pool), scores_(pool) {}
 
     void Migrate();
     bool Healthy();
@@ -105,6 +106,8 @@ public:
                           std::int64_t score, std::int64_t now);
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
+    // Raised by every score that changes the day's board; 0 before the first.
+    std::int64_t BoardVersion(int gameId, const std::string& day);
 
     // Counts one attempt against a rate bucket if it has room, in one statement, so parallel
     // requests and several instances never pass the limit: false when the bucket is full.
@@ -126,6 +129,7 @@ private:
     std::optional<UserRecord> OneUser(const std::string& where, const SqlValue& key);
 
     ConnectionPool& pool_;
+    ScoreWriter scores_;
 };
 
 }  // namespace dl

@@ -94,6 +94,16 @@ CREATE TABLE mail_queue (
 CREATE INDEX mail_queue_due ON mail_queue(next_try_at);
 )sql";
 
+// A counter per game and day, raised whenever a score changes that day's board.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE board_versions (
+  game_id INTEGER NOT NULL,
+  day TEXT NOT NULL,
+  version BIGINT NOT NULL,
+  PRIMARY KEY (game_id, day)
+);
+)sql";
+
 }  // namespace
 
 void Schema::Migrate(SqlConnection& conn) {
@@ -125,6 +135,7 @@ void Schema::Migrate(SqlConnection& conn) {
         }
     }
     if (version < 3) conn.RunScript(ForDialect(kVersion3, conn.Dialect()));
+    if (version < 4) conn.RunScript(ForDialect(kVersion4, conn.Dialect()));
     // Later layouts add their steps here, each guarded by the version it upgrades from.
     conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
     tx.Commit();

@@ -277,7 +277,7 @@ TEST_P(Security, CodesKeptBeforeTheKeyExistedStillWork) {
     // The older layout kept the bare hash of the code.
     auto conn = Connect();
     conn->Run("UPDATE codes SET code_hash = $1", {Secrets::Hash(code)});
-    conn->RunScript("DROP TABLE mail_queue");
+    conn->RunScript("DROP TABLE mail_queue; DROP TABLE board_versions");
     conn->Run("UPDATE schema_version SET version = 1", {});
     conn.reset();
     auto server = Start();
