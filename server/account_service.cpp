@@ -352,10 +352,11 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
     const std::string date = Field(request, "date");
     if (!FieldRules::IsDate(date))
         return Message(422, "The date must be a real day written yyyy-MM-dd");
-    // The version is read before the board: an upload landing in between makes the kept
-    // answer look stale at once, never fresh when it is not.
+    // The counter is read before the version and the version before the board: an upload
+    // landing in between makes the kept answer look stale at once, never fresh when it is not.
+    std::uint64_t counter = store_.BoardCounter().Value();
     std::int64_t version = store_.BoardVersion(*game, date);
-    if (auto kept = boards_.Find(*game, date, version)) return ApiReply::Raw(200, *kept);
+    if (auto kept = boards_.Find(*game, date, version, counter)) return ApiReply::Raw(200, *kept);
     auto body = std::make_shared<std::string>();
     body->reserve(16 * 1024);
     // The keys in the order the JSON library writes them: sorted.
@@ -380,8 +381,20 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
         *body += "}}";
     }
     *body += "]}}";
-    boards_.Keep(*game, date, version, body);
+    boards_.Keep(*game, date, version, counter, body);
     return ApiReply::Raw(200, *body);
+}
+
+std::optional<ApiReply> AccountService::CachedView(const ApiRequest& request) {
+    SharedCounter& counter = store_.BoardCounter();
+    if (!counter.Available()) return std::nullopt;
+    ApiReply failure;
+    auto game = GameOf(request, failure);
+    const std::string date = Field(request, "date");
+    if (!game || !FieldRules::IsDate(date)) return std::nullopt;
+    auto kept = boards_.Fresh(*game, date, counter.Value());
+    if (!kept) return std::nullopt;
+    return ApiReply::Raw(200, *kept);
 }
 
 }  // namespace dl

@@ -65,6 +65,9 @@ public:
     ApiReply DailyGift(const ApiRequest& request);
     ApiReply PostScore(const ApiRequest& request);
     ApiReply ViewScores(const ApiRequest& request);
+    // The leaderboard answer when it is known current without asking the database (see
+    // BoardCache), so it can be given at once; otherwise nothing, and ViewScores answers.
+    std::optional<ApiReply> CachedView(const ApiRequest& request);
 
 private:
     std::optional<SessionRecord> SessionOf(const ApiRequest& request);

@@ -65,7 +65,11 @@ enum class NewUserResult { Created, UsernameTaken, EmailTaken };
 // runs the same on SQLite and PostgreSQL. It keeps nothing between calls.
 class AccountStore {
 public:
-    explicit AccountStore(ConnectionPool& pool) : pool_(pool), scores_(pool) {}
+    // `boards` (when available) is raised by every upload that changes a leaderboard.
+    explicit AccountStore(ConnectionPool& pool, SharedCounter* boards = nullptr)
+        : pool_(pool), boards_(boards ? *boards : none_), scores_(pool, boards_) {}
+
+    SharedCounter& BoardCounter() { return boards_; }
 
     void Migrate();
     bool Healthy();
@@ -129,6 +133,8 @@ private:
     std::optional<UserRecord> OneUser(const std::string& where, const SqlValue& key);
 
     ConnectionPool& pool_;
+    SharedCounter none_;
+    SharedCounter& boards_;
     ScoreWriter scores_;
 };
 

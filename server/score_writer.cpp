@@ -62,6 +62,8 @@ void ScoreWriter::Write(const std::vector<Pending*>& batch) {
             {std::int64_t{gameId}, day});
     }
     tx.Commit();
+    // Before any upload of the batch is answered: the next view anywhere asks the database.
+    if (!changedBoards.empty()) boards_.Raise();
 }
 
 }  // namespace dl

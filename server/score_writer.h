@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "connection_pool.h"
+#include "shared_counter.h"
 
 namespace dl {
 
@@ -16,7 +17,8 @@ namespace dl {
 // returns only once its own score is committed.
 class ScoreWriter {
 public:
-    explicit ScoreWriter(ConnectionPool& pool) : pool_(pool) {}
+    // `boards` is raised after each commit that changes a leaderboard.
+    ScoreWriter(ConnectionPool& pool, SharedCounter& boards) : pool_(pool), boards_(boards) {}
 
     // Records the score and keeps the player's best of the day; returns the score's id.
     std::int64_t Add(std::int64_t userId, int gameId, const std::string& day, std::int64_t score,
@@ -37,6 +39,7 @@ private:
     void Write(const std::vector<Pending*>& batch);
 
     ConnectionPool& pool_;
+    SharedCounter& boards_;
     std::mutex mutex_;
     std::condition_variable written_;
     std::vector<Pending*> waiting_;
