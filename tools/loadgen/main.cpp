@@ -2,16 +2,15 @@
 // scores, then measures login, score upload and leaderboard view. Bounded in requests and time.
 
 #include <httplib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -191,19 +190,15 @@ std::vector<std::string> Seed(SqlConnection& conn, const Options& options,
     return tokens;
 }
 
-// Seconds of CPU the process has used so far (user and system).
+// Seconds of CPU the process has used so far (user and system, all its threads), to the
+// nanosecond: the clock ticks of /proc/PID/stat are too coarse for runs of a fraction of a second.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) ticks += std::stod(field);
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        throw std::runtime_error("cannot read the server's CPU time");
     }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 // Calls per second of `call` on this thread, over `count` calls.
