@@ -333,16 +333,22 @@ ApiReply AccountService::DailyGift(const ApiRequest& request) {
 }
 
 ApiReply AccountService::PostScore(const ApiRequest& request) {
-    auto session = SessionOf(request);
-    if (!session) return Unauthenticated();
+    if (!IsToken(request.bearer)) return Unauthenticated();
     ApiReply failure;
     auto game = GameOf(request, failure);
-    if (!game) return failure;
     auto score = FieldRules::ParseCount(Field(request, "score"), FieldRules::kMaxScore);
-    if (!score) return Message(422, "The score must be a whole number from 0 to 2000000000");
+    if (!game || !score) {
+        // A bad field is told only to a player who is logged in.
+        if (!SessionOf(request)) return Unauthenticated();
+        if (!game) return failure;
+        return Message(422, "The score must be a whole number from 0 to 2000000000");
+    }
+    // The session is looked up in the score's own transaction.
     std::string today = ServerClock::Today();
-    std::int64_t id = store_.AddScore(session->userId, *game, today, *score, ServerClock::Now());
-    return ApiReply{200, {{"message", "Score recorded"}, {"id", id}, {"date", today}}};
+    auto id =
+        store_.AddScore(Secrets::Hash(request.bearer), *game, today, *score, ServerClock::Now());
+    if (!id) return Unauthenticated();
+    return ApiReply{200, {{"message", "Score recorded"}, {"id", *id}, {"date", today}}};
 }
 
 ApiReply AccountService::ViewScores(const ApiRequest& request) {

@@ -253,9 +253,10 @@ bool AccountStore::ClaimDailyGift(std::int64_t userId, int gameId, const std::st
     return true;
 }
 
-std::int64_t AccountStore::AddScore(std::int64_t userId, int gameId, const std::string& day,
-                                    std::int64_t score, std::int64_t now) {
-    return scores_.Add(userId, gameId, day, score, now);
+std::optional<std::int64_t> AccountStore::AddScore(const std::string& tokenHash, int gameId,
+                                                   const std::string& day, std::int64_t score,
+                                                   std::int64_t now) {
+    return scores_.Add(tokenHash, now, gameId, day, score);
 }
 
 std::int64_t AccountStore::BoardVersion(int gameId, const std::string& day) {

@@ -105,9 +105,11 @@ public:
     bool ClaimDailyGift(std::int64_t userId, int gameId, const std::string& day,
                         std::int64_t coins);
 
-    // Records one round's score and keeps the player's best of the day; returns the score's id.
-    std::int64_t AddScore(std::int64_t userId, int gameId, const std::string& day,
-                          std::int64_t score, std::int64_t now);
+    // Records one round's score for the player of a live session and keeps the player's best of
+    // the day; returns the score's id, or nothing when the session is unknown or has ended.
+    std::optional<std::int64_t> AddScore(const std::string& tokenHash, int gameId,
+                                         const std::string& day, std::int64_t score,
+                                         std::int64_t now);
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
     // Raised by every score that changes the day's board; 0 before the first.

@@ -3,11 +3,15 @@
 #include <set>
 #include <utility>
 
+#include "secrets.h"
+#include "sql_transaction.h"
+
 namespace dl {
 
-std::int64_t ScoreWriter::Add(std::int64_t userId, int gameId, const std::string& day,
-                              std::int64_t score, std::int64_t now) {
-    Pending mine{userId, gameId, day, score, now, 0, nullptr, false};
+std::optional<std::int64_t> ScoreWriter::Add(const std::string& tokenHash, std::int64_t now,
+                                             int gameId, const std::string& day,
+                                             std::int64_t score) {
+    Pending mine{tokenHash, now, gameId, day, score, std::nullopt, nullptr, false};
     std::unique_lock lock(mutex_);
     waiting_.push_back(&mine);
     while (!mine.done) {
@@ -23,6 +27,8 @@ std::int64_t ScoreWriter::Add(std::int64_t userId, int gameId, const std::string
         try {
             Write(batch);
         } catch (...) {
+            // The connection may be broken: the next group opens a new one.
+            conn_.reset();
             for (Pending* pending : batch) pending->error = std::current_exception();
         }
         lock.lock();
@@ -35,34 +41,41 @@ std::int64_t ScoreWriter::Add(std::int64_t userId, int gameId, const std::string
 }
 
 void ScoreWriter::Write(const std::vector<Pending*>& batch) {
-    auto conn = pool_.Acquire();
-    SqlTransaction tx(*conn);
+    if (!conn_) conn_ = pool_.Open();
+    SqlConnection& conn = *conn_;
+    SqlTransaction tx(conn);
     std::set<std::pair<int, std::string>> changedBoards;
     for (Pending* pending : batch) {
-        auto rows = conn->Run(
+        auto session = conn.Run(
+            "SELECT token_hash, user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+            {pending->tokenHash, pending->now});
+        if (session.empty() || !Secrets::SameText(session[0][0].value_or(""), pending->tokenHash)) {
+            continue;
+        }
+        std::int64_t userId = std::stoll(session[0][1].value_or("0"));
+        auto rows = conn.Run(
             "INSERT INTO scores (user_id, game_id, day, score, created_at) "
             "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-            {pending->userId, std::int64_t{pending->gameId}, pending->day, pending->score,
-             pending->now});
-        pending->id = std::stoll(rows.at(0).at(0).value_or("0"));
-        auto best = conn->Run(
+            {userId, std::int64_t{pending->gameId}, pending->day, pending->score, pending->now});
+        std::int64_t id = std::stoll(rows.at(0).at(0).value_or("0"));
+        auto best = conn.Run(
             "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
             "VALUES ($1, $2, $3, $4, $5) "
             "ON CONFLICT (user_id, game_id, day) DO UPDATE SET score = excluded.score, "
             "score_id = excluded.score_id WHERE excluded.score > daily_best.score "
             "RETURNING score_id",
-            {pending->userId, std::int64_t{pending->gameId}, pending->day, pending->score,
-             pending->id});
+            {userId, std::int64_t{pending->gameId}, pending->day, pending->score, id});
         if (!best.empty()) changedBoards.emplace(pending->gameId, pending->day);
+        pending->id = id;
     }
     for (const auto& [gameId, day] : changedBoards) {
-        conn->Run(
+        conn.Run(
             "INSERT INTO board_versions (game_id, day, version) VALUES ($1, $2, 1) "
             "ON CONFLICT (game_id, day) DO UPDATE SET version = board_versions.version + 1",
             {std::int64_t{gameId}, day});
     }
     tx.Commit();
-    // Before any upload of the batch is answered: the next view anywhere asks the database.
+    // Before any upload of the group is answered: the next view anywhere asks the database.
     if (!changedBoards.empty()) boards_.Raise();
 }
 
