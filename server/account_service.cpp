@@ -391,6 +391,37 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
     return ApiReply::Raw(200, *body);
 }
 
+ApiReply AccountService::Failed() {
+    return Message(500, "The server could not answer, try again later");
+}
+
+bool AccountService::StartPostScore(const ApiRequest& request,
+                                    std::function<void(ApiReply)> answer) {
+    if (!IsToken(request.bearer)) return false;
+    ApiReply failure;
+    auto game = GameOf(request, failure);
+    auto score = FieldRules::ParseCount(Field(request, "score"), FieldRules::kMaxScore);
+    if (!game || !score) return false;
+    std::string today = ServerClock::Today();
+    auto done = [today, answer = std::move(answer)](std::optional<std::int64_t> id,
+                                                    std::exception_ptr error) {
+        if (error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& what) {
+                ServerLog::Error(std::string("request /api/v1/score failed: ") + what.what());
+            }
+            answer(Failed());
+        } else if (!id) {
+            answer(Unauthenticated());
+        } else {
+            answer(ApiReply{200, {{"message", "Score recorded"}, {"id", *id}, {"date", today}}});
+        }
+    };
+    return store_.SubmitScore(Secrets::Hash(request.bearer), *game, today, *score,
+                              ServerClock::Now(), std::move(done));
+}
+
 std::optional<ApiReply> AccountService::CachedView(const ApiRequest& request) {
     SharedCounter& counter = store_.BoardCounter();
     if (!counter.Available()) return std::nullopt;

@@ -259,6 +259,11 @@ std::optional<std::int64_t> AccountStore::AddScore(const std::string& tokenHash,
     return scores_.Add(tokenHash, now, gameId, day, score);
 }
 
+bool AccountStore::SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,
+                               std::int64_t score, std::int64_t now, ScoreWriter::Done done) {
+    return scores_.Submit(tokenHash, now, gameId, day, score, std::move(done));
+}
+
 std::int64_t AccountStore::BoardVersion(int gameId, const std::string& day) {
     auto conn = pool_.Acquire();
     auto rows = conn->Run("SELECT version FROM board_versions WHERE game_id = $1 AND day = $2",

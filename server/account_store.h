@@ -110,6 +110,12 @@ public:
     std::optional<std::int64_t> AddScore(const std::string& tokenHash, int gameId,
                                          const std::string& day, std::int64_t score,
                                          std::int64_t now);
+    // The same without waiting: `done` is called once the score is committed (see ScoreWriter);
+    // false at once when too many uploads wait.
+    bool SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,
+                     std::int64_t score, std::int64_t now, ScoreWriter::Done done);
+    // Writes the uploads that wait and takes no more.
+    void FinishScores() { scores_.Stop(); }
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
     // Raised by every score that changes the day's board; 0 before the first.

@@ -112,6 +112,22 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
             return true;
         }
     }
+    if (route && route->handler == &AccountService::PostScore) {
+        // A well-formed upload goes straight to the score writer, which answers it once its
+        // group is on disk.
+        try {
+            std::string address = ClientAddress(request, settings_.trustProxy);
+            auto answer = [start, address, method = request.method, path = request.path,
+                           reply](ApiReply answer) {
+                double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                ServerLog::Access(address, method, path, answer.status, ms);
+                reply(answer.status, std::move(answer.body));
+            };
+            if (service_.StartPostScore(ApiOf(request), answer)) return true;
+        } catch (const std::exception&) {
+            // The thread's answer says what went wrong.
+        }
+    }
     WorkerPool& pool = route && route->hashes ? hashing_ : requests_;
     auto task = [this, route, start, request = std::move(request),
                  reply = std::move(reply)]() mutable {
@@ -142,7 +158,7 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
         return (service_.*(route->handler))(ApiOf(request));
     } catch (const std::exception& error) {
         ServerLog::Error("request " + request.path + " failed: " + error.what());
-        return ApiReply{500, {{"message", "The server could not answer, try again later"}}};
+        return AccountService::Failed();
     }
 }
 
@@ -165,6 +181,8 @@ void HttpFront::Serve() {
     loop_->Run();
     requests_.Stop();
     hashing_.Stop();
+    // Uploads still waiting are written and answered while the loop still exists.
+    store_.FinishScores();
 }
 
 void HttpFront::Stop() {
