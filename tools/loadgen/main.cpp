@@ -31,6 +31,9 @@ namespace {
 
 using namespace dl;
 
+// The server's threads for password hashes, and the threads of the hash reference.
+constexpr int kHashThreads = 2;
+
 struct Options {
     std::string server = DOUBLANE_SERVER_BINARY;
     std::string database;  // empty: a fresh SQLite file in a temporary folder
@@ -211,6 +214,22 @@ double PerSecond(int count, Call call) {
     return seconds > 0 ? count / seconds : 0;
 }
 
+// Calls per CPU second of `call`, made `each` times on each of `threads` threads at once: the
+// way the server's hash threads run, competing for memory as they do there.
+template <typename Call>
+double PerCpuSecond(int threads, int each, Call call) {
+    double before = CpuSeconds(getpid());
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+        running.emplace_back([&] {
+            for (int i = 0; i < each; ++i) call();
+        });
+    }
+    for (auto& thread : running) thread.join();
+    double used = CpuSeconds(getpid()) - before;
+    return used > 0 ? threads * each / used : 0;
+}
+
 void BenchLine(const std::string& name, double value, double reference) {
     std::printf("%s %.3f %.3f %.3f\n", name.c_str(), value, reference,
                 reference > 0 ? value / reference : 0.0);
@@ -229,10 +248,11 @@ int Run(const Options& options) {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
     std::string dir = pattern;
     std::string database = options.database.empty() ? dir + "/load.sqlite" : options.database;
-    std::vector<std::string> args = {"--database",    database,
-                                     "--mail-outbox", dir + "/outbox",
-                                     "--threads",     std::to_string(options.threads),
-                                     "--secret-file", dir + "/server.key"};
+    std::vector<std::string> args = {"--database",     database,
+                                     "--mail-outbox",  dir + "/outbox",
+                                     "--threads",      std::to_string(options.threads),
+                                     "--hash-threads", std::to_string(kHashThreads),
+                                     "--secret-file",  dir + "/server.key"};
     int status = 1;
     {
         // The first start makes the schema; the store is seeded while no server runs.
@@ -274,7 +294,8 @@ int Run(const Options& options) {
             });
             PasswordHasher hasher;
             const std::string hash = hasher.Hash("loadtest1");
-            hashReference = PerSecond(10, [&](int) { hasher.Verify(hash, "loadtest1"); });
+            hashReference =
+                PerCpuSecond(kHashThreads, 12, [&] { hasher.Verify(hash, "loadtest1"); });
         }
         conn.reset();
 
