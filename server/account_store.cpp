@@ -355,6 +355,11 @@ void AccountStore::Housekeeping(std::int64_t now, std::int64_t windowStart) {
     conn->Run("DELETE FROM codes WHERE purpose = 'reset' AND (used = 1 OR expires_at <= $1)",
               {now});
     conn->Run("DELETE FROM rate_limits WHERE window_start <= $1", {windowStart});
+    // Scores go only to today's board, so older version rows never change again; a view of such
+    // a day reads version 0 from then on and makes its answer once more. Two days more are kept
+    // for instances whose clock or zone is a little behind.
+    conn->Run("DELETE FROM board_versions WHERE day < $1",
+              {ServerClock::Format(now - 3 * 24 * 3600)});
 }
 
 }  // namespace dl

@@ -134,7 +134,7 @@ public:
                                         const std::function<std::int64_t(int)>& pause);
     void DropMail(std::int64_t id);
 
-    // Drops ended sessions, dead codes and old rate counters.
+    // Drops ended sessions, dead codes, old rate counters and the version rows of past boards.
     void Housekeeping(std::int64_t now, std::int64_t windowStart);
 
 private:
