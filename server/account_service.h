@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "account_store.h"
-#include "mailer.h"
+#include "board_cache.h"
+#include "mail_queue.h"
 #include "password_hasher.h"
 #include "rate_limiter.h"
 
@@ -20,9 +22,20 @@ struct ApiRequest {
     std::string address;
 };
 
+// The status and the JSON text of an answer.
 struct ApiReply {
     int status = 200;
-    nlohmann::json body;
+    std::string body;
+
+    ApiReply() = default;
+    ApiReply(int status, const nlohmann::json& json) : status(status), body(json.dump()) {}
+    // An answer whose JSON text is already written.
+    static ApiReply Raw(int status, std::string body) {
+        ApiReply reply;
+        reply.status = status;
+        reply.body = std::move(body);
+        return reply;
+    }
 };
 
 struct ServiceSettings {
@@ -39,8 +52,8 @@ public:
     static constexpr int kResetCodeTries = 5;
     static constexpr int kBoardSize = 100;
 
-    AccountService(AccountStore& store, Mailer& mailer, RateLimiter& limiter,
-                   ServiceSettings settings);
+    AccountService(AccountStore& store, MailQueue& mail, RateLimiter& limiter,
+                   ServiceSettings settings, PasswordHasher& hasher);
 
     ApiReply Login(const ApiRequest& request);
     ApiReply Register(const ApiRequest& request);
@@ -53,6 +66,14 @@ public:
     ApiReply DailyGift(const ApiRequest& request);
     ApiReply PostScore(const ApiRequest& request);
     ApiReply ViewScores(const ApiRequest& request);
+    // The leaderboard answer when it is known current without asking the database (see
+    // BoardCache), so it can be given at once; otherwise nothing, and ViewScores answers.
+    std::optional<ApiReply> CachedView(const ApiRequest& request);
+    // Queues a well-formed upload with the score writer and returns true; `answer` is called
+    // (on the writer's thread) once it is committed. False when PostScore must answer instead.
+    bool StartPostScore(const ApiRequest& request, std::function<void(ApiReply)> answer);
+    // The answer to a request that failed on the server's side.
+    static ApiReply Failed();
 
 private:
     std::optional<SessionRecord> SessionOf(const ApiRequest& request);
@@ -62,10 +83,11 @@ private:
     nlohmann::json ItemsJson(const ItemRecord& items) const;
 
     AccountStore& store_;
-    Mailer& mailer_;
+    MailQueue& mail_;
     RateLimiter& limiter_;
     ServiceSettings settings_;
-    PasswordHasher hasher_;
+    PasswordHasher& hasher_;
+    BoardCache boards_;
 };
 
 }  // namespace dl

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "api_client.h"
 #include "server_clock.h"
@@ -92,6 +94,80 @@ TEST_P(Leaderboard, DaysAndGamesAreKeptApart) {
     EXPECT_EQ(names(eastClient, "3", westDay), std::vector<std::string>{"d1"});
     EXPECT_EQ(names(eastClient, "4", westDay), std::vector<std::string>{"d2"});
     EXPECT_TRUE(names(eastClient, "4", eastDay).empty());
+}
+
+TEST_P(Leaderboard, AnUploadShowsInTheVeryNextViewOnEveryInstance) {
+    // A game name that needs escaping: the answer must be the bytes the JSON library writes.
+    std::vector<std::string> games = {"--games", "3:Dou\"ble\\lane \xc3\xa9\t!"};
+    auto first = Start(games);
+    auto second = Start(games);
+    auto players = SeedPlayers(3, "v");
+    ApiClient one(first->Port());
+    ApiClient two(second->Port());
+    const std::string view = "score/view?game_id=3&date=" + ServerClock::Today();
+    for (int round = 0; round < 6; ++round) {
+        // Uploads go to one instance and alternate with views on both.
+        const SeededPlayer& player = players[static_cast<size_t>(round % 3)];
+        ASSERT_EQ(PostScore(round % 2 ? one : two, player, 100 * (round + 1)).status, 200);
+        for (ApiClient* client : {&one, &two, &one}) {
+            ApiAnswer board = client->Get(view);
+            ASSERT_EQ(board.status, 200);
+            EXPECT_EQ(board.body, board.json.dump());
+            const json& top = board.json["data"]["scores"][0];
+            EXPECT_EQ(top["score"], 100 * (round + 1)) << "round " << round;
+            EXPECT_EQ(top["user"]["username"], player.username);
+            EXPECT_EQ(top["game"]["name"], "Dou\"ble\\lane \xc3\xa9\t!");
+        }
+    }
+    // A lower score changes nothing and the answer stays the same.
+    std::string before = one.Get(view).body;
+    ASSERT_EQ(PostScore(two, players[0], 1).status, 200);
+    EXPECT_EQ(one.Get(view).body, before);
+}
+
+TEST_P(Leaderboard, VersionRowsOfPastDaysAreSweptAndTheirBoardsStillAnswer) {
+    auto first = Start();
+    auto players = SeedPlayers(1, "h");
+    const std::string today = ServerClock::Today();
+    const std::string lastWeek = ServerClock::Format(ServerClock::Now() - 7 * 24 * 3600);
+    {
+        auto conn = Connect();
+        conn->Run("INSERT INTO board_versions (game_id, day, version) VALUES (3, $1, 5)",
+                  {lastWeek});
+        conn->Run(
+            "INSERT INTO scores (user_id, game_id, day, score, created_at) VALUES ($1, 3, $2, 70, "
+            "0)",
+            {players[0].id, lastWeek});
+        conn->Run(
+            "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
+            "SELECT user_id, game_id, day, score, id FROM scores WHERE day = $1",
+            {lastWeek});
+    }
+    ApiClient one(first->Port());
+    ASSERT_EQ(PostScore(one, players[0], 10).status, 200);
+    const std::string oldView = "score/view?game_id=3&date=" + lastWeek;
+    ASSERT_EQ(one.Get(oldView).json["data"]["scores"][0]["score"], 70);
+
+    // The sweep runs when a server starts.
+    auto second = Start();
+    auto versions = [&](const std::string& day) {
+        return Connect()->Run("SELECT version FROM board_versions WHERE day = $1", {day}).size();
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (versions(lastWeek) != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(versions(lastWeek), 0u);
+    EXPECT_EQ(versions(today), 1u);
+    for (int port : {first->Port(), second->Port()}) {
+        ApiClient client(port);
+        ApiAnswer board = client.Get(oldView);
+        ASSERT_EQ(board.status, 200);
+        EXPECT_EQ(board.json["data"]["scores"][0]["score"], 70);
+        EXPECT_EQ(
+            client.Get("score/view?game_id=3&date=" + today).json["data"]["scores"][0]["score"],
+            10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, Leaderboard,

@@ -7,16 +7,18 @@
 
 namespace dl {
 
-// A doublane-server child process on a free loopback port, its output in a log file.
+// A doublane-server child process on a free loopback port, its output appended to a log file.
+// The server's tests and the load generator both start their servers this way.
 class ServerProcess {
 public:
-    // Starts the server and waits until it listens; throws with the log when it does not.
-    ServerProcess(std::vector<std::string> args, std::string logFile);
+    // Starts `binary` and waits until it listens; throws with the log when it does not.
+    ServerProcess(const std::string& binary, std::vector<std::string> args, std::string logFile);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
     // Sends SIGTERM and returns the exit status once the process has ended.
     int Terminate();
     // SIGKILL: no chance to clean up.
