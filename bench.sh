@@ -109,7 +109,11 @@ printf 'installed size (cmake --install into a temporary prefix): %s MB = %s of 
 # ---- the server rows ----
 loadgen="$build/tools/loadgen/doublane-loadgen"
 if [ -x "$loadgen" ] && "$loadgen" --help 2>&1 | grep -q -- '--bench'; then
-  "$loadgen" --bench
+  # One line per figure: name value reference ratio (the reference measured in the same run,
+  # in-process or the target; see server/README.md).
+  "$loadgen" --bench --logins 100 --uploads 3000 --views 5000 >"$work/loadgen" 2>&1 ||
+    { echo "server rows: the load generator failed:"; tail -5 "$work/loadgen"; }
+  awk '/^server_/ { printf "%-40s %12s vs reference %12s = %s\n", $1, $2, $3, $4 }' "$work/loadgen"
 else
   echo "server rows: loadgen has no bench mode"
 fi

@@ -175,6 +175,7 @@ int Round(const Args& args) {
         if (!rt.Frame(scene, 1.f / 60)) break;
         const double ms = (Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000;
         ++frames;
+        if (getenv("BENCH_RSS") && (frames < 20 || frames % 100 == 0)) { FILE* f = fopen("/proc/self/statm", "r"); long a = 0, b = 0; if (f) { fscanf(f, "%ld %ld", &a, &b); fclose(f); } fprintf(stderr, "frame %ld rss %.1f MB peak %.1f\n", frames, b * 4096 / 1048576.0, PeakKilobytes() / 1024.0); }
         all.push_back(ms);
         if (ms > 8.3) ++over;
         if (rt.framesPaintedInPart() > inPart)

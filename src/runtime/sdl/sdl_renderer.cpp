@@ -108,22 +108,40 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
     SDL_Rect region = game;
     if (box && !SDL_IntersectRect(box, &game, &region)) region = {0, 0, 0, 0};
-    auto touches = [&](const DrawItem& item, const SDL_Rect& r) {
-        const Rect b = FrameChangeDetector::PixelBounds(item, viewport);
-        return !(b.xMin >= r.x + r.w || b.xMin + b.width <= r.x || b.yMin >= r.y + r.h ||
-                 b.yMin + b.height <= r.y);
+    // From the top down: what lies wholly under the opaque part of a picture above it is not
+    // painted (nor rasterised) at all.
+    constexpr size_t kMaxOccluders = 8;
+    std::vector<SDL_Rect> cores;
+    std::vector<char> hiddenItem(items.size(), 0);
+    auto inside = [&](const SDL_Rect& r) {
+        return std::any_of(cores.begin(), cores.end(),
+                           [&](const SDL_Rect& c) { return Inside(r, c); });
     };
-    // What lies under the topmost item that hides the whole region is not painted at all.
-    size_t first = 0;
-    if (region.w > 0 && region.h > 0)
-        for (size_t i = items.size(); i-- > 0;)
-            if (touches(items[i], region) && Covers(items[i], viewport, region)) {
-                first = i;
-                break;
+    for (size_t i = items.size(); i-- > 0 && region.w > 0 && region.h > 0;) {
+        const Rect b = FrameChangeDetector::PixelBounds(items[i], viewport);
+        const int x0 = static_cast<int>(std::floor(b.xMin)),
+                  y0 = static_cast<int>(std::floor(b.yMin));
+        const SDL_Rect bounds{x0, y0, static_cast<int>(std::ceil(b.xMin + b.width)) - x0,
+                              static_cast<int>(std::ceil(b.yMin + b.height)) - y0};
+        SDL_Rect seen;
+        if (!SDL_IntersectRect(&bounds, &region, &seen) || inside(seen)) {
+            hiddenItem[i] = 1;
+            continue;
+        }
+        SDL_Rect core;
+        if (OpaquePart(items[i], viewport, core) && SDL_IntersectRect(&core, &region, &core)) {
+            if (cores.size() < kMaxOccluders) {
+                cores.push_back(core);
+            } else {
+                auto smallest = std::min_element(
+                    cores.begin(), cores.end(),
+                    [](const SDL_Rect& l, const SDL_Rect& r) { return l.w * l.h < r.w * r.h; });
+                if (smallest->w * smallest->h < core.w * core.h) *smallest = core;
             }
+        }
+    }
     SDL_RenderSetClipRect(renderer_, box);
-    const bool hidden = first > 0 || (!items.empty() && region.w > 0 && region.h > 0 &&
-                                      Covers(items[0], viewport, region));
+    const bool hidden = region.w > 0 && region.h > 0 && inside(region);
     if (!hidden || !box || !Inside(*box, game)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Channel(letterbox_.r), Channel(letterbox_.g),
@@ -133,9 +151,9 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         else
             SDL_RenderClear(renderer_);
     }
-    for (size_t i = first; i < items.size(); ++i) {
+    for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (box && !touches(item, *box)) continue;
+        if (hiddenItem[i]) continue;
         if (!SetClip(item, viewport, box)) continue;
         if (item.kind == DrawItem::Kind::Text)
             DrawText(item, viewport);
@@ -144,16 +162,18 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
     }
 }
 
-bool SdlRenderer::Covers(const DrawItem& item, const Viewport& viewport, const SDL_Rect& region) {
+bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out) {
     if (item.kind == DrawItem::Kind::Text || Channel(item.color.a) < 255) return false;
-    if (item.clipped) {
-        const SDL_Rect clip = PixelBox(viewport, item.clip);
-        if (!Inside(region, clip)) return false;
-    }
     Picture p;
     if (!PreparePicture(item, viewport, p) || p.partial || p.coreW <= 0) return false;
     const std::optional<SDL_Rect> dst = UprightBox(p.quad, item.world, viewport);
-    return dst && Inside(region, CoreBox(p, *dst));
+    if (!dst) return false;
+    out = CoreBox(p, *dst);
+    if (item.clipped) {
+        const SDL_Rect clip = PixelBox(viewport, item.clip);
+        if (!SDL_IntersectRect(&out, &clip, &out)) return false;
+    }
+    return out.w > 0 && out.h > 0;
 }
 
 bool SdlRenderer::PaintAroundCore(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,

@@ -69,8 +69,8 @@ private:
     // that has such a part.
     void Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad, const Affine& world,
                const Viewport& viewport, Color color, const Picture* picture = nullptr);
-    // True when the item paints every pixel of region with opaque colour.
-    bool Covers(const DrawItem& item, const Viewport& viewport, const SDL_Rect& region);
+    // The pixels the item paints with opaque colour (a box inside them); false when none.
+    bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box);
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 

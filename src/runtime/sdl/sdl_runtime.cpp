@@ -1,6 +1,9 @@
 #include "runtime/sdl/sdl_runtime.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,11 @@ constexpr double kMaxFrameSeconds = 0.25;
 }  // namespace
 
 std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, std::string* error) {
+#if defined(__GLIBC__)
+    // Rasters come and go in megabytes. glibc would otherwise raise its mmap threshold after
+    // the first one is freed and keep the next ones in a heap it never gives back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -97,7 +105,9 @@ void SdlRuntime::UpdateScreen() {
     viewport_ = Viewport(pw, ph);
     input_.SetScreen(viewport_, ww > 0 ? static_cast<float>(pw) / ww : 1.f,
                      wh > 0 ? static_cast<float>(ph) / wh : 1.f);
-    if (!frame_ || frameW_ != pw || frameH_ != ph) {
+    // A software window keeps its pixels from frame to frame, so it is drawn into directly; a
+    // hardware back buffer does not, so each frame is drawn into a texture of its own.
+    if (!software_ && (!frame_ || frameW_ != pw || frameH_ != ph)) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    pw, ph);
@@ -164,8 +174,8 @@ void SdlRuntime::DrawFrame(Scene& scene) {
     std::vector<Rect> dirty;
     FrameChangeDetector::Change change = changes_.Compare(items, viewport_, dirty);
     if (change == FrameChangeDetector::Change::None) return;
-    // Only the frame texture keeps the last frame's pixels; a window's back buffer does not.
-    if (!frame_) change = FrameChangeDetector::Change::All;
+    // Only the frame texture or a software window keeps the last frame's pixels.
+    if (!frame_ && !software_) change = FrameChangeDetector::Change::All;
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     const bool exact = painter_->Draw(
         items, viewport_, change == FrameChangeDetector::Change::Some ? &dirty : nullptr);
@@ -173,18 +183,7 @@ void SdlRuntime::DrawFrame(Scene& scene) {
     if (!exact) changes_.Repaint(painter_->StandInBoxes());
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        if (software_ && change == FrameChangeDetector::Change::Some) {
-            // A software window keeps its pixels: only the changed boxes need copying.
-            for (const Rect& d : dirty) {
-                SDL_Rect box{static_cast<int>(std::floor(d.xMin)),
-                             static_cast<int>(std::floor(d.yMin)), 0, 0};
-                box.w = static_cast<int>(std::ceil(d.xMin + d.width)) - box.x;
-                box.h = static_cast<int>(std::ceil(d.yMin + d.height)) - box.y;
-                SDL_RenderCopy(renderer_, frame_, &box, &box);
-            }
-        } else {
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        }
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     painted_ = true;
     ++framesPainted_;

@@ -68,7 +68,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // each frame is drawn here, then copied to the window
+    SDL_Texture* frame_ = nullptr;  // hardware: each frame is drawn here, then copied
     int frameW_ = 0, frameH_ = 0;
     std::unique_ptr<SdlRenderer> painter_;
     std::unique_ptr<SdlScreenCapture> capture_;

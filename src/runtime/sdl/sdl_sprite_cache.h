@@ -24,7 +24,7 @@ namespace dl {
 // first).
 class SdlSpriteCache {
 public:
-    static constexpr int kKeepFrames = 90;
+    static constexpr int kKeepFrames = 30;
     static constexpr int64_t kMaxBytes = int64_t{256} << 20;
     // Rasterising is the costly part. A sprite that changes size (a scale tween) is drawn from
     // a cached raster of it within this factor of the size, scaled, until it holds a size for

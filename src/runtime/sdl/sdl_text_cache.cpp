@@ -160,7 +160,8 @@ void SdlTextCache::EndFrame() {
             ++it;
         }
     }
-    // Fonts are cheap to keep but each size holds its own glyph cache: drop long-unused ones.
+    // Each open size holds its own glyph cache: drop long-unused ones, and keep at most
+    // kMaxFonts (least recently used first).
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (frame_ - it->second.lastUsed > 10 * kKeepFrames) {
             TTF_CloseFont(it->second.font);
@@ -168,6 +169,13 @@ void SdlTextCache::EndFrame() {
         } else {
             ++it;
         }
+    }
+    while (fonts_.size() > kMaxFonts) {
+        auto oldest = fonts_.begin();
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
     }
 }
 

@@ -19,8 +19,9 @@ namespace dl {
 
 class SdlTextCache {
 public:
-    static constexpr int kKeepFrames = 90;
+    static constexpr int kKeepFrames = 30;
     static constexpr int kMaxPixelSize = 1024;
+    static constexpr size_t kMaxFonts = 12;  // open font sizes
 
     struct Rendered {
         SDL_Texture* fill = nullptr;
