@@ -18,6 +18,7 @@
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
 #include "platform/services/screen_capture.h"
+#include "platform/services/system_services.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 #include "runtime/sdl/sdl_runtime.h"
@@ -298,6 +299,8 @@ int GameApp::RunWindow(const Options& options) {
         window.assetDir = options.config.assetDir;
         window.width = options.windowWidth;
         window.height = options.windowHeight;
+        // Sprites drawn once are kept for the next start (see SdlSpriteCache::SetDiskCache).
+        window.rasterCache = SystemServices::CacheDir() + "/rasters";
         window.letterbox = Letterbox();
         std::string error;
         std::unique_ptr<SdlRuntime> runtime = SdlRuntime::Open(window, &error);

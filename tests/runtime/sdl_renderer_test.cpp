@@ -6,12 +6,12 @@
 
 #include <array>
 
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/services/log.h"
-#include "platform/core/node.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
@@ -261,6 +261,62 @@ TEST_F(SpriteCacheTest, RastersHaveTheDrawnSizeAndUnusedOnesAreDropped) {
     }
     EXPECT_EQ(cache.TextureCount(), 1u);
     EXPECT_EQ(cache.Sprite("../outside.svg", 10, 10).texture, nullptr);
+}
+
+TEST_F(SpriteCacheTest, ADiskCacheGivesTheSameRasterNextTimeAndSkipsADamagedOne) {
+    const std::string dir = assets.File("rasters");
+    auto draw = [&](SdlSpriteCache& cache) {
+        // Drawn onto the 64 x 64 surface, then read back.
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const auto s = cache.Sprite("test/split.svg", 48, 24, 0xFF8040FFu);
+        EXPECT_NE(s.texture, nullptr);
+        if (s.texture) {
+            const SDL_Rect dst{8, 20, 48, 24};
+            SDL_RenderCopy(renderer, s.texture, nullptr, &dst);
+        }
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const uint32_t*>(surface->pixels);
+        return std::vector<uint32_t>(p, p + 64 * 64);
+    };
+    auto settle = [&](SdlSpriteCache& cache) {  // a tint is drawn in the pixels once it holds
+        for (int i = 0; i < SdlSpriteCache::kSettleFrames; ++i) {
+            cache.Sprite("test/split.svg", 48, 24, 0xFF8040FFu);
+            cache.EndFrame();
+        }
+    };
+    std::vector<uint32_t> fresh;
+    {
+        SdlSpriteCache cache(renderer, assets.dir());
+        cache.SetDiskCache(dir);
+        settle(cache);
+        fresh = draw(cache);
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    ASSERT_FALSE(files.empty());
+    {
+        SdlSpriteCache cache(renderer, assets.dir());
+        cache.SetDiskCache(dir);
+        settle(cache);
+        EXPECT_EQ(draw(cache), fresh);
+    }
+    // A cut file is drawn again from the document, not read, and written whole again.
+    std::vector<uintmax_t> sizes;
+    for (const auto& f : files) sizes.push_back(std::filesystem::file_size(f));
+    for (const auto& f : files) std::filesystem::resize_file(f, 30);
+    {
+        SdlSpriteCache cache(renderer, assets.dir());
+        cache.SetDiskCache(dir);
+        settle(cache);
+        EXPECT_EQ(draw(cache), fresh);
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(std::filesystem::file_size(files[i]), sizes[i]);
+    // And its colours are those of the document: the left half red, tinted.
+    const uint32_t left = fresh[32 * 64 + 14];
+    EXPECT_GT((left >> 16) & 0xFF, 200u);
+    EXPECT_LT(left & 0xFF, 30u);
 }
 
 TEST(SvgResizeTest, SetsThePixelSizeAndReleasesTheAspectRatio) {

@@ -79,6 +79,7 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
 
     rt->painter_ = std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir);
     rt->painter_->SetLetterboxColor(options.letterbox);
+    rt->painter_->sprites().SetDiskCache(options.rasterCache);
     rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
     rt->system_ = std::make_unique<SdlSystemBackend>();
     rt->UpdateScreen();

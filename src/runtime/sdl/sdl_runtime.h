@@ -28,6 +28,7 @@ struct SdlRuntimeOptions {
     int width = 540;  // window size in screen points; HiDPI screens draw more pixels
     int height = 960;
     std::string assetDir;
+    std::string rasterCache;  // where drawn sprites are kept between runs; empty: nowhere
     Color letterbox{0, 0, 0, 1};
 };
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -113,18 +116,14 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Finds the raster's opaque parts: all of it, or the largest of a few centred rectangles
-// inside the opaque span of its middle row and column (a card inside its rounded corners).
-void FindOpaqueCore(SDL_Surface* surface, SdlSpriteCache::SpriteTexture& out) {
-    if (!surface->format || surface->format->BytesPerPixel != 4) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const Uint32 mask = surface->format->Amask;
-    const int w = surface->w, h = surface->h;
+// Finds the raster's opaque parts (ARGB8888 pixels): all of it, or the largest of a few centred
+// rectangles inside the opaque span of its middle row and column (a card inside its rounded
+// corners).
+void FindOpaqueCore(const Uint8* pixels, int pitch, int w, int h,
+                    SdlSpriteCache::SpriteTexture& out) {
     auto solid = [&](int x, int y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                            static_cast<ptrdiff_t>(y) * surface->pitch);
-        return mask == 0 || (row[x] & mask) == mask;
+        return (reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(y) * pitch)[x] >>
+                24) == 0xFF;
     };
     auto allSolid = [&](int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y)
@@ -132,33 +131,52 @@ void FindOpaqueCore(SDL_Surface* surface, SdlSpriteCache::SpriteTexture& out) {
                 if (!solid(x, y)) return false;
         return true;
     };
-    if (w > 0 && h > 0) {
-        if (allSolid(0, 0, w, h)) {
-            out.opaque = true;
-            out.coreW = w;
-            out.coreH = h;
-        } else if (solid(w / 2, h / 2)) {
-            int x0 = w / 2, x1 = w / 2 + 1, y0 = h / 2, y1 = h / 2 + 1;
-            while (x0 > 0 && solid(x0 - 1, h / 2)) --x0;
-            while (x1 < w && solid(x1, h / 2)) ++x1;
-            while (y0 > 0 && solid(w / 2, y0 - 1)) --y0;
-            while (y1 < h && solid(w / 2, y1)) ++y1;
-            for (const int percent : {0, 2, 5, 10, 20}) {
-                const int inset = std::min(w, h) * percent / 100;
-                const int a = x0 + inset, b = y0 + inset, c = x1 - inset, d = y1 - inset;
-                if (c - a < 8 || d - b < 8) break;
-                if (allSolid(a, b, c, d)) {
-                    out.coreX = a;
-                    out.coreY = b;
-                    out.coreW = c - a;
-                    out.coreH = d - b;
-                    break;
-                }
-            }
+    if (w <= 0 || h <= 0) return;
+    if (allSolid(0, 0, w, h)) {
+        out.opaque = true;
+        out.coreW = w;
+        out.coreH = h;
+        return;
+    }
+    if (!solid(w / 2, h / 2)) return;
+    int x0 = w / 2, x1 = w / 2 + 1, y0 = h / 2, y1 = h / 2 + 1;
+    while (x0 > 0 && solid(x0 - 1, h / 2)) --x0;
+    while (x1 < w && solid(x1, h / 2)) ++x1;
+    while (y0 > 0 && solid(w / 2, y0 - 1)) --y0;
+    while (y1 < h && solid(w / 2, y1)) ++y1;
+    for (const int percent : {0, 2, 5, 10, 20}) {
+        const int inset = std::min(w, h) * percent / 100;
+        const int a = x0 + inset, b = y0 + inset, c = x1 - inset, d = y1 - inset;
+        if (c - a < 8 || d - b < 8) break;
+        if (allSolid(a, b, c, d)) {
+            out.coreX = a;
+            out.coreY = b;
+            out.coreW = c - a;
+            out.coreH = d - b;
+            break;
         }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
+
+// 64-bit FNV-1a: names a raster in the disk cache by the document it was drawn from.
+uint64_t Fingerprint(const std::string& text, uint32_t tint) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    for (const char c : text) mix(static_cast<unsigned char>(c));
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(tint >> (8 * i)));
+    return h;
+}
+
+// A cached raster: this header, then height rows of width ARGB8888 pixels.
+struct RasterHeader {
+    char magic[4] = {'D', 'L', 'P', 'X'};
+    uint32_t version = 1;
+    uint32_t width = 0, height = 0;
+    uint64_t fingerprint = 0;
+};
 
 }  // namespace
 
@@ -245,28 +263,107 @@ void SdlSpriteCache::TintPixels(SDL_Surface* surface, uint32_t tint) {
 SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int height,
                                        SpriteTexture* out, uint32_t tint) {
     const uint64_t start = SDL_GetPerformanceCounter();
-    SDL_Texture* texture = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-        if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height)) {
-            TintPixels(surface, tint);
-            if (out) {
-                *out = SpriteTexture{};
-                out->width = surface->w;
-                out->height = surface->h;
-                FindOpaqueCore(surface, *out);
+    const uint64_t fingerprint = Fingerprint(svg, tint);
+    std::string cached;
+    if (!diskCache_.empty()) {
+        char name[40];
+        std::snprintf(name, sizeof name, "/%016llx.px",
+                      static_cast<unsigned long long>(fingerprint));
+        cached = diskCache_ + name;
+    }
+    SpriteTexture sprite;
+    SDL_Texture* texture = cached.empty() ? nullptr : LoadCached(cached, fingerprint, sprite);
+    if (!texture) {
+        SDL_Surface* surface = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+            if (SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height)) {
+                // In the window's own layout: the software renderer blends that several times
+                // faster than one it must convert pixel by pixel.
+                surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(drawn);
             }
-            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_RWclose(rw);
+        }
+        if (surface) {
+            TintPixels(surface, tint);
+            texture = MakeTexture(surface, sprite);
+            if (texture && !cached.empty()) StoreCached(cached, fingerprint, surface);
             SDL_FreeSurface(surface);
         }
-        SDL_RWclose(rw);
     }
-    if (out) out->texture = texture;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
+    sprite.texture = texture;
+    if (out) *out = sprite;
     rasterTicks_ += SDL_GetPerformanceCounter() - start;
     return texture;
+}
+
+SDL_Texture* SdlSpriteCache::MakeTexture(SDL_Surface* surface, SpriteTexture& out) {
+    out = SpriteTexture{};
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (!texture) return nullptr;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    SDL_UpdateTexture(texture, nullptr, pixels, surface->pitch);
+    out.width = surface->w;
+    out.height = surface->h;
+    FindOpaqueCore(pixels, surface->pitch, surface->w, surface->h, out);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return texture;
+}
+
+SDL_Texture* SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint,
+                                        SpriteTexture& out) {
+    std::ifstream in(file, std::ios::binary);
+    RasterHeader header;
+    RasterHeader want;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.magic, want.magic, 4) != 0 || header.version != want.version ||
+        header.fingerprint != fingerprint || header.width == 0 || header.height == 0 ||
+        header.width > 16384 || header.height > 16384)
+        return nullptr;
+    const int w = static_cast<int>(header.width), h = static_cast<int>(header.height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y)
+        ok = static_cast<bool>(in.read(
+            static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+            static_cast<std::streamsize>(w) * 4));
+    SDL_Texture* texture = ok ? MakeTexture(surface, out) : nullptr;
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
+                                 SDL_Surface* surface) {
+    // Written aside and renamed, so a game that stops half way leaves no torn raster behind.
+    std::error_code ec;
+    std::filesystem::create_directories(diskCache_, ec);
+    const std::string temp = file + ".part";
+    {
+        std::ofstream outFile(temp, std::ios::binary | std::ios::trunc);
+        RasterHeader header;
+        header.width = static_cast<uint32_t>(surface->w);
+        header.height = static_cast<uint32_t>(surface->h);
+        header.fingerprint = fingerprint;
+        outFile.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (int y = 0; y < surface->h; ++y)
+            outFile.write(static_cast<const char*>(surface->pixels) +
+                              static_cast<ptrdiff_t>(y) * surface->pitch,
+                          static_cast<std::streamsize>(surface->w) * 4);
+        if (!outFile) {
+            outFile.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
 }
 
 bool SdlSpriteCache::OverBudget() const {

@@ -46,6 +46,10 @@ public:
     };
 
     SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir);
+    // Keeps every raster it draws in this folder too, named by the document and tint it was
+    // drawn from, and takes it from there next time (next run) instead of drawing it again.
+    // Empty (the default): no such folder.
+    void SetDiskCache(std::string dir) { diskCache_ = std::move(dir); }
     ~SdlSpriteCache();
     SdlSpriteCache(const SdlSpriteCache&) = delete;
     SdlSpriteCache& operator=(const SdlSpriteCache&) = delete;
@@ -98,12 +102,16 @@ private:
     // The raster as a texture; with out, also its size and opaque parts.
     SDL_Texture* Rasterise(const std::string& svg, int width, int height,
                            SpriteTexture* out = nullptr, uint32_t tint = kNoTint);
+    SDL_Texture* MakeTexture(SDL_Surface* surface, SpriteTexture& out);
+    SDL_Texture* LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
+    void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface);
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
+    std::string diskCache_;
     std::map<std::string, Source> sources_;
     std::map<Key, Entry> textures_;
     // Sizes asked for this frame and the last one, by sprite, to tell a settled size.
