@@ -175,7 +175,6 @@ int Round(const Args& args) {
         if (!rt.Frame(scene, 1.f / 60)) break;
         const double ms = (Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000;
         ++frames;
-        if (getenv("BENCH_RSS") && (frames < 20 || frames % 100 == 0)) { FILE* f = fopen("/proc/self/statm", "r"); long a = 0, b = 0; if (f) { fscanf(f, "%ld %ld", &a, &b); fclose(f); } fprintf(stderr, "frame %ld rss %.1f MB peak %.1f\n", frames, b * 4096 / 1048576.0, PeakKilobytes() / 1024.0); }
         all.push_back(ms);
         if (ms > 8.3) ++over;
         if (rt.framesPaintedInPart() > inPart)
@@ -262,7 +261,9 @@ int Idle(const Args& args) {
     }
     const int64_t paintedBefore = rt.framesPainted();
     const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = Seconds(CLOCK_MONOTONIC);
-    const int64_t frames = rt.Run(scene, static_cast<int64_t>(args.seconds * 60));
+    // A fixed wall time: a still screen may be stepped less often than 60 times a second.
+    const int64_t frames =
+        rt.Run(scene, -1, [&] { return Seconds(CLOCK_MONOTONIC) - wall0 >= args.seconds; });
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
     std::printf("idle_frames %lld\n", static_cast<long long>(frames));

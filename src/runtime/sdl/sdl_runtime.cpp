@@ -209,20 +209,32 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
     uint64_t last = SDL_GetPerformanceCounter();
     uint64_t deadline = last;
     int64_t frames = 0;
+    int quietFrames = 0;  // frames in a row that painted nothing
     float delta = 1.f / static_cast<float>(std::max(1, Time::targetFrameRate()));
     while (maxFrames < 0 || frames < maxFrames) {
         if (shouldQuit && shouldQuit()) break;
+        const int64_t paintedBefore = framesPainted_;
         if (!Frame(scene, delta)) break;
         ++frames;
+        quietFrames = framesPainted_ > paintedBefore ? 0 : quietFrames + 1;
 
         // Sleep until this frame's slot is over; with vsync the present has mostly waited already.
-        const int fps = std::max(1, Time::targetFrameRate());
+        // A screen that has stood still for a moment is looked at less often, but any input
+        // wakes it at once, and the first frame that paints brings the full rate back.
+        const bool idle = quietFrames >= kIdleAfterFrames;
+        const int fps = idle ? std::min(kIdleFrameRate, std::max(1, Time::targetFrameRate()))
+                             : std::max(1, Time::targetFrameRate());
         const uint64_t period = static_cast<uint64_t>(frequency / fps);
         deadline += period;
         uint64_t now = SDL_GetPerformanceCounter();
         if (now < deadline) {
             const double ms = static_cast<double>(deadline - now) * 1000.0 / frequency;
-            if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
+            if (idle) {
+                if (ms >= 1.0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1)
+                    deadline = SDL_GetPerformanceCounter();  // woken by input: step now
+            } else if (ms >= 1.0) {
+                SDL_Delay(static_cast<Uint32>(ms));
+            }
             now = SDL_GetPerformanceCounter();
         } else if (now - deadline > period) {
             deadline = now;  // fell behind: start the schedule again instead of rushing to catch up

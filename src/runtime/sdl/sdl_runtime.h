@@ -38,10 +38,15 @@ struct SdlRuntimeOptions {
 // without a display shows exactly what a window would.
 //
 // A frame whose draw list looks the same as the last one is not painted or presented again, a
-// frame where a few items changed repaints only the boxes around them, and frames are paced
-// with SDL_Delay, so an idle screen costs next to nothing.
+// frame where a few items changed repaints only the boxes around them, frames are paced with
+// SDL_Delay, and a screen that stands still is stepped less often, so it costs next to nothing.
 class SdlRuntime {
 public:
+    // After this many frames in a row that painted nothing, Run steps at kIdleFrameRate until a
+    // frame paints again or input comes.
+    static constexpr int kIdleAfterFrames = 10;
+    static constexpr int kIdleFrameRate = 20;
+
     static std::unique_ptr<SdlRuntime> Open(const SdlRuntimeOptions& options, std::string* error);
     ~SdlRuntime();
     SdlRuntime(const SdlRuntime&) = delete;
