@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/services/key_value_store.h"
-#include "platform/services/log.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
 
 namespace dl {
 
@@ -22,8 +22,9 @@ void AdsControl::OnCreate() {
     bannerView->Load(AdNetworkA::AdRequest{});
     bannerView->Show();
     AdNetworkB::Initialize(gameId, testMode);
-    options.resultCallback = [this, alive = Watch()](AdNetworkB::ShowResult result) {
-        if (!alive.expired()) HandleShowResult(result);
+    // The network outlives any component: its answer goes to the instance there is then.
+    options.resultCallback = [](AdNetworkB::ShowResult result) {
+        if (_instance) _instance->HandleShowResult(result);
     };
     // The game has one scene, so staying alive across scene loads needs nothing more.
 }

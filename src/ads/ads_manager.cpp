@@ -15,12 +15,14 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::OnStart() {
     // The status is not looked at: whatever it says, the three ads are requested.
-    AdNetworkA::Initialize([this, alive = Watch()](AdNetworkA::InitStatus) {
-        if (alive.expired()) return;
-        RequestBanner();
-        RequestInterstitial();
-        RequestRewardAds();
-        HideBanner();
+    // The network outlives any component: its answer goes to the instance there is then.
+    AdNetworkA::Initialize([](AdNetworkA::InitStatus) {
+        AdsManager* self = instance;
+        if (!self) return;
+        self->RequestBanner();
+        self->RequestInterstitial();
+        self->RequestRewardAds();
+        self->HideBanner();
     });
 }
 

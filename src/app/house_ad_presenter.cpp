@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "feedback/ui_animation.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
+#include "platform/services/log.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/log.h"
-#include "platform/core/node.h"
-#include "platform/services/system_services.h"
 #include "platform/ui/text.h"
-#include "platform/core/time.h"
 
 namespace dl {
 
@@ -129,8 +129,9 @@ void HouseAdPresenter::ShowRewardedVideo(const AdInfo& info, float seconds,
     ShowCountdown();
     // The video plays once it is on screen.
     if (videoAnim) {
-        videoAnim->DoShow({}, [this, alive = Watch()] {
-            if (!alive.expired() && videoOpen_ && !videoEnding_) videoPlaying_ = true;
+        // The slide is owned by the video's panel, a child of this presenter: it ends with it.
+        videoAnim->DoShow({}, [this] {
+            if (videoOpen_ && !videoEnding_) videoPlaying_ = true;
         });
     } else {
         videoPlaying_ = true;

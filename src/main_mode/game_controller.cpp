@@ -18,20 +18,21 @@
 #include "main_mode/lane.h"
 #include "main_mode/play_mode.h"
 #include "main_mode/rocket.h"
+#include "main_mode/round.h"
 #include "main_mode/score_notice.h"
 #include "main_mode/top_game_controller.h"
 #include "online/manager.h"
-#include "platform/ui/input_field.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/random.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
-#include "platform/services/random.h"
-#include "platform/core/scene.h"
-#include "platform/services/system_services.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -226,15 +227,20 @@ void GameController::EnableThenAutoHideCover() {
     if (!cover) return;
     cover->SetEnabled(true);
     Image* c = cover;
-    scene().delayed().After(RoundWatch(), kCoverTime, [c] { c->SetEnabled(false); });
+    CurrentRound().Delay(kCoverTime, [c] { c->SetEnabled(false); });
 }
 
 void GameController::EnableAndDonotHide() {
     if (cover) cover->SetEnabled(true);
 }
 
+void GameController::StartHighlight() {
+    CurrentRound().StartRoutine(DoHightLine());
+}
+
+// Runs on the round: a restart or a return home during the blink ends it, and that round asks
+// for no block.
 Routine GameController::DoHightLine() {
-    const LifetimeWatch round = RoundWatch();
     for (int c = 0; c < GameStatistic::timeHighlight; ++c) {
         for (Lane* lane : allLanes) {
             if (c % 2 == 0) {
@@ -244,8 +250,6 @@ Routine GameController::DoHightLine() {
             }
         }
         co_await WaitSeconds{kBlinkStep};
-        // A restart or a return home during the blink ends it: that round asks for no block.
-        if (round.expired()) co_return;
     }
     EnableThenAutoHideCover();
     onSpawnBlockAction.Invoke();
@@ -254,10 +258,22 @@ Routine GameController::DoHightLine() {
 // ---------------------------------------------------------------------------------------------
 // Round control
 
+Round& GameController::CurrentRound() {
+    if (!round_) round_ = &node().AddChild("Round").Add<Round>();
+    return *round_;
+}
+
+void GameController::EndRound() {
+    if (!round_) return;
+    scene().Destroy(round_->node());
+    round_ = nullptr;
+}
+
 void GameController::ClearBoard() {
     // Everything that waits for this round (delayed continuations, the warning, the coin-reward
-    // panel, a delayed spawn, an auto-hide of the cover) is bound to its lifetime.
-    round_ = Lifetime{};
+    // panel, a delayed spawn, an auto-hide of the cover, the blink, a sweep, a revive) is owned
+    // by the round and ends with it.
+    EndRound();
     for (Block* block : allBlocks) scene().Destroy(block->node());
     for (Lane* lane : allLanes)
         for (Block* block : lane->allBlocks) scene().Destroy(block->node());
@@ -348,7 +364,7 @@ void GameController::isAchivingCoin(bool value) {
     // Only a pending reward that is cleared resumes the round; clearing it twice (a claim after
     // the triple, say) must not spawn a second block.
     if (value || !was) return;
-    self->scene().delayed().After(self->RoundWatch(), 1, [self] { self->SpawnBlock(); });
+    self->CurrentRound().Delay(1, [self] { self->SpawnBlock(); });
     self->EnableThenAutoHideCover();
 }
 
@@ -609,12 +625,11 @@ void GameController::CompleteMergeStep(const std::shared_ptr<MergeStep>& step) {
     if (!main) return;
     if (!step->ableToMoveDown) {
         isShottingBlock = false;
-        // Bound to the main block: a block cleared by a restart takes its chain with it.
-        scene().delayed().After(
-            main->Watch(), GameStatistic::TimeBlockMove(0, blockSize, defaultSpeed), [this, main] {
-                specialCase = true;
-                GetBlockNeighboor(main);
-            });
+        // Owned by the main block: a block cleared by a restart takes its chain with it.
+        main->Delay(GameStatistic::TimeBlockMove(0, blockSize, defaultSpeed), [this, main] {
+            specialCase = true;
+            GetBlockNeighboor(main);
+        });
     } else {
         // The main block moves down into the place of the block it took in, and what rests on
         // it comes down with it. Renumbering the lane gives the main block its new row now.
@@ -668,15 +683,14 @@ void GameController::EndOfChain(Block* main) {
     if (startReward <= Block::Exponent(value)) {
         startReward = Block::Exponent(value) + 1;
         isAchivingCoin(true);
-        scene().delayed().After(RoundWatch(), kChainEndPause, [this, value] {
+        CurrentRound().Delay(kChainEndPause, [this, value] {
             CoinRewardController::DoShow(value);
             if (coinReward) coinReward->DoShow();
         });
     } else if (laneWith(kWarningLane)) {
         DoWarning();
     } else if (laneWith(kFullLane)) {
-        scene().delayed().After(RoundWatch(), kChainEndPause,
-                                [] { GameManager::actionOnReviveChance.Invoke(); });
+        CurrentRound().Delay(kChainEndPause, [] { GameManager::actionOnReviveChance.Invoke(); });
     } else if (!isAchivingCoin()) {
         EnableThenAutoHideCover();
         onSpawnBlockAction.Invoke();
@@ -687,7 +701,7 @@ void GameController::DoWarning() {
     if (gradientWarning) gradientWarning->SetActive(true);
     AudioManager::SoundAlertLoop(true);
     warning_ = true;
-    scene().delayed().After(RoundWatch(), kWarningTime, [this] {
+    CurrentRound().Delay(kWarningTime, [this] {
         if (gradientWarning) gradientWarning->SetActive(false);
         AudioManager::SoundAlertLoop(false);
         warning_ = false;
@@ -821,45 +835,42 @@ void GameController::DestroyColumn() {
     // The block in play waits while the sweep runs, so that nothing lands in the lane being
     // cleared and a chain never starts on blocks about to vanish.
     isSweeping = true;
-    const LifetimeWatch round = RoundWatch();
-    auto clear = [this, lane, round] {
-        if (round.expired()) return;
-        for (Block* block : std::vector<Block*>(lane->allBlocks)) {
-            SpawnMergeEffect(block);
-            std::erase(allBlocks, block);
-            scene().Destroy(block->node());
-        }
-        lane->allBlocks = {};
-        isSweeping = false;
-        ReAimFallingBlock();
-    };
-    if (!hamerColParticles.build) {
-        clear();
-        return;
+    Node* effect = nullptr;
+    if (hamerColParticles.build) {
+        effect = &scene().pool().Take(hamerColParticles, lane->node(), lane->node().position());
+        sweep_ = effect;
+        PlayEffects(*effect);
+        effect->SetActive(true);
+        effect->SetLocalPosition({0, -laneHeight / 2});
+        effect->SetLocalScale(0);
     }
-    Node& fx = scene().pool().Take(hamerColParticles, lane->node(), lane->node().position());
-    sweep_ = &fx;
-    PlayEffects(fx);
-    fx.SetActive(true);
-    fx.SetLocalPosition({0, -laneHeight / 2});
-    fx.SetLocalScale(0);
-    Node* effect = &fx;
+    CurrentRound().StartRoutine(SweepColumn(lane, effect));
+}
+
+// The sweep grows at the foot of the lane, runs up it, clears it and shrinks away. It runs on
+// the round, so a restart or a return home stops it (the round's end returns the effect).
+Routine GameController::SweepColumn(Lane* lane, Node* effect) {
+    constexpr float kStep = 0.25f;
     Tweens& tweens = scene().tweens();
-    tweens.Scale(fx, 1, 0.25f).OnComplete([this, effect, clear, round] {
-        if (round.expired()) return;
-        scene()
-            .tweens()
-            .MoveY(*effect, laneHeight / 2, 0.25f, Space::Local)
-            .OnComplete([this, effect, clear, round] {
-                if (round.expired()) return;
-                clear();
-                scene().tweens().Scale(*effect, 0, 0.25f).OnComplete([this, effect, round] {
-                    if (round.expired()) return;
-                    scene().pool().Return(*effect);
-                    if (sweep_ == effect) sweep_ = nullptr;
-                });
-            });
-    });
+    if (effect) {
+        tweens.Scale(*effect, 1, kStep);
+        co_await WaitSeconds{kStep};
+        tweens.MoveY(*effect, laneHeight / 2, kStep, Space::Local);
+        co_await WaitSeconds{kStep};
+    }
+    for (Block* block : std::vector<Block*>(lane->allBlocks)) {
+        SpawnMergeEffect(block);
+        std::erase(allBlocks, block);
+        scene().Destroy(block->node());
+    }
+    lane->allBlocks = {};
+    isSweeping = false;
+    ReAimFallingBlock();
+    if (!effect) co_return;
+    tweens.Scale(*effect, 0, kStep);
+    co_await WaitSeconds{kStep};
+    scene().pool().Return(*effect);
+    if (sweep_ == effect) sweep_ = nullptr;
 }
 
 void GameController::DestroyNumber(int32_t numToDestroy) {
@@ -875,28 +886,30 @@ void GameController::DestroyNumber(int32_t numToDestroy) {
 }
 
 void GameController::Remove3Line() {
-    const LifetimeWatch round = RoundWatch();
-    auto clear = [this, round] {
-        if (round.expired()) return;
-        AudioManager::CannonSound(false);
-        Disarm();
-        int32_t h = -1;
-        for (Block* block : allBlocks) h = std::max(h, block->id);
-        std::vector<Block*> hit;
-        for (Block* block : allBlocks)
-            if (h < 3 || block->id >= h - 2) hit.push_back(block);
-        for (Block* block : hit) RemovePlacedBlock(block, true);
-        ReAimFallingBlock();
-        scene().delayed().After(RoundWatch(), 1, [this] {
-            SpawnBlock();
-            EnableThenAutoHideCover();
-        });
-    };
+    CurrentRound().StartRoutine(ReviveClearance());
+}
+
+// The revive offer slides out, then the top three rows clear and the next block comes 1 s later.
+// It runs on the round: a restart or a return home meanwhile clears nothing of the next round.
+Routine GameController::ReviveClearance() {
     if (reviveChange) {
-        reviveChange->DoHide(clear);
-    } else {
-        clear();
+        auto hidden = std::make_shared<bool>(false);
+        reviveChange->DoHide([hidden] { *hidden = true; });
+        while (!*hidden) co_await NextFrame{};
     }
+    AudioManager::CannonSound(false);
+    Disarm();
+    int32_t h = -1;
+    for (Block* block : allBlocks) h = std::max(h, block->id);
+    std::vector<Block*> hit;
+    for (Block* block : allBlocks)
+        if (h < 3 || block->id >= h - 2) hit.push_back(block);
+    for (Block* block : hit) RemovePlacedBlock(block, true);
+    ReAimFallingBlock();
+    CurrentRound().Delay(1, [this] {
+        SpawnBlock();
+        EnableThenAutoHideCover();
+    });
 }
 
 void GameController::OnCancelChance() {

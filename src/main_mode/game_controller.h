@@ -12,7 +12,6 @@
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
 #include "platform/core/input.h"
-#include "platform/core/lifetime.h"
 #include "platform/core/prefab.h"
 #include "platform/core/routine.h"
 
@@ -26,6 +25,7 @@ class Image;
 class Lane;
 class Node;
 class Rocket;
+class Round;
 class Text;
 class TopGameController;
 class UIAnimation;
@@ -123,6 +123,8 @@ public:
     void EnableThenAutoHideCover();
     void EnableAndDonotHide();
     Routine DoHightLine();
+    // Starts the round's opening blink, owned by the round.
+    void StartHighlight();
     void Restart();
     void GoHome();
 
@@ -197,11 +199,13 @@ private:
     void ClearBoard();
     void InstallInputHooks();
     Lane* LaneOf(const Node& node) const;
-    // A lifetime that ends with the round: delayed calls and callbacks bound to it never reach
-    // the next round after a restart or a return home.
-    LifetimeWatch RoundWatch() const { return round_.Watch(); }
+    // The round under way, made when first needed. Its delayed steps and routines end with it.
+    Round& CurrentRound();
+    void EndRound();
+    Routine SweepColumn(Lane* lane, Node* effect);
+    Routine ReviveClearance();
 
-    Lifetime round_;
+    Round* round_ = nullptr;
     int32_t chainSteps_ = 0;
     int32_t roundMerges_ = 0;
     int32_t roundLongestChain_ = 0;

@@ -3,10 +3,10 @@
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/sprite_renderer.h"
 
 namespace dl {
@@ -65,7 +65,7 @@ void StartBtnController::OnTap() {
             if (classicModeObj) classicModeObj->SetPosition({0, 0});
             GameController* board =
                 classicModeObj ? classicModeObj->Get<GameController>() : GameController::instance;
-            if (board) StartRoutine(board->DoHightLine());
+            if (board) board->StartHighlight();
             break;
         }
         // The advance mode's start comes with its board.
