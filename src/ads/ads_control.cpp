@@ -35,7 +35,7 @@ void AdsControl::OnDestroy() {
 
 void AdsControl::RequestInterstitial() {
     interstitial = std::make_unique<AdNetworkA::InterstitialAd>(interstitialAdUnitId);
-    interstitial->closed.Subscribe([this] { RequestInterstitial(); });
+    interstitialClosed_ = interstitial->closed.Join([this] { RequestInterstitial(); });
     interstitial->Load(AdNetworkA::AdRequest{});
 }
 

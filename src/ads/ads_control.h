@@ -13,6 +13,7 @@
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -45,6 +46,7 @@ protected:
 private:
     void RequestInterstitial();
     void HandleShowResult(AdNetworkB::ShowResult result);
+    Subscription interstitialClosed_;
 };
 
 }  // namespace dl

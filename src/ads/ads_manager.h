@@ -5,13 +5,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ads/reward_type.h"
 #include "ad_networks/ad_network_a.h"
 #include "ad_networks/ad_network_a_banner_ad.h"
 #include "ad_networks/ad_network_a_interstitial_ad.h"
 #include "ad_networks/ad_network_a_rewarded_ad.h"
+#include "ads/reward_type.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -50,6 +52,9 @@ protected:
 
 private:
     void OnEarnedReward();
+    // Joined to the ad objects this manager holds; made again with each new ad object.
+    std::vector<Subscription> interstitialEvents_;
+    std::vector<Subscription> rewardedEvents_;
 };
 
 }  // namespace dl

@@ -24,15 +24,15 @@
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
 #include "panels/tutorial_controller.h"
+#include "platform/core/ease.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
-#include "platform/core/ease.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -93,9 +93,9 @@ void AuthorCannon(Node& board, GameController& gc) {
         n->SetLocalRotation(0);
     });
     // The event at the end of the shot.
-    anim.onStateEnd.Subscribe([&controller](const std::string& state) {
+    cannon.Keep(anim.onStateEnd.Join([&controller](const std::string& state) {
         if (state == "CannonShoot") controller.OnShootDone();
-    });
+    }));
     gc.cannonAnim = &anim;
     gc.topCannon = &muzzle;
     gc.leftPos = &kit::Box(board, "RocketCurve", {10, 10}, {-520, 500});
@@ -133,9 +133,9 @@ void AuthorHammer(Node& board, GameController& gc, const std::string& name,
         "Hide");
     anim.AddState("Hide", 0.3f, [n](float t) { n->SetLocalScale(1 - Evaluate(Ease::InQuad, t)); });
     // The event at the end of the strike.
-    anim.onStateEnd.Subscribe([&controller](const std::string& state) {
+    hammer.Keep(anim.onStateEnd.Join([&controller](const std::string& state) {
         if (state == "hammerAnim") controller.OnHammerDone();
-    });
+    }));
     if (column) {
         gc.hammerCol = &anim;
     } else {
@@ -320,9 +320,9 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
     help.Add<ButtonBase>();
     kit::Picture(help, "Icon", "icons/help.svg", {60, 60}, {-140, 4});
     kit::OutlinedLabel(help, "Caption", "How to play", 48, {300, 90}, {36, 4});
-    helpButton.onClick.Subscribe([&tutorial] {
+    tutorial.node().Keep(helpButton.onClick.Join([&tutorial] {
         if (tutorial.uiAnim) tutorial.uiAnim->DoShow();
-    });
+    }));
 
     StartBtnController& start = root.Add<StartBtnController>();
     start.classicModeObj = &board;

@@ -8,9 +8,9 @@
 #include "main_mode/despawn.h"
 #include "main_mode/rocket.h"
 #include "main_mode/score_notice.h"
+#include "platform/core/node.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/trail.h"
@@ -165,9 +165,9 @@ Prefab ScoreNoticePrefab() {
                     label->color.a = t < 0.45f ? 1.f : 1.f - (t - 0.45f) / 0.55f;
                     label->outlineColor.a = outline * label->color.a;
                 });
-                fade.onStateEnd.Subscribe([&notice](const std::string& state) {
+                root.Keep(fade.onStateEnd.Join([&notice](const std::string& state) {
                     if (state == "Fade") notice.OnDone();
-                });
+                }));
             }};
 }
 

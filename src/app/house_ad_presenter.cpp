@@ -21,19 +21,14 @@ constexpr float kCanvasHalfHeight = 960;
 void HouseAdPresenter::OnCreate() {
     AdPresenter::SetCurrent(this, Watch());
     if (interstitialCloseBtn)
-        interstitialCloseBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) CloseInterstitial();
-        });
+        onInterstitialClose_ = interstitialCloseBtn->onClick.Join([this] { CloseInterstitial(); });
     if (interstitialActionBtn)
-        interstitialActionBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (alive.expired() || !interstitialOpen_ || interstitialClosing_) return;
+        onInterstitialAction_ = interstitialActionBtn->onClick.Join([this] {
+            if (!interstitialOpen_ || interstitialClosing_) return;
             if (!openUrl_.empty()) SystemServices::OpenUrl(openUrl_);
             if (onClicked_) onClicked_();
         });
-    if (videoCloseBtn)
-        videoCloseBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnVideoClose();
-        });
+    if (videoCloseBtn) onVideoClose_ = videoCloseBtn->onClick.Join([this] { OnVideoClose(); });
     if (banner) banner->SetActive(false);
     if (videoStage) stageBase_ = videoStage->anchoredPosition();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -27,6 +28,9 @@ public:
 protected:
     // Screen controllers with their own creation step call this first.
     void OnCreate() override;
+
+private:
+    Subscription onClose_;
 };
 
 }  // namespace dl

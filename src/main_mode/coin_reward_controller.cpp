@@ -6,9 +6,9 @@
 #include "main_mode/block.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -20,14 +20,8 @@ constexpr Color kUnavailable{0.62f, 0.62f, 0.68f, 0.75f};
 void CoinRewardController::OnCreate() {
     ScreenBase::OnCreate();
     instance = this;
-    if (claimBtn)
-        claimBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnClaim();
-        });
-    if (x3RewardBtn)
-        x3RewardBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnTriple();
-        });
+    if (claimBtn) onClaim_ = claimBtn->onClick.Join([this] { OnClaim(); });
+    if (x3RewardBtn) onTriple_ = x3RewardBtn->onClick.Join([this] { OnTriple(); });
 }
 
 void CoinRewardController::OnDestroy() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "feedback/screen_base.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -40,6 +41,10 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+
+private:
+    Subscription onClaim_;
+    Subscription onTriple_;
 };
 
 }  // namespace dl

@@ -48,7 +48,9 @@ protected:
 
 private:
     void OnChainEnd();
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    Subscription onReviveChance_;
+    Subscription onGameOver_;
+    Subscription onCombo_;
     DelayedCallId hideCall_ = 0;
 };
 

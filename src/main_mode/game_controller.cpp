@@ -52,12 +52,6 @@ void PlayEffects(Node& effect) {
     }
 }
 
-template <typename... Args>
-void Track(std::vector<std::function<void()>>& out, Event<Args...>& event,
-           typename Event<Args...>::Handler handler) {
-    const auto id = event.Subscribe(std::move(handler));
-    out.push_back([&event, id] { event.Unsubscribe(id); });
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -69,8 +63,6 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnDestroy() {
-    for (auto& unsubscribe : unsubscribe_) unsubscribe();
-    unsubscribe_.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -104,39 +96,39 @@ void GameController::OnStart() {
     NextBlock();
     StartEvent();
     ChangeButton(true);
-    Track(unsubscribe_, onSpawnBlockAction, [this] {
+    joined_.push_back(onSpawnBlockAction.Join([this] {
         if (!isShottingBlock) SpawnBlock();
-    });
-    Track(unsubscribe_, onTriggerVibration,
-          [] { SystemServices::Vibrate(static_cast<int>(GameStatistic::timeVibration)); });
-    Track(unsubscribe_, GameStatistic::actionOnBestScoreChange, [this] {
+    }));
+    joined_.push_back(onTriggerVibration.Join(
+        [] { SystemServices::Vibrate(static_cast<int>(GameStatistic::timeVibration)); }));
+    joined_.push_back(GameStatistic::actionOnBestScoreChange.Join([this] {
         if (bestScoreTxt) bestScoreTxt->text = std::to_string(GameStatistic::BestScore());
-    });
-    Track(unsubscribe_, GameStatistic::actionOnScoreChange, [this] {
+    }));
+    joined_.push_back(GameStatistic::actionOnScoreChange.Join([this] {
         if (scoreTxt) scoreTxt->text = "Score: " + std::to_string(GameStatistic::CurrScore());
-    });
-    Track(unsubscribe_, GameStatistic::actionOnCoinsChange, [this] {
+    }));
+    joined_.push_back(GameStatistic::actionOnCoinsChange.Join([this] {
         if (coinsTxt) coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
-    });
+    }));
     GameStatistic::BestScore(GameStatistic::BestScore());
     GameStatistic::CurrCoins(GameStatistic::CurrCoins());
     GameStatistic::CurrScore(GameStatistic::CurrScore());
-    Track(unsubscribe_, GameManager::actionOnResartGame, [this] {
+    joined_.push_back(GameManager::actionOnResartGame.Join([this] {
         if (PlayMode::mode == PlayMode::kMain) Restart();
-    });
-    Track(unsubscribe_, GameManager::actionOnGoHome, [this] { GoHome(); });
-    Track(unsubscribe_, GameManager::actionOnPrePlay, [this] {
+    }));
+    joined_.push_back(GameManager::actionOnGoHome.Join([this] { GoHome(); }));
+    joined_.push_back(GameManager::actionOnPrePlay.Join([this] {
         if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
-    });
-    Track(unsubscribe_, actionOnCannonShot, [this] { OnCannoDone(); });
+    }));
+    joined_.push_back(actionOnCannonShot.Join([this] { OnCannoDone(); }));
     if (CannonController* cannon = CannonController::instance)
-        Track(unsubscribe_, cannon->onShot, [this] {
+        joined_.push_back(cannon->onShot.Join([this] {
             Block* target = blockToDestroy.get();
             UseRocket(target ? &target->node() : nullptr);
-        });
-    Track(unsubscribe_, Manager::ActionOnLoginDone,
-          [] { GameStatistic::BestScore(GameStatistic::BestScore()); });
-    Track(unsubscribe_, scene().onKeyDown, [this](Key key) { OnKey(key); });
+        }));
+    joined_.push_back(Manager::ActionOnLoginDone.Join(
+        [] { GameStatistic::BestScore(GameStatistic::BestScore()); }));
+    joined_.push_back(scene().onKeyDown.Join([this](Key key) { OnKey(key); }));
 }
 
 void GameController::SetLaneIndex() {
@@ -194,25 +186,22 @@ void GameController::StartEvent() {
     if (pauseBtn) {
         // There is only something to pause into when the pause panel exists.
         pauseBtn->node().SetActive(pauseAnim != nullptr);
-        pauseBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (alive.expired()) return;
+        joined_.push_back(pauseBtn->onClick.Join([this] {
             isGamePause = true;
             if (pauseAnim) pauseAnim->DoShow();
-        });
+        }));
     }
     if (cannonPriceTxt) cannonPriceTxt->text = std::to_string(GameStatistic::cannonPrice);
     if (hammerColTxt) hammerColTxt->text = std::to_string(GameStatistic::hammerColPrice);
     if (hammerNumsTxt) hammerNumsTxt->text = std::to_string(GameStatistic::hammerNumsPrice);
     auto wire = [this](Button* button, int32_t type, int32_t price) {
         if (!button) return;
-        button->onClick.Subscribe([this, type, price, alive = Watch()] {
-            if (!alive.expired()) OnItemButton(type, price);
-        });
+        joined_.push_back(button->onClick.Join([this, type, price] { OnItemButton(type, price); }));
     };
     wire(rocketBtn, 1, GameStatistic::cannonPrice);
     wire(removeColumnBtn, 2, GameStatistic::hammerColPrice);
     wire(remove3LineBtn, 3, GameStatistic::hammerNumsPrice);
-    Track(unsubscribe_, actionOnBlockMoveDone, [this] { OnBlockMoveDone(); });
+    joined_.push_back(actionOnBlockMoveDone.Join([this] { OnBlockMoveDone(); }));
 }
 
 void GameController::ChangeButton(bool value) {

@@ -210,8 +210,8 @@ private:
     int32_t roundMerges_ = 0;
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;
-    Node* sweep_ = nullptr;  // the column sweep under way
-    std::vector<std::function<void()>> unsubscribe_;
+    Node* sweep_ = nullptr;             // the column sweep under way
+    std::vector<Subscription> joined_;  // the game events, the keys and the buttons
 };
 
 }  // namespace dl

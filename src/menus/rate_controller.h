@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
+#include "platform/core/event.h"
 #include "platform/core/geometry.h"
 
 namespace dl {
@@ -53,6 +54,9 @@ private:
     void PaintRateNow(Color color);
 
     bool confirming_ = false;  // between a confirm and the end of the slide-out
+
+private:
+    Subscription onRateNow_;
 };
 
 }  // namespace dl

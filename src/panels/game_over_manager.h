@@ -75,7 +75,7 @@ private:
 
     bool leaving_ = false;  // home or retry pressed; the panel is sliding out
     bool countingUp_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

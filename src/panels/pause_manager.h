@@ -2,6 +2,7 @@
 // The pause panel: resume, restart, return home and the sound-effects switch over a paused round.
 
 #include <string>
+#include <vector>
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
@@ -47,7 +48,8 @@ private:
     // Resume, restart or home was pressed and the panel is sliding out: a second press waits
     // for the next pause, so a round is never restarted twice.
     bool leaving_ = false;
-    Event<>::Id soundChange_ = 0;
+    Subscription soundChange_;
+    std::vector<Subscription> buttons_;
 };
 
 }  // namespace dl

@@ -12,9 +12,9 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -26,17 +26,13 @@ void ReviveManager::OnCreate() {
 }
 
 void ReviveManager::OnDestroy() {
-    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
-    subscriptions_.clear();
     StopCountdown();
     if (instance == this) instance = nullptr;
 }
 
 void ReviveManager::OnStart() {
     StartEvent();
-    auto join = [this](Event<>& event, auto handler) {
-        subscriptions_.push_back({&event, event.Subscribe(handler)});
-    };
+    auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnReviveChance, [this] { OnReviveChance(); });
     join(GameStatistic::actionOnScoreChange, [this] { ShowScore(); });
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
@@ -48,9 +44,7 @@ void ReviveManager::OnStart() {
 void ReviveManager::StartEvent() {
     auto wire = [this](Button* button, void (ReviveManager::*action)()) {
         if (!button) return;
-        button->onClick.Subscribe([this, action, alive = Watch()] {
-            if (!alive.expired()) (this->*action)();
-        });
+        joined_.push_back(button->onClick.Join([this, action] { (this->*action)(); }));
     };
     wire(reviveCoinsBtn, &ReviveManager::OnReviveCoins);
     wire(reviveAdsBtn, &ReviveManager::OnReviveAds);

@@ -77,7 +77,7 @@ private:
     void ShowBestScore();
 
     bool offering_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

@@ -17,20 +17,15 @@ void StartBtnController::OnCreate() {
 }
 
 void StartBtnController::OnDestroy() {
-    GameManager::actionOnGoHome.Unsubscribe(goHome_);
-    GameManager::actionOnResartGame.Unsubscribe(restart_);
     if (instance == this) instance = nullptr;
 }
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
-    if (tapToPlayBtn)
-        tapToPlayBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnTap();
-        });
-    goHome_ = GameManager::actionOnGoHome.Subscribe([this] { OnGoHome(); });
+    if (tapToPlayBtn) onTap_ = tapToPlayBtn->onClick.Join([this] { OnTap(); });
+    goHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
     // A restarted main-mode round waits behind this button again and starts with the same tap.
-    restart_ = GameManager::actionOnResartGame.Subscribe([this] {
+    restart_ = GameManager::actionOnResartGame.Join([this] {
         if (PlayMode::mode == PlayMode::kMain) ActiveBtn();
     });
 }

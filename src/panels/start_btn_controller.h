@@ -45,8 +45,9 @@ protected:
 
 private:
     void OnGoHome();
-    Event<>::Id goHome_ = 0;
-    Event<>::Id restart_ = 0;
+    Subscription onTap_;
+    Subscription goHome_;
+    Subscription restart_;
 };
 
 }  // namespace dl

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ad_networks/ad_network_b.h"
 #include "ads/ads_control.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_reset.h"
@@ -17,12 +18,11 @@
 #include "main_mode/coin_reward_controller.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/main_mode_reset.h"
-#include "ad_networks/ad_network_b.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
@@ -74,7 +74,7 @@ TEST_F(HouseAdsTest, AnOpenInterstitialIsDrawnOverEverythingAndTakesEveryTouchUn
     buttonNode.MakeRect({1080, 1920});
     buttonNode.Add<Image>();
     int clicks = 0;
-    buttonNode.Add<Button>().onClick.Subscribe([&] { ++clicks; });
+    const Subscription joined = buttonNode.Add<Button>().onClick.Join([&] { ++clicks; });
     Build();
 
     ads.kestrelAds->ShowInterstitialAd();
