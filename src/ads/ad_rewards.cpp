@@ -29,11 +29,4 @@ int AdRewards::Mode() {
     return currentMode ? currentMode() : 0;
 }
 
-void AdRewards::ResetStatics() {
-    grantBonusCoins = {};
-    grantRevive = {};
-    continueAdvance = {};
-    currentMode = {};
-}
-
 }  // namespace dl

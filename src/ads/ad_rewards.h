@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "platform/core/class_wide.h"
+
 namespace dl {
 
 class AdRewards {
@@ -26,7 +28,13 @@ public:
     static void ContinueAdvance();
     static int Mode();  // 0 (the mode at launch) while no hook is installed
 
-    static void ResetStatics();
+private:
+    static inline ClassWideReset reset_{[] {
+        grantBonusCoins = {};
+        grantRevive = {};
+        continueAdvance = {};
+        currentMode = {};
+    }};
 };
 
 }  // namespace dl

@@ -10,12 +10,12 @@
 namespace dl {
 
 void AdsControl::OnCreate() {
-    if (_instance && _instance != this) {
+    if (HadPrevious()) {
         // One is kept for the whole run; a second copy removes itself.
+        GiveBack();
         scene().Destroy(node());
         return;
     }
-    _instance = this;
     RequestInterstitial();
     bannerView = std::make_unique<AdNetworkA::BannerAd>(
         bannerAdUnitId, AdNetworkA::AdSize::FullWidth, AdNetworkA::AdPosition::Bottom);
@@ -29,9 +29,7 @@ void AdsControl::OnCreate() {
     // The game has one scene, so staying alive across scene loads needs nothing more.
 }
 
-void AdsControl::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void AdsControl::OnDestroy() {}
 
 void AdsControl::RequestInterstitial() {
     interstitial = std::make_unique<AdNetworkA::InterstitialAd>(interstitialAdUnitId);

@@ -5,13 +5,9 @@
 
 namespace dl {
 
-void AdsManager::OnCreate() {
-    instance = this;
-}
+void AdsManager::OnCreate() {}
 
-void AdsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void AdsManager::OnDestroy() {}
 
 void AdsManager::OnStart() {
     // The status is not looked at: whatever it says, the three ads are requested.

@@ -14,13 +14,12 @@
 #include "ads/reward_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
-class AdsManager : public Behaviour {
+class AdsManager : public Behaviour, public SingleInstance<AdsManager> {
 public:
-    static inline AdsManager* instance = nullptr;
-
     std::unique_ptr<AdNetworkA::BannerAd> bannerView;
     std::unique_ptr<AdNetworkA::InterstitialAd>
         interstitial;                                   // replaced by each RequestInterstitial

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_b.h"
 #include "ads/ad_rewards.h"
 #include "ads/ads_control.h"
 #include "ads/ads_manager.h"
@@ -17,12 +19,10 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/revive_manager.h"
-#include "ad_networks/ad_network_a.h"
-#include "ad_networks/ad_network_b.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -150,7 +150,7 @@ void InstallAdHooks() {
     AdRewards::continueAdvance = [] {
         if (ReviveManager::instance) ReviveManager::instance->AdvanceContinue();
     };
-    AdRewards::currentMode = [] { return PlayMode::mode; };
+    AdRewards::currentMode = [] { return PlayMode::mode.get(); };
     CoinRewardController::isRewardAdsLoaded = [] {
         return AdsManager::instance && AdsManager::instance->IsRewardAdsLoaded();
     };

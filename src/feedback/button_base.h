@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/class_wide.h"
 #include "platform/core/delayed_calls.h"
 #include "platform/core/pointer_handler.h"
 
@@ -41,6 +42,7 @@ public:
     static inline std::function<void(Node&)> onLaneUp;
     static inline std::function<void(Node&)> onBlockUp;
     static void ResetHooks();
+    static inline ClassWideReset hooksReset{[] { ResetHooks(); }};
 
     bool isHightLight = false;     // whether the shine strip is shown
     bool ignoreSound = false;      // a press plays no click

@@ -21,6 +21,10 @@ class ScreenBase : public Behaviour {
 public:
     static inline std::function<bool()> isAchivingCoin;
     static inline std::function<void()> clearCoinReward;
+    static inline ClassWideReset hooksReset{[] {
+        isAchivingCoin = {};
+        clearCoinReward = {};
+    }};
 
     UIAnimation* uiAnim = nullptr;  // the UIAnimation on the same node, found at creation
     Button* closeButton = nullptr;  // optional, authored

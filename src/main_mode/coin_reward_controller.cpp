@@ -19,14 +19,11 @@ constexpr Color kUnavailable{0.62f, 0.62f, 0.68f, 0.75f};
 
 void CoinRewardController::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
     if (claimBtn) onClaim_ = claimBtn->onClick.Join([this] { OnClaim(); });
     if (x3RewardBtn) onTriple_ = x3RewardBtn->onClick.Join([this] { OnTriple(); });
 }
 
-void CoinRewardController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void CoinRewardController::OnDestroy() {}
 
 int32_t CoinRewardController::CoinsFor(int32_t point) {
     return Block::Exponent(point) * 5;
@@ -74,12 +71,6 @@ void CoinRewardController::OnTriple() {
     GameStatistic::CurrCoins(
         GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus * 3));
     if (showBonusVideo) showBonusVideo();
-}
-
-void CoinRewardController::ResetStatics() {
-    instance = nullptr;
-    isRewardAdsLoaded = {};
-    showBonusVideo = {};
 }
 
 }  // namespace dl

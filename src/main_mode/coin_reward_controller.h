@@ -7,20 +7,23 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
 class Button;
 class Text;
 
-class CoinRewardController : public ScreenBase {
+class CoinRewardController : public ScreenBase, public SingleInstance<CoinRewardController> {
 public:
-    static inline CoinRewardController* instance = nullptr;
-
     // The rewarded videos belong to the ads layer, which installs these: whether network A has a
     // rewarded video loaded, and showing network B's video with the bonus-coins reward.
     static inline std::function<bool()> isRewardAdsLoaded;
     static inline std::function<void()> showBonusVideo;
+    static inline ClassWideReset hooksReset{[] {
+        isRewardAdsLoaded = {};
+        showBonusVideo = {};
+    }};
 
     Text* line1 = nullptr;
     Text* line2 = nullptr;
@@ -35,8 +38,6 @@ public:
 
     void OnClaim();
     void OnTriple();
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;

@@ -12,9 +12,7 @@
 
 namespace dl {
 
-void ComboController::OnCreate() {
-    instance = this;
-}
+void ComboController::OnCreate() {}
 
 void ComboController::OnStart() {
     DoHide();
@@ -23,9 +21,7 @@ void ComboController::OnStart() {
     onCombo_ = OnCombo.Join([this] { OnChainEnd(); });
 }
 
-void ComboController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void ComboController::OnDestroy() {}
 
 int ComboController::Combo() {
     return instance ? instance->currentCombo : 0;
@@ -92,11 +88,6 @@ void ComboController::DoHide() {
     comboImg->SetEnabled(false);
     if (comboTxt) comboTxt->SetEnabled(false);
     comboImg->node().SetLocalScale(0);
-}
-
-void ComboController::ResetStatics() {
-    instance = nullptr;
-    OnCombo.Clear();
 }
 
 }  // namespace dl

@@ -58,19 +58,16 @@ void PlayEffects(Node& effect) {
 // Creation and scene start
 
 void GameController::OnCreate() {
-    instance = this;
     InstallInputHooks();
 }
 
-void GameController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameController::OnDestroy() {}
 
 void GameController::InstallInputHooks() {
     ButtonBase::isLane = [](Node& n) { return n.Get<Lane>() != nullptr; };
     ButtonBase::isPlacedBlock = [](Node& n) { return n.Get<Block>() != nullptr; };
     ButtonBase::hasCurrentSpawning = [] { return currentSpawning != nullptr; };
-    ButtonBase::preUseItem = [] { return preUseItem; };
+    ButtonBase::preUseItem = [] { return preUseItem.get(); };
     ButtonBase::onLaneDown = [](Node& n) {
         if (instance)
             if (Lane* lane = n.Get<Lane>()) instance->OnLanePointerDown(*lane);
@@ -904,23 +901,6 @@ Routine GameController::ReviveClearance() {
 void GameController::OnCancelChance() {
     GameManager::actionOnGameOver.Invoke();
     if (reviveChange) reviveChange->DoHide();
-}
-
-void GameController::ResetStatics() {
-    instance = nullptr;
-    onSpawnBlockAction.Clear();
-    onTriggerVibration.Clear();
-    isShottingBlock = false;
-    currentSpawning = nullptr;
-    blockSize = laneHeight = defaultSpeed = 0;
-    isGamePause = false;
-    preUseItem = false;
-    isSweeping = false;
-    actionOnBlockMoveDone.Clear();
-    blockToDestroy = nullptr;
-    colToDestroy = 0;
-    numberToDestroy = 0;
-    actionOnCannonShot.Clear();
 }
 
 }  // namespace dl

@@ -14,6 +14,7 @@
 #include "platform/core/input.h"
 #include "platform/core/prefab.h"
 #include "platform/core/routine.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -30,27 +31,27 @@ class Text;
 class TopGameController;
 class UIAnimation;
 
-class GameController : public Behaviour {
+class GameController : public Behaviour, public SingleInstance<GameController> {
 public:
     // Class-wide state.
-    static inline GameController* instance = nullptr;
-    static inline Event<> onSpawnBlockAction;  // asks for the next block
-    static inline Event<> onTriggerVibration;  // once per merge step
-    static inline bool isShottingBlock = false;
-    static inline Block* currentSpawning =
-        nullptr;  // growing in or falling; null between landing and spawn
-    static inline float blockSize = 0;
-    static inline float laneHeight = 0;
-    static inline float defaultSpeed = 0;
-    static inline bool isGamePause = false;
-    static inline bool preUseItem = false;
-    static inline Event<> actionOnBlockMoveDone;
+    static inline ClassWideEvent<> onSpawnBlockAction;  // asks for the next block
+    static inline ClassWideEvent<> onTriggerVibration;  // once per merge step
+    static inline ClassWide<bool> isShottingBlock{false};
+    // Growing in or falling; null between landing and spawn.
+    static inline ClassWide<Block*> currentSpawning{nullptr};
+    static inline ClassWide<float> blockSize{0};
+    static inline ClassWide<float> laneHeight{0};
+    static inline ClassWide<float> defaultSpeed{0};
+    static inline ClassWide<bool> isGamePause{false};
+    static inline ClassWide<bool> preUseItem{false};
+    static inline ClassWideEvent<> actionOnBlockMoveDone;
     static inline LiveRef<Block> blockToDestroy;
-    static inline int32_t colToDestroy = 0;
-    static inline int32_t numberToDestroy = 0;
-    static inline Event<> actionOnCannonShot;
+    static inline ClassWideReset blockToDestroyReset{[] { blockToDestroy = LiveRef<Block>{}; }};
+    static inline ClassWide<int32_t> colToDestroy{0};
+    static inline ClassWide<int32_t> numberToDestroy{0};
+    static inline ClassWideEvent<> actionOnCannonShot;
     // The column hammer's sweep is running: the block in play waits until the column is clear.
-    static inline bool isSweeping = false;
+    static inline ClassWide<bool> isSweeping{false};
 
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     static bool isAchivingCoin();
@@ -173,8 +174,6 @@ public:
     // Statistics of the round for the play bot and tests: merge steps and the longest chain.
     int32_t roundMerges() const { return roundMerges_; }
     int32_t roundLongestChain() const { return roundLongestChain_; }
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;

@@ -35,12 +35,9 @@ void RateController::DoShowRate() {
 
 void RateController::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void RateController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void RateController::OnDestroy() {}
 
 void RateController::OnStart() {
     for (size_t i = 0; i < starsBtn.size(); ++i)

@@ -28,12 +28,9 @@ void ShowInterstitial() {
 
 void GameOverManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void GameOverManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameOverManager::OnDestroy() {}
 
 void GameOverManager::OnStart() {
     auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
@@ -165,11 +162,6 @@ void GameOverManager::ShowConfetti(bool show) {
     if (!show) return;
     confetti.SetActive(true);
     particleConfienti->Play();
-}
-
-void GameOverManager::ResetStatics() {
-    instance = nullptr;
-    leaderboardScores = {};
 }
 
 }  // namespace dl

@@ -16,12 +16,9 @@ namespace dl {
 
 void PauseManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void PauseManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PauseManager::OnDestroy() {}
 
 void PauseManager::OnStart() {
     auto wire = [this](Button* button, void (PauseManager::*action)()) {
@@ -92,10 +89,6 @@ void PauseManager::OnHome() {
         leaving_ = false;
     }
     GameManager::actionOnGoHome.Invoke();
-}
-
-void PauseManager::ResetStatics() {
-    instance = nullptr;
 }
 
 }  // namespace dl

@@ -6,6 +6,7 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -13,10 +14,8 @@ class Button;
 class Image;
 class Text;
 
-class PauseManager : public ScreenBase {
+class PauseManager : public ScreenBase, public SingleInstance<PauseManager> {
 public:
-    static inline PauseManager* instance = nullptr;
-
     Button* resumBtn = nullptr;
     Button* restartBtn = nullptr;
     Button* homeBtn = nullptr;
@@ -36,8 +35,6 @@ public:
     void OnRestart();
     void OnHome();
     void OnSound();
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;

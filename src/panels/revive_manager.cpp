@@ -22,12 +22,10 @@ namespace dl {
 
 void ReviveManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
 void ReviveManager::OnDestroy() {
     StopCountdown();
-    if (instance == this) instance = nullptr;
 }
 
 void ReviveManager::OnStart() {
@@ -191,10 +189,6 @@ void ReviveManager::ShowBestScore() {
         default:
             break;
     }
-}
-
-void ReviveManager::ResetStatics() {
-    instance = nullptr;
 }
 
 }  // namespace dl

@@ -8,6 +8,7 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -18,10 +19,8 @@ class Text;
 // The price doubles with every offer of a round (200, 400, 800, ...); only the first offer's
 // video revives, later ones grant coins. reviveTime counts offers and goes back to 0 only when
 // an offer ends in a game over, so a revive keeps it.
-class ReviveManager : public ScreenBase {
+class ReviveManager : public ScreenBase, public SingleInstance<ReviveManager> {
 public:
-    static inline ReviveManager* instance = nullptr;
-
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     Text* coinTxt = nullptr;
@@ -61,8 +60,6 @@ public:
     void OnReviveVideoWatched();
     // The continuation of an advance-mode round after a paid or watched revive.
     void AdvanceContinue();
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;

@@ -12,13 +12,10 @@
 namespace dl {
 
 void StartBtnController::OnCreate() {
-    instance = this;
     tapToPlayBtn = node().Get<Button>();
 }
 
-void StartBtnController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void StartBtnController::OnDestroy() {}
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
@@ -73,11 +70,6 @@ void StartBtnController::OnGoHome() {
     ActiveBtn();
     if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
     SetAdvanceSortingOrder(-1);
-}
-
-void StartBtnController::ResetStatics() {
-    instance = nullptr;
-    isBoardCreated = 0;
 }
 
 }  // namespace dl

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "ads/ad_rewards.h"
-#include "ads/ads_control.h"
-#include "ads/ads_manager.h"
-#include "ads/ads_reset.h"
-#include "ads/kestrel_ads_initialize.h"
 #include "ad_networks/ad_network_a.h"
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
-#include "platform/services/key_value_store.h"
-#include "platform/core/node.h"
 #include "ad_networks/recording_ad_presenter.h"
+#include "ads/ad_rewards.h"
+#include "ads/ads_control.h"
+#include "ads/ads_manager.h"
+#include "ads/kestrel_ads_initialize.h"
+#include "platform/core/class_wide.h"
+#include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::test {
@@ -46,7 +46,7 @@ protected:
         AdRewards::currentMode = [this] { return mode; };
     }
     void TearDown() override {
-        ResetAdsStatics();
+        ClassWideState::ResetAll();
         KeyValueStore::SetCurrent(nullptr);
     }
 

@@ -10,14 +10,12 @@
 #include "ad_networks/ad_network_b.h"
 #include "ads/ads_control.h"
 #include "ads/ads_manager.h"
-#include "ads/ads_reset.h"
 #include "ads/kestrel_ads_initialize.h"
 #include "app/build_ads.h"
 #include "app/house_ad_presenter.h"
-#include "feedback/feedback_reset.h"
 #include "main_mode/coin_reward_controller.h"
 #include "main_mode/game_statistic.h"
-#include "main_mode/main_mode_reset.h"
+#include "platform/core/class_wide.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
@@ -40,9 +38,7 @@ protected:
                                "https://games.test/bubbles"};
     }
     void TearDown() override {
-        ResetAdsStatics();
-        ResetMainModeStatics();
-        ResetFeedbackStatics();
+        ClassWideState::ResetAll();
         KeyValueStore::SetCurrent(nullptr);
     }
     void Build() {

@@ -13,7 +13,6 @@
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
 #include "ad_networks/recording_ad_presenter.h"
-#include "ads/ads_reset.h"
 #include "ads/kestrel_ads_initialize.h"
 #include "app/build_ads.h"
 #include "app/build_menus_rating.h"
@@ -30,6 +29,7 @@
 #include "panels/game_over_manager.h"
 #include "panels/pause_manager.h"
 #include "panels/revive_manager.h"
+#include "platform/core/class_wide.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
@@ -90,7 +90,6 @@ protected:
         runtime.reset();
         scene.reset();
         ResetClassWideState();
-        ResetAdsStatics();
         AdNetworkB::Shutdown();
     }
 
