@@ -11,6 +11,7 @@
 #include "app/scene_builder.h"
 #include "app/screens.h"
 #include "feedback/button_base.h"
+#include "feedback/screen_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/bezier_curve.h"
 #include "main_mode/block.h"
@@ -21,6 +22,7 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/hammer_controller.h"
 #include "main_mode/lane.h"
+#include "main_mode/lane_touch.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
 #include "panels/tutorial_controller.h"
@@ -270,7 +272,7 @@ void AuthorLanes(Node& board, GameController& gc) {
         lane.defaultColor = palette::ToColor(palette::laneDefault);
         lane.hightLineColor = palette::ToColor(palette::laneHighlight);
         lane.laneImg = &image;
-        laneNode.Add<ButtonBase>();
+        laneNode.Add<LaneTouch>();
         gc.allLanes.push_back(&lane);
     }
     for (size_t i = 0; i < gc.allLanes.size(); ++i) {
@@ -347,6 +349,8 @@ void BuildBoard(Scene& scene, const AppConfig&, SceneLayout& layout) {
     board.rect().pivot = {0.5f, 0.5f + kHighOffset / (kBlock * kRowCount)};
     board.SetAnchoredPosition({0, 0});
     GameController& gc = board.Add<GameController>();
+    // A screen's close button clears a pending coin reward of this board.
+    ScreenBase::coinRewardGate = &gc;
 
     AuthorLanes(board, gc);
     gc.backgroundRect = layout.boardBackground;

@@ -5,6 +5,7 @@
 #include "app/palette.h"
 #include "feedback/button_base.h"
 #include "main_mode/block.h"
+#include "main_mode/block_touch.h"
 #include "main_mode/despawn.h"
 #include "main_mode/rocket.h"
 #include "main_mode/score_notice.h"
@@ -75,7 +76,7 @@ Prefab BlockPrefab(const std::vector<Color>& colors) {
                 Trail& trail = root.Add<Trail>();
                 trail.width = 0.9f;
                 trail.time = 0.15f;
-                root.Add<ButtonBase>();
+                root.Add<BlockTouch>();
 
                 block.rectTransform = &root;
                 block.numTxt = &number;

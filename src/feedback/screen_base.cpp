@@ -11,7 +11,8 @@ void ScreenBase::OnCreate() {
     if (!closeButton) return;
     onClose_ = closeButton->onClick.Join([this] {
         if (uiAnim) uiAnim->DoHide();
-        if (isAchivingCoin && isAchivingCoin() && clearCoinReward) clearCoinReward();
+        CoinRewardGate* gate = coinRewardGate;
+        if (gate && gate->IsAchivingCoin()) gate->ClearCoinReward();
     });
 }
 

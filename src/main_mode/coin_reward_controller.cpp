@@ -41,7 +41,8 @@ void CoinRewardController::DoShow(int32_t point) {
         self->line3->text = "Your rewards: " + std::to_string(self->coinBonus) + " Coins";
     if (self->x3RewardBtn) {
         // Without a video to watch the triple stays greyed out.
-        const bool ready = isRewardAdsLoaded && isRewardAdsLoaded();
+        const BonusVideo* video = bonusVideo;
+        const bool ready = video && video->IsReady();
         self->x3RewardBtn->interactable = ready;
         if (Image* face = self->x3RewardBtn->node().Get<Image>())
             face->color = ready ? Color::White() : kUnavailable;
@@ -65,12 +66,13 @@ void CoinRewardController::OnClaim() {
 }
 
 void CoinRewardController::OnTriple() {
-    if (!isRewardAdsLoaded || !isRewardAdsLoaded()) return;
+    BonusVideo* video = bonusVideo;
+    if (!video || !video->IsReady()) return;
     if (!GameController::isAchivingCoin()) return;  // this milestone has been paid already
     GameController::isAchivingCoin(false);
     GameStatistic::CurrCoins(
         GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus * 3));
-    if (showBonusVideo) showBonusVideo();
+    video->Show();
 }
 
 }  // namespace dl

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "feedback/screen_base.h"
+#include "main_mode/bonus_video.h"
 #include "platform/core/event.h"
 #include "platform/core/single_instance.h"
 
@@ -16,14 +17,8 @@ class Text;
 
 class CoinRewardController : public ScreenBase, public SingleInstance<CoinRewardController> {
 public:
-    // The rewarded videos belong to the ads layer, which installs these: whether network A has a
-    // rewarded video loaded, and showing network B's video with the bonus-coins reward.
-    static inline std::function<bool()> isRewardAdsLoaded;
-    static inline std::function<void()> showBonusVideo;
-    static inline ClassWideReset hooksReset{[] {
-        isRewardAdsLoaded = {};
-        showBonusVideo = {};
-    }};
+    // The video that triples the reward, wired by the scene's builder (none: no triple).
+    static inline ClassWide<BonusVideo*> bonusVideo{nullptr};
 
     Text* line1 = nullptr;
     Text* line2 = nullptr;

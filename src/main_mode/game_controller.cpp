@@ -5,8 +5,6 @@
 #include <string>
 
 #include "feedback/audio_manager.h"
-#include "feedback/button_base.h"
-#include "feedback/screen_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/bezier_curve.h"
 #include "main_mode/block.h"
@@ -56,36 +54,6 @@ void PlayEffects(Node& effect) {
 
 // ---------------------------------------------------------------------------------------------
 // Creation and scene start
-
-void GameController::OnCreate() {
-    InstallInputHooks();
-}
-
-void GameController::OnDestroy() {}
-
-void GameController::InstallInputHooks() {
-    ButtonBase::isLane = [](Node& n) { return n.Get<Lane>() != nullptr; };
-    ButtonBase::isPlacedBlock = [](Node& n) { return n.Get<Block>() != nullptr; };
-    ButtonBase::hasCurrentSpawning = [] { return currentSpawning != nullptr; };
-    ButtonBase::preUseItem = [] { return preUseItem.get(); };
-    ButtonBase::onLaneDown = [](Node& n) {
-        if (instance)
-            if (Lane* lane = n.Get<Lane>()) instance->OnLanePointerDown(*lane);
-    };
-    ButtonBase::onLaneEnter = [](Node& n) {
-        if (instance)
-            if (Lane* lane = n.Get<Lane>()) instance->OnLanePointerEnter(*lane);
-    };
-    ButtonBase::onLaneUp = [](Node&) {
-        if (instance) instance->OnLanePointerUp();
-    };
-    ButtonBase::onBlockUp = [](Node& n) {
-        if (instance)
-            if (Block* block = n.Get<Block>()) instance->OnBlockAimed(*block);
-    };
-    ScreenBase::isAchivingCoin = [] { return isAchivingCoin(); };
-    ScreenBase::clearCoinReward = [] { isAchivingCoin(false); };
-}
 
 void GameController::OnStart() {
     SetLaneIndex();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "feedback/coin_reward_gate.h"
 #include "main_mode/live_ref.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
@@ -31,7 +32,9 @@ class Text;
 class TopGameController;
 class UIAnimation;
 
-class GameController : public Behaviour, public SingleInstance<GameController> {
+class GameController : public Behaviour,
+                       public SingleInstance<GameController>,
+                       public CoinRewardGate {
 public:
     // Class-wide state.
     static inline ClassWideEvent<> onSpawnBlockAction;  // asks for the next block
@@ -56,6 +59,9 @@ public:
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     static bool isAchivingCoin();
     static void isAchivingCoin(bool value);
+    // The same state for a screen's close button.
+    bool IsAchivingCoin() const override { return achiveCoin; }
+    void ClearCoinReward() override { isAchivingCoin(false); }
 
     // Authored references.
     UIAnimation* pauseAnim = nullptr;
@@ -176,9 +182,7 @@ public:
     int32_t roundLongestChain() const { return roundLongestChain_; }
 
 protected:
-    void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
 private:
     // What one merge step's callbacks share.
@@ -196,7 +200,6 @@ private:
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
-    void InstallInputHooks();
     Lane* LaneOf(const Node& node) const;
     // The round under way, made when first needed. Its delayed steps and routines end with it.
     Round& CurrentRound();

@@ -32,6 +32,20 @@ struct Grants {
     int total() const { return coins + revives + advanceContinues; }
 };
 
+// Counts what the wrappers pay out, in the mode the test sets.
+class RecordingGrants : public AdGrants {
+public:
+    RecordingGrants(Grants& grants, const int& mode) : grants_(grants), mode_(mode) {}
+    void BonusCoins() override { ++grants_.coins; }
+    void Revive() override { ++grants_.revives; }
+    void ContinueAdvance() override { ++grants_.advanceContinues; }
+    int Mode() const override { return mode_; }
+
+private:
+    Grants& grants_;
+    const int& mode_;
+};
+
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,10 +54,7 @@ protected:
         settings.a.loadDelay = settings.b.loadDelay = 1.0f;
         settings.rewardedVideoSeconds = 2;
         presenter.Install();
-        AdRewards::grantBonusCoins = [this] { ++grants.coins; };
-        AdRewards::grantRevive = [this] { ++grants.revives; };
-        AdRewards::continueAdvance = [this] { ++grants.advanceContinues; };
-        AdRewards::currentMode = [this] { return mode; };
+        AdRewards::grants = &recorder;
     }
     void TearDown() override {
         ClassWideState::ResetAll();
@@ -88,6 +99,7 @@ protected:
     RecordingAdPresenter presenter;
     Grants grants;
     int mode = 0;
+    RecordingGrants recorder{grants, mode};
     AdsManager* a = nullptr;
     KestrelAdsInitialize* b = nullptr;
     AdsControl* control = nullptr;

@@ -163,15 +163,16 @@ TEST_F(HouseAdsTest, TheOlderComponentsBannerIsOnScreenFromTheStart) {
               std::string::npos);
 }
 
-TEST_F(HouseAdsTest, TheCoinRewardPanelReachesTheVideosThroughItsHooks) {
+TEST_F(HouseAdsTest, TheCoinRewardPanelReachesTheVideosThroughItsWiredVideo) {
     settings.a.initDelay = 5;
     ads = BuildAds(scene, settings, links);
     runtime.Step();
-    ASSERT_TRUE(CoinRewardController::isRewardAdsLoaded);
-    EXPECT_FALSE(CoinRewardController::isRewardAdsLoaded());
+    BonusVideo* video = CoinRewardController::bonusVideo;
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(video->IsReady());
     runtime.RunFor(6.1f);
-    EXPECT_TRUE(CoinRewardController::isRewardAdsLoaded());
-    CoinRewardController::showBonusVideo();
+    EXPECT_TRUE(video->IsReady());
+    video->Show();
     EXPECT_TRUE(ads.presenter->IsShowingFullScreen());
     EXPECT_EQ(ads.kestrelAds->reward, RewardType::BonusStar);
 }

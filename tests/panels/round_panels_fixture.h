@@ -66,8 +66,8 @@ protected:
         WireRoundPanels(panels, layout.board->Get<GameController>(), rating.ratePanel,
                         rating.share);
         scene->EndAuthoring();
-        InstallAdHooks();  // the wrapper's grants into the board, as the scene's builder installs
-                           // them
+        WireAdGrants();  // the wrapper's grants into the board, as the scene's builder installs
+                         // them
         gameOvers = 0;
         joined_.push_back(GameManager::actionOnGameOver.Join([this] { ++gameOvers; }));
         restarts = 0;
