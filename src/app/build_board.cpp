@@ -2,6 +2,7 @@
 // bars' labels and power-up buttons, the hint bar, the input cover, the combo banner, the item
 // animations, the tap-to-play button, and the coin-reward and tutorial panels.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,16 +118,9 @@ void AuthorHammer(Node& board, GameController& gc, const std::string& name,
         [n, column](float t) {
             // The column hammer strikes over the chosen lane, the number hammer over
             // the middle of the board.
-            GameController* g = GameController::instance;
-            if (column && g && GameController::colToDestroy >= 0 &&
-                GameController::colToDestroy < static_cast<int32_t>(g->allLanes.size())) {
-                // Over the top of the chosen lane's stack.
-                const Lane& lane = *g->allLanes[static_cast<size_t>(GameController::colToDestroy)];
-                const Block* top = lane.TopBlock();
-                const float y =
-                    top ? top->node().position().y + 1.1f : lane.node().position().y - 2.5f;
-                n->SetPosition({lane.node().position().x + 0.4f, y});
-            }
+            if (column)
+                if (const std::optional<Vec2> at = HammerController::ColumnStrikePoint())
+                    n->SetPosition(*at);
             const float in = Evaluate(Ease::OutBack, Clamp01(t / 0.3f));
             const float swing = Evaluate(Ease::InBack, Clamp01((t - 0.3f) / 0.7f));
             n->SetLocalScale(in);

@@ -1,6 +1,8 @@
 #pragma once
 // Owns the main board: lanes and blocks, the block in play, merge chains, power-ups and round
-// control.
+// control. Its definitions are split by concern: game_controller.cpp (scene start and round
+// control), game_controller_falling_block.cpp, game_controller_merge.cpp and
+// game_controller_power_ups.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -8,11 +10,11 @@
 #include <vector>
 
 #include "feedback/coin_reward_gate.h"
-#include "main_mode/live_ref.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
 #include "platform/core/input.h"
+#include "platform/core/live_ref.h"
 #include "platform/core/prefab.h"
 #include "platform/core/routine.h"
 #include "platform/core/single_instance.h"
@@ -200,6 +202,7 @@ private:
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
+    void ResetRound();
     Lane* LaneOf(const Node& node) const;
     // The round under way, made when first needed. Its delayed steps and routines end with it.
     Round& CurrentRound();

@@ -1,4 +1,4 @@
-#include "app/house_ad_presenter.h"
+#include "ads/house_ad_presenter.h"
 
 #include <algorithm>
 #include <cmath>
