@@ -2,18 +2,8 @@
 
 namespace dl {
 
-void Manager::OnCreate() {
-    instance = this;
-}
+void Manager::OnCreate() {}
 
-void Manager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-void Manager::ResetStatics() {
-    instance = nullptr;
-    isLogedIn = false;
-    ActionOnLoginDone.Clear();
-}
+void Manager::OnDestroy() {}
 
 }  // namespace dl

@@ -5,22 +5,20 @@
 #include "online/user_item_data.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
 // Only what the game's statistics read for now; requests and parsing come with the account
 // screens.
-class Manager : public Behaviour {
+class Manager : public Behaviour, public SingleInstance<Manager> {
 public:
-    static inline Manager* instance = nullptr;
-    static inline bool isLogedIn = false;
+    static inline ClassWide<bool> isLogedIn{false};
     // Raised after a successful login, once the user record is stored.
-    static inline Event<> ActionOnLoginDone;
+    static inline ClassWideEvent<> ActionOnLoginDone;
 
     Root sesionData;       // the parsed login answer
     UserItemData allData;  // coins and power-up stock kept by the service
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;

@@ -8,12 +8,12 @@
 #include "main_mode/const_param.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
-#include "platform/ui/button.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
-#include "platform/core/node.h"
+#include "platform/ui/button.h"
 #include "platform/ui/particle_effect.h"
-#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -28,19 +28,12 @@ void ShowInterstitial() {
 
 void GameOverManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void GameOverManager::OnDestroy() {
-    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
-    subscriptions_.clear();
-    if (instance == this) instance = nullptr;
-}
+void GameOverManager::OnDestroy() {}
 
 void GameOverManager::OnStart() {
-    auto join = [this](Event<>& event, auto handler) {
-        subscriptions_.push_back({&event, event.Subscribe(handler)});
-    };
+    auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnGameOver, [this] { OnGameOver(); });
     join(GameStatistic::actionOnBestScoreChange, [this] {
         if (bestScoreTxt)
@@ -53,9 +46,7 @@ void GameOverManager::OnStart() {
 void GameOverManager::ButtonEvent() {
     auto wire = [this](Button* button, void (GameOverManager::*action)()) {
         if (!button) return;
-        button->onClick.Subscribe([this, action, alive = Watch()] {
-            if (!alive.expired()) (this->*action)();
-        });
+        joined_.push_back(button->onClick.Join([this, action] { (this->*action)(); }));
     };
     wire(homeButton, &GameOverManager::OnHome);
     wire(retryButton, &GameOverManager::OnRetry);
@@ -171,11 +162,6 @@ void GameOverManager::ShowConfetti(bool show) {
     if (!show) return;
     confetti.SetActive(true);
     particleConfienti->Play();
-}
-
-void GameOverManager::ResetStatics() {
-    instance = nullptr;
-    leaderboardScores = {};
 }
 
 }  // namespace dl

@@ -9,6 +9,7 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -18,10 +19,8 @@ class ParticleEffect;
 class Text;
 class UIAnimation;
 
-class GameOverManager : public ScreenBase {
+class GameOverManager : public ScreenBase, public SingleInstance<GameOverManager> {
 public:
-    static inline GameOverManager* instance = nullptr;
-
     // One row of the day's leaderboard as the top three show it.
     struct ScoreEntry {
         std::string username;
@@ -30,6 +29,7 @@ public:
     // The day's downloaded leaderboard, in rank order. The session holder keeps it and fills
     // this in; until it does, there is no leaderboard and the rows stay "--".
     static inline std::function<std::vector<ScoreEntry>()> leaderboardScores;
+    static inline ClassWideReset leaderboardScoresReset{[] { leaderboardScores = {}; }};
 
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
@@ -62,8 +62,6 @@ public:
     void OnRetry();
     void OnShare();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -75,7 +73,7 @@ private:
 
     bool leaving_ = false;  // home or retry pressed; the panel is sliding out
     bool countingUp_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

@@ -6,30 +6,24 @@
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/text.h"
 
 namespace dl {
 
 void PauseManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void PauseManager::OnDestroy() {
-    AudioManager::OnSoundStageChange.Unsubscribe(soundChange_);
-    if (instance == this) instance = nullptr;
-}
+void PauseManager::OnDestroy() {}
 
 void PauseManager::OnStart() {
     auto wire = [this](Button* button, void (PauseManager::*action)()) {
         if (!button) return;
-        button->onClick.Subscribe([this, action, alive = Watch()] {
-            if (!alive.expired()) (this->*action)();
-        });
+        buttons_.push_back(button->onClick.Join([this, action] { (this->*action)(); }));
     };
     wire(resumBtn, &PauseManager::OnResume);
     wire(restartBtn, &PauseManager::OnRestart);
@@ -37,7 +31,7 @@ void PauseManager::OnStart() {
     wire(soundBtn, &PauseManager::OnSound);
     OnSoundChange();
     // The settings panel changes the same setting; follow it.
-    soundChange_ = AudioManager::OnSoundStageChange.Subscribe([this] { OnSoundChange(); });
+    soundChange_ = AudioManager::OnSoundStageChange.Join([this] { OnSoundChange(); });
 }
 
 void PauseManager::OnSoundChange() {
@@ -95,10 +89,6 @@ void PauseManager::OnHome() {
         leaving_ = false;
     }
     GameManager::actionOnGoHome.Invoke();
-}
-
-void PauseManager::ResetStatics() {
-    instance = nullptr;
 }
 
 }  // namespace dl

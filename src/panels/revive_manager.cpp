@@ -12,9 +12,9 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -22,21 +22,15 @@ namespace dl {
 
 void ReviveManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
 void ReviveManager::OnDestroy() {
-    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
-    subscriptions_.clear();
     StopCountdown();
-    if (instance == this) instance = nullptr;
 }
 
 void ReviveManager::OnStart() {
     StartEvent();
-    auto join = [this](Event<>& event, auto handler) {
-        subscriptions_.push_back({&event, event.Subscribe(handler)});
-    };
+    auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnReviveChance, [this] { OnReviveChance(); });
     join(GameStatistic::actionOnScoreChange, [this] { ShowScore(); });
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
@@ -48,9 +42,7 @@ void ReviveManager::OnStart() {
 void ReviveManager::StartEvent() {
     auto wire = [this](Button* button, void (ReviveManager::*action)()) {
         if (!button) return;
-        button->onClick.Subscribe([this, action, alive = Watch()] {
-            if (!alive.expired()) (this->*action)();
-        });
+        joined_.push_back(button->onClick.Join([this, action] { (this->*action)(); }));
     };
     wire(reviveCoinsBtn, &ReviveManager::OnReviveCoins);
     wire(reviveAdsBtn, &ReviveManager::OnReviveAds);
@@ -197,10 +189,6 @@ void ReviveManager::ShowBestScore() {
         default:
             break;
     }
-}
-
-void ReviveManager::ResetStatics() {
-    instance = nullptr;
 }
 
 }  // namespace dl

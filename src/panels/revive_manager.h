@@ -8,6 +8,7 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -18,10 +19,8 @@ class Text;
 // The price doubles with every offer of a round (200, 400, 800, ...); only the first offer's
 // video revives, later ones grant coins. reviveTime counts offers and goes back to 0 only when
 // an offer ends in a game over, so a revive keeps it.
-class ReviveManager : public ScreenBase {
+class ReviveManager : public ScreenBase, public SingleInstance<ReviveManager> {
 public:
-    static inline ReviveManager* instance = nullptr;
-
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     Text* coinTxt = nullptr;
@@ -62,8 +61,6 @@ public:
     // The continuation of an advance-mode round after a paid or watched revive.
     void AdvanceContinue();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -77,7 +74,7 @@ private:
     void ShowBestScore();
 
     bool offering_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

@@ -3,34 +3,26 @@
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/sprite_renderer.h"
 
 namespace dl {
 
 void StartBtnController::OnCreate() {
-    instance = this;
     tapToPlayBtn = node().Get<Button>();
 }
 
-void StartBtnController::OnDestroy() {
-    GameManager::actionOnGoHome.Unsubscribe(goHome_);
-    GameManager::actionOnResartGame.Unsubscribe(restart_);
-    if (instance == this) instance = nullptr;
-}
+void StartBtnController::OnDestroy() {}
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
-    if (tapToPlayBtn)
-        tapToPlayBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnTap();
-        });
-    goHome_ = GameManager::actionOnGoHome.Subscribe([this] { OnGoHome(); });
+    if (tapToPlayBtn) onTap_ = tapToPlayBtn->onClick.Join([this] { OnTap(); });
+    goHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
     // A restarted main-mode round waits behind this button again and starts with the same tap.
-    restart_ = GameManager::actionOnResartGame.Subscribe([this] {
+    restart_ = GameManager::actionOnResartGame.Join([this] {
         if (PlayMode::mode == PlayMode::kMain) ActiveBtn();
     });
 }
@@ -65,7 +57,7 @@ void StartBtnController::OnTap() {
             if (classicModeObj) classicModeObj->SetPosition({0, 0});
             GameController* board =
                 classicModeObj ? classicModeObj->Get<GameController>() : GameController::instance;
-            if (board) StartRoutine(board->DoHightLine());
+            if (board) board->StartHighlight();
             break;
         }
         // The advance mode's start comes with its board.
@@ -78,11 +70,6 @@ void StartBtnController::OnGoHome() {
     ActiveBtn();
     if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
     SetAdvanceSortingOrder(-1);
-}
-
-void StartBtnController::ResetStatics() {
-    instance = nullptr;
-    isBoardCreated = 0;
 }
 
 }  // namespace dl

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <string>
 
+#include "app/class_wide_reset.h"
 #include "app/scene_builder.h"
 #include "feedback/audio_manager.h"
-#include "feedback/feedback_reset.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
-#include "platform/services/log.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
-#include "platform/ui/text.h"
 #include "platform/core/viewport.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl {
@@ -23,7 +23,7 @@ class BuildSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { KeyValueStore::SetCurrent(&store); }
     void TearDown() override {
-        ResetFeedbackStatics();
+        ResetClassWideState();
         KeyValueStore::SetCurrent(nullptr);
     }
     void Build(std::string assetDir) {

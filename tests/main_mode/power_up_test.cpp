@@ -2,9 +2,9 @@
 #include "main_mode/board_fixture.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
-#include "platform/services/log.h"
 #include "platform/core/pool.h"
+#include "platform/services/log.h"
+#include "platform/ui/button.h"
 
 namespace dl::testing {
 namespace {
@@ -224,7 +224,7 @@ TEST_F(BoardTest, TheReviveClearsALowBoardEntirely) {
 
 TEST_F(BoardTest, GivingUpTheReviveEndsTheRound) {
     int overs = 0;
-    GameManager::actionOnGameOver.Subscribe([&] { ++overs; });
+    const Subscription joined = GameManager::actionOnGameOver.Join([&] { ++overs; });
     gc().OnCancelChance();
     EXPECT_EQ(overs, 1);
 }

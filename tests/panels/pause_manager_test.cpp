@@ -1,8 +1,8 @@
 // The pause panel: resume, restart, home and the sound switch.
 #include "feedback/audio_manager.h"
 #include "main_mode/const_param.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
 #include "round_panels_fixture.h"
 
 namespace dl::testing {
@@ -43,7 +43,7 @@ TEST_F(PauseTest, RestartShowsTheInterstitialFirstAndRestartsAfterTheSlide) {
     const float restingX = panels.pauseAnim->mainChild->position().x;
     int interstitialsOnPress = -1;
     float xOnPress = 1;
-    pause().restartBtn->onClick.Subscribe([&] {
+    const Subscription joined = pause().restartBtn->onClick.Join([&] {
         interstitialsOnPress = Interstitials();
         xOnPress = panels.pauseAnim->mainChild->position().x;
     });

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/image.h"
-#include "platform/services/log.h"
 #include "platform/core/scene.h"
+#include "platform/services/log.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -17,11 +17,13 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class InputFieldTest : public ::testing::Test {
-  protected:
+protected:
     InputFieldTest() : canvas(scene.CreateCanvas("Canvas", 0)) {
         field = &MakeField("Name", {0, 0});
-        field->onValueChanged.Subscribe([this](const std::string& s) { changes.push_back(s); });
-        field->onEndEdit.Subscribe([this](const std::string& s) { ends.push_back(s); });
+        joined_.push_back(
+            field->onValueChanged.Join([this](const std::string& s) { changes.push_back(s); }));
+        joined_.push_back(
+            field->onEndEdit.Join([this](const std::string& s) { ends.push_back(s); }));
     }
     InputField& MakeField(const std::string& name, Vec2 at) {
         scene.BeginAuthoring();
@@ -58,6 +60,7 @@ class InputFieldTest : public ::testing::Test {
     InputField* field = nullptr;
     std::vector<std::string> changes;
     std::vector<std::string> ends;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(InputFieldTest, TakesTypingOnlyWhileFocusedAndEnterEndsTheEdit) {

@@ -1,13 +1,13 @@
 // Pointer dispatch, drawing order and the world/canvas conversions.
 #include <gtest/gtest.h>
 
+#include "platform/core/pointer_handler.h"
+#include "platform/core/scene.h"
+#include "platform/core/viewport.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/pointer_handler.h"
-#include "platform/core/scene.h"
 #include "platform/ui/sprite_renderer.h"
-#include "platform/core/viewport.h"
 
 namespace dl {
 namespace {
@@ -92,7 +92,7 @@ TEST_F(PointerTest, ButtonClicksOnlyWhenReleasedOverItself) {
     b.Add<Image>();
     Button& button = b.Add<Button>();
     int clicks = 0;
-    button.onClick.Subscribe([&] { ++clicks; });
+    const Subscription joined = button.onClick.Join([&] { ++clicks; });
     scene.QueuePointerDown({0, 0});
     scene.QueuePointerUp({50, 10});
     scene.QueuePointerDown({0, 0});

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/pointer_handler.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -117,8 +117,9 @@ TEST_F(SdlInputTest, LosingFocusEndsAPressAndKeysMapToTheGameKeys) {
 
     std::vector<Key> downs;
     std::vector<std::string> texts;
-    scene.onKeyDown.Subscribe([&](Key k) { downs.push_back(k); });
-    scene.onTextInput.Subscribe([&](const std::string& t) { texts.push_back(t); });
+    const Subscription joined = scene.onKeyDown.Join([&](Key k) { downs.push_back(k); });
+    const Subscription joined2 =
+        scene.onTextInput.Join([&](const std::string& t) { texts.push_back(t); });
     auto key = [&](SDL_Keycode code, Uint8 repeat) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;

@@ -71,10 +71,10 @@ void InputField::Focus() {
     focused_ = true;
     ++focusedCount_;
     Scene& s = scene();
-    textSubscription_ = s.onTextInput.Subscribe([this](const std::string& typed) { Type(typed); });
-    keySubscription_ = s.onKeyDown.Subscribe([this](Key key) { Press(key); });
+    textSubscription_ = s.onTextInput.Join([this](const std::string& typed) { Type(typed); });
+    keySubscription_ = s.onKeyDown.Join([this](Key key) { Press(key); });
     // A press anywhere else ends the edit.
-    downSubscription_ = s.pointer().onDown.Subscribe([this](Node* target) {
+    downSubscription_ = s.pointer().onDown.Join([this](Node* target) {
         if (target != &node()) Unfocus();
     });
 }
@@ -83,10 +83,9 @@ void InputField::Release(bool endEdit) {
     if (!focused_) return;
     focused_ = false;
     --focusedCount_;
-    Scene& s = scene();
-    s.onTextInput.Unsubscribe(textSubscription_);
-    s.onKeyDown.Unsubscribe(keySubscription_);
-    s.pointer().onDown.Unsubscribe(downSubscription_);
+    textSubscription_.Reset();
+    keySubscription_.Reset();
+    downSubscription_.Reset();
     if (endEdit) onEndEdit.Invoke(text_);
 }
 

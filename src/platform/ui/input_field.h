@@ -16,7 +16,7 @@ namespace dl {
 class Text;
 
 class InputField : public Behaviour, public PointerHandler {
-  public:
+public:
     Text* textComponent = nullptr;  // shows the content
     Text* placeholder = nullptr;    // enabled only while the content is empty
     bool password = false;          // show one bullet per character
@@ -43,12 +43,12 @@ class InputField : public Behaviour, public PointerHandler {
     // What the text component shows for a content (bullets for a password).
     std::string Displayed() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     void Type(const std::string& typed);
     void Press(Key key);
     void Release(bool endEdit);
@@ -59,9 +59,9 @@ class InputField : public Behaviour, public PointerHandler {
     std::string text_;
     bool focused_ = false;
     bool pressed_ = false;
-    Event<Key>::Id keySubscription_ = 0;
-    Event<const std::string&>::Id textSubscription_ = 0;
-    Event<Node*>::Id downSubscription_ = 0;
+    Subscription keySubscription_;
+    Subscription textSubscription_;
+    Subscription downSubscription_;
 };
 
 }  // namespace dl

@@ -1,16 +1,16 @@
-#include "app/house_ad_presenter.h"
+#include "ads/house_ad_presenter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "feedback/ui_animation.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
+#include "platform/services/log.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/log.h"
-#include "platform/core/node.h"
-#include "platform/services/system_services.h"
 #include "platform/ui/text.h"
-#include "platform/core/time.h"
 
 namespace dl {
 
@@ -21,19 +21,14 @@ constexpr float kCanvasHalfHeight = 960;
 void HouseAdPresenter::OnCreate() {
     AdPresenter::SetCurrent(this, Watch());
     if (interstitialCloseBtn)
-        interstitialCloseBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) CloseInterstitial();
-        });
+        onInterstitialClose_ = interstitialCloseBtn->onClick.Join([this] { CloseInterstitial(); });
     if (interstitialActionBtn)
-        interstitialActionBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (alive.expired() || !interstitialOpen_ || interstitialClosing_) return;
+        onInterstitialAction_ = interstitialActionBtn->onClick.Join([this] {
+            if (!interstitialOpen_ || interstitialClosing_) return;
             if (!openUrl_.empty()) SystemServices::OpenUrl(openUrl_);
             if (onClicked_) onClicked_();
         });
-    if (videoCloseBtn)
-        videoCloseBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnVideoClose();
-        });
+    if (videoCloseBtn) onVideoClose_ = videoCloseBtn->onClick.Join([this] { OnVideoClose(); });
     if (banner) banner->SetActive(false);
     if (videoStage) stageBase_ = videoStage->anchoredPosition();
 }
@@ -129,8 +124,9 @@ void HouseAdPresenter::ShowRewardedVideo(const AdInfo& info, float seconds,
     ShowCountdown();
     // The video plays once it is on screen.
     if (videoAnim) {
-        videoAnim->DoShow({}, [this, alive = Watch()] {
-            if (!alive.expired() && videoOpen_ && !videoEnding_) videoPlaying_ = true;
+        // The slide is owned by the video's panel, a child of this presenter: it ends with it.
+        videoAnim->DoShow({}, [this] {
+            if (videoOpen_ && !videoEnding_) videoPlaying_ = true;
         });
     } else {
         videoPlaying_ = true;

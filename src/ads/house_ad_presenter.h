@@ -9,6 +9,7 @@
 
 #include "ad_networks/ad_presenter.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 #include "platform/core/geometry.h"
 
 namespace dl {
@@ -109,6 +110,11 @@ private:
     Vec2 stageBase_{0, 0};
 
     std::vector<BannerEntry> banners_;  // back to front
+
+private:
+    Subscription onInterstitialClose_;
+    Subscription onInterstitialAction_;
+    Subscription onVideoClose_;
 };
 
 }  // namespace dl
