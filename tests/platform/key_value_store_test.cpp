@@ -6,8 +6,8 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
+#include "platform/services/log.h"
 
 namespace dl {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearCaptured();
@@ -185,8 +185,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) 
         {"garbage", std::string("\x00\xff\x13garbage", 10)},
         {"array", "[1, 2, 3]"},
         {"wrong format", R"({"format": 99, "entries": {}})"},
-        {"int too large", R"({"format": 1, "entries": {"Coins": {"int": 99999999999}}})"},
-        {"mistyped entry", R"({"format": 1, "entries": {"Coins": {"int": "ten"}}})"},
+        {"no entries", R"({"format": 1, "entries": [1, 2]})"},
     };
     for (const auto& [name, content] : cases) {
         SCOPED_TRACE(name);
@@ -211,6 +210,56 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) 
         store.SetInt("Coins", 7);
         ASSERT_TRUE(store.Flush());
         EXPECT_EQ(KeyValueStore(path).GetInt("Coins"), 7);
+    }
+}
+
+// A file that parses but holds one bad entry keeps every good entry: the best score and the coins
+// must not go with a damaged setting. The bad one is dropped with a warning, the file as it was
+// is kept aside, and the next flush writes a clean file.
+TEST_F(KeyValueStoreTest, ADamagedEntryIsDroppedAndTheOthersAreKept) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"text under int", R"({"int": "ten"})"},
+        {"int beyond int32", R"({"int": 99999999999})"},
+        {"fraction under int", R"({"int": 1.5})"},
+        {"not an object", R"(5)"},
+        {"two types", R"({"int": 1, "float": 1.0})"},
+        {"no type", R"({})"},
+        {"unknown type", R"({"bool": true})"},
+        {"number under text", R"({"text": 12})"},
+    };
+    for (const auto& [name, bad] : cases) {
+        SCOPED_TRACE(name);
+        ServiceTestDir dir;
+        const std::string path = dir.File("store.json");
+        const std::string content =
+            std::string(R"({"format": 1, "entries": {"BestScore": {"int": 68}, "Audio": )") + bad +
+            R"(, "Coins": {"int": 500}, "soundVolume": {"float": 0.5}, "User": {"text": "ann"}}})";
+        ServiceTestDir::Write(path, content);
+        Log::ClearCaptured();
+
+        {
+            KeyValueStore store(path);
+            EXPECT_EQ(store.GetInt("BestScore"), 68);
+            EXPECT_EQ(store.GetInt("Coins"), 500);
+            EXPECT_EQ(store.GetFloat("soundVolume"), 0.5f);
+            EXPECT_EQ(store.GetString("User"), "ann");
+            EXPECT_FALSE(store.HasKey("Audio"));
+            EXPECT_EQ(WarningCount(), 1);
+            EXPECT_TRUE(Log::Contains("\"Audio\""));
+
+            const auto files = FilesIn(dir.Path());
+            ASSERT_EQ(files.size(), 2u);
+            EXPECT_EQ(files[0], "store.json");
+            EXPECT_EQ(files[1].rfind("store.json.damaged-", 0), 0u) << files[1];
+            EXPECT_EQ(ServiceTestDir::Read(dir.File(files[1])), content);
+            ASSERT_TRUE(store.Flush());  // nothing changed, but the file still holds the bad entry
+        }
+        Log::ClearCaptured();
+        KeyValueStore reopened(path);
+        EXPECT_EQ(WarningCount(), 0);
+        EXPECT_EQ(reopened.GetInt("BestScore"), 68);
+        EXPECT_EQ(reopened.GetInt("Coins"), 500);
+        EXPECT_FALSE(reopened.HasKey("Audio"));
     }
 }
 

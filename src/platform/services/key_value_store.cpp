@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/services/log.h"
 
@@ -26,6 +28,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormat = 1;
+
+using StoredValue = std::variant<int, float, std::string>;
 
 KeyValueStore* current = nullptr;
 
@@ -59,6 +63,19 @@ std::string Timestamp() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
     return buffer;
+}
+
+// The value of one file entry ({"int": 5}), or nothing when the entry is damaged.
+std::optional<StoredValue> EntryValue(const json& entry) {
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const auto first = entry.begin();
+    const std::string& type = first.key();
+    const json& value = first.value();
+    if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+        return value.get<int>();
+    if (type == "float" && value.is_number()) return value.get<float>();
+    if (type == "text" && value.is_string()) return value.get<std::string>();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -147,29 +164,43 @@ void KeyValueStore::Load() {
     if (root.value("format", 0) != kFormat || entries == root.end() || !entries->is_object())
         return SetAsideDamaged("unknown layout");
 
+    // One damaged entry costs only that entry: the rest of the file is the player's data.
     std::map<std::string, Value> loaded;
+    std::vector<std::string> dropped;
     for (const auto& [key, entry] : entries->items()) {
-        if (!entry.is_object() || entry.size() != 1) return SetAsideDamaged("bad entry " + key);
-        const auto first = entry.begin();
-        const std::string& type = first.key();
-        const json& value = first.value();
-        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
-            loaded[key] = value.get<int>();
-        else if (type == "float" && value.is_number())
-            loaded[key] = value.get<float>();
-        else if (type == "text" && value.is_string())
-            loaded[key] = value.get<std::string>();
+        if (std::optional<Value> value = EntryValue(entry))
+            loaded[key] = std::move(*value);
         else
-            return SetAsideDamaged("bad entry " + key);
+            dropped.push_back(key);
     }
     values_ = std::move(loaded);
+    if (!dropped.empty()) DropDamagedEntries(dropped);
 }
 
-void KeyValueStore::SetAsideDamaged(const std::string& reason) {
+void KeyValueStore::DropDamagedEntries(const std::vector<std::string>& keys) {
+    // The file as it was stays beside it for inspection; the next flush writes it without them.
+    const std::string aside = AsidePath();
+    std::error_code ec;
+    fs::copy_file(path_, aside, ec);
+    const std::string kept =
+        ec ? "the file could not be copied aside (" + ec.message() + ")" : "kept as " + aside;
+    for (const std::string& key : keys)
+        Log::Warning("Settings file " + path_ + " has a damaged entry \"" + key +
+                     "\"; dropped it and kept the others (" + kept + ")");
+    dirty_ = true;
+}
+
+std::string KeyValueStore::AsidePath() const {
     std::string aside = path_ + ".damaged-" + Timestamp();
     std::error_code ec;
     for (int n = 1; fs::exists(aside, ec); ++n)
         aside = path_ + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    return aside;
+}
+
+void KeyValueStore::SetAsideDamaged(const std::string& reason) {
+    const std::string aside = AsidePath();
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec)
         Log::Warning("Settings file " + path_ + " is damaged (" + reason +
