@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <limits>
 
 #include "platform/service_test_dir.h"
 #include "platform/services/log.h"
@@ -226,6 +227,9 @@ TEST_F(KeyValueStoreTest, ADamagedEntryIsDroppedAndTheOthersAreKept) {
         {"no type", R"({})"},
         {"unknown type", R"({"bool": true})"},
         {"number under text", R"({"text": 12})"},
+        {"float beyond the float range", R"({"float": 1e300})"},
+        {"float beyond the float range, negative", R"({"float": -3.5e38})"},
+        {"null under float", R"({"float": null})"},
     };
     for (const auto& [name, bad] : cases) {
         SCOPED_TRACE(name);
@@ -261,6 +265,32 @@ TEST_F(KeyValueStoreTest, ADamagedEntryIsDroppedAndTheOthersAreKept) {
         EXPECT_EQ(reopened.GetInt("Coins"), 500);
         EXPECT_FALSE(reopened.HasKey("Audio"));
     }
+}
+
+// What a store holds, it writes so that the next start reads it back: the edge values of each
+// type and texts that are not valid UTF-8 make a file that loads without a warning.
+TEST_F(KeyValueStoreTest, AFlushedFileAlwaysLoadsBackWithoutWarnings) {
+    {
+        KeyValueStore store(path_);
+        store.SetFloat("max", std::numeric_limits<float>::max());
+        store.SetFloat("lowest", std::numeric_limits<float>::lowest());
+        store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+        store.SetFloat("inf", std::numeric_limits<float>::infinity());
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetInt("min", INT_MIN);
+        store.SetString("bytes", std::string("\xff\xfe ok", 5));
+        ASSERT_TRUE(store.Flush());
+    }
+    Log::ClearCaptured();
+    KeyValueStore reopened(path_);
+    EXPECT_EQ(WarningCount(), 0);
+    EXPECT_EQ(reopened.GetFloat("max"), std::numeric_limits<float>::max());
+    EXPECT_EQ(reopened.GetFloat("lowest"), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(reopened.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(reopened.GetFloat("inf", 9), 0.0f);  // the setter stores 0 for what JSON cannot hold
+    EXPECT_EQ(reopened.GetFloat("nan", 9), 0.0f);
+    EXPECT_EQ(reopened.GetInt("min"), INT_MIN);
+    EXPECT_TRUE(reopened.HasKey("bytes"));
 }
 
 TEST_F(KeyValueStoreTest, CurrentIsAnInMemoryStoreUntilOneIsSet) {

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -73,7 +74,13 @@ std::optional<StoredValue> EntryValue(const json& entry) {
     const json& value = first.value();
     if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
         return value.get<int>();
-    if (type == "float" && value.is_number()) return value.get<float>();
+    if (type == "float" && value.is_number()) {
+        // The setter keeps floats finite; a number beyond the float range would load as infinity.
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return static_cast<float>(number);
+    }
     if (type == "text" && value.is_string()) return value.get<std::string>();
     return std::nullopt;
 }
@@ -218,12 +225,19 @@ bool KeyValueStore::Flush() {
 
     json entries = json::object();
     for (const auto& [key, value] : values_) {
+        json entry;
         if (const int* i = std::get_if<int>(&value))
-            entries[key] = {{"int", *i}};
+            entry = {{"int", *i}};
         else if (const float* f = std::get_if<float>(&value))
-            entries[key] = {{"float", *f}};
+            entry = {{"float", *f}};
         else
-            entries[key] = {{"text", std::get<std::string>(value)}};
+            entry = {{"text", std::get<std::string>(value)}};
+        // Never write what the next start would refuse: it would cost the whole entry there.
+        if (!EntryValue(entry)) {
+            Log::Error("Settings entry \"" + key + "\" cannot be saved; left out of the file");
+            continue;
+        }
+        entries[key] = std::move(entry);
     }
     // Replace invalid UTF-8 in texts instead of throwing halfway through a save.
     const std::string text = json{{"format", kFormat}, {"entries", entries}}.dump(
