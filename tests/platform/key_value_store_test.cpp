@@ -221,6 +221,11 @@ TEST_F(KeyValueStoreTest, ADamagedEntryIsDroppedAndTheOthersAreKept) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"text under int", R"({"int": "ten"})"},
         {"int beyond int32", R"({"int": 99999999999})"},
+        {"int 2^64 - 1", R"({"int": 18446744073709551615})"},
+        {"int 2^63", R"({"int": 9223372036854775808})"},
+        {"int 2^31", R"({"int": 2147483648})"},
+        {"int -2^31 - 1", R"({"int": -2147483649})"},
+        {"int -2^63", R"({"int": -9223372036854775808})"},
         {"fraction under int", R"({"int": 1.5})"},
         {"not an object", R"(5)"},
         {"two types", R"({"int": 1, "float": 1.0})"},
@@ -278,6 +283,7 @@ TEST_F(KeyValueStoreTest, AFlushedFileAlwaysLoadsBackWithoutWarnings) {
         store.SetFloat("inf", std::numeric_limits<float>::infinity());
         store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         store.SetInt("min", INT_MIN);
+        store.SetInt("max int", INT_MAX);
         store.SetString("bytes", std::string("\xff\xfe ok", 5));
         ASSERT_TRUE(store.Flush());
     }
@@ -290,6 +296,7 @@ TEST_F(KeyValueStoreTest, AFlushedFileAlwaysLoadsBackWithoutWarnings) {
     EXPECT_EQ(reopened.GetFloat("inf", 9), 0.0f);  // the setter stores 0 for what JSON cannot hold
     EXPECT_EQ(reopened.GetFloat("nan", 9), 0.0f);
     EXPECT_EQ(reopened.GetInt("min"), INT_MIN);
+    EXPECT_EQ(reopened.GetInt("max int"), INT_MAX);
     EXPECT_TRUE(reopened.HasKey("bytes"));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -72,8 +73,18 @@ std::optional<StoredValue> EntryValue(const json& entry) {
     const auto first = entry.begin();
     const std::string& type = first.key();
     const json& value = first.value();
-    if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
-        return value.get<int>();
+    if (type == "int" && value.is_number_integer()) {
+        // JSON keeps non-negative integers unsigned: compare each kind in its own type, or
+        // 2^64 - 1 would pass as -1.
+        if (value.is_number_unsigned()) {
+            const uint64_t number = value.get<uint64_t>();
+            if (number > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
+            return static_cast<int>(number);
+        }
+        const int64_t number = value.get<int64_t>();
+        if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+        return static_cast<int>(number);
+    }
     if (type == "float" && value.is_number()) {
         // The setter keeps floats finite; a number beyond the float range would load as infinity.
         const double number = value.get<double>();
