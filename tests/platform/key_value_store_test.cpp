@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -134,6 +136,39 @@ TEST_F(KeyValueStoreTest, FlushReplacesTheFileByRenameAndLeavesNoTempFile) {
 
     EXPECT_EQ(FilesIn(dir_.Path()), std::vector<std::string>{"store.json"});
     EXPECT_EQ(KeyValueStore(path_).GetInt("Coins"), 20);
+}
+
+// A flush killed before its rename leaves "store.json.tmp-<pid>"; the next start removes those of
+// processes that are gone, and leaves a live writer's file and every other name alone.
+TEST_F(KeyValueStoreTest, StartRemovesTheTempFilesOfKilledFlushes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // gone now
+    const std::string dead = std::to_string(child);
+    const std::string live = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());  // no flush of ours is under way yet
+
+    ServiceTestDir::Write(path_, R"({"format": 1, "entries": {"Coins": {"int": 5}}})");
+    const std::vector<std::string> removed = {"store.json.tmp-" + dead, "store.json.tmp-" + own};
+    const std::vector<std::string> kept = {
+        "store.json.tmp-" + live,  "store.json.tmp-",
+        "store.json.tmp-12x",      "store.json.tmp-0",
+        "store.json.tmp--4",       "other.json.tmp-" + dead,
+        "store.json.damaged-1234", "store.json.tmp-99999999999999999999",
+    };
+    for (const auto& name : removed) ServiceTestDir::Write(dir_.File(name), "{\"half");
+    for (const auto& name : kept) ServiceTestDir::Write(dir_.File(name), "{\"half");
+    fs::create_directory(dir_.File("store.json.tmp-" + dead + "0"));  // a folder is not ours
+
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("Coins"), 5);
+    EXPECT_EQ(WarningCount(), 0);
+    std::vector<std::string> expected = kept;
+    expected.push_back("store.json");
+    expected.push_back("store.json.tmp-" + dead + "0");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(dir_.Path()), expected);
 }
 
 TEST_F(KeyValueStoreTest, FlushCreatesTheDataFolder) {

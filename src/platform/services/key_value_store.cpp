@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +103,7 @@ std::optional<StoredValue> EntryValue(const json& entry) {
 KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    RemoveStaleTempFiles();
     Load();
 }
 
@@ -157,6 +160,30 @@ void KeyValueStore::DeleteKey(const std::string& key) {
 void KeyValueStore::DeleteAll() {
     if (!values_.empty()) dirty_ = true;
     values_.clear();
+}
+
+void KeyValueStore::RemoveStaleTempFiles() {
+    // A flush killed between writing and renaming leaves "<file>.tmp-<pid>" behind. Only a
+    // writer whose process is gone is done with its file; a live one may be about to rename it.
+    // Our own pid has no flush under way yet, so a file of that name is an old one too.
+    const fs::path target(path_);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* digits = name.c_str() + prefix.size();
+        const char* last = name.c_str() + name.size();
+        pid_t pid = 0;
+        const auto [stop, error] = std::from_chars(digits, last, pid);
+        if (error != std::errc() || stop != last || pid <= 0) continue;  // not one of ours
+        const bool gone = pid == getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        if (!gone || !it->is_regular_file(ec)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            Log::Debug("Removed the settings file's leftover " + it->path().string());
+    }
 }
 
 void KeyValueStore::Load() {

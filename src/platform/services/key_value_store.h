@@ -18,9 +18,11 @@ class KeyValueStore {
 public:
     static constexpr const char* kFileName = "store.json";
 
-    KeyValueStore();                           // in memory only (tests); Flush() writes nothing
-    explicit KeyValueStore(std::string path);  // loads the file at path if it exists
-    ~KeyValueStore();                          // does not flush; stops being Current()
+    KeyValueStore();  // in memory only (tests); Flush() writes nothing
+    // Loads the file at path if it exists, after removing the temp files that killed flushes
+    // of this file left behind (those of live processes stay).
+    explicit KeyValueStore(std::string path);
+    ~KeyValueStore();  // does not flush; stops being Current()
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -53,6 +55,7 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    void RemoveStaleTempFiles();
     void Load();
     void SetAsideDamaged(const std::string& reason);
     void DropDamagedEntries(const std::vector<std::string>& keys);
