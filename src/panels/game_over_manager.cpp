@@ -42,10 +42,12 @@ void GameOverManager::OnStart() {
         subscriptions_.push_back({&event, event.Subscribe(handler)});
     };
     join(GameManager::actionOnGameOver, [this] { OnGameOver(); });
-    join(GameStatistic::actionOnBestScoreChange, [this] {
+    auto showBest = [this] {
         if (bestScoreTxt)
             bestScoreTxt->text = "Best: " + std::to_string(GameStatistic::BestScore());
-    });
+    };
+    join(GameStatistic::actionOnBestScoreChange, showBest);
+    showBest();  // the board announces the stored best at its own start, maybe before ours
     // The leaderboard's arrival calls FillTop3UI through the session holder's event.
     ButtonEvent();
 }

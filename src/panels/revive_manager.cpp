@@ -43,6 +43,10 @@ void ReviveManager::OnStart() {
     join(GameStatistic::actionOnCoinsChange, [this] {
         if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
     });
+    // The board announces the stored values at its own start, which may come before ours.
+    ShowScore();
+    ShowBestScore();
+    if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
 }
 
 void ReviveManager::StartEvent() {
