@@ -249,6 +249,7 @@ void WireRoundPanels(const RoundPanels& panels, GameController* board, UIAnimati
     if (board) {
         board->reviveChange = panels.reviveAnim;
         board->pauseAnim = panels.pauseAnim;
+        if (panels.pause) board->resumeBtn = panels.pause->resumBtn;
         // Resume lowers the pause layer to 0; pausing brings it back over everything else.
         if (board->pauseBtn && panels.pauseCanvas)
             if (Canvas* layer = panels.pauseCanvas->Get<Canvas>())

@@ -90,6 +90,7 @@ public:
     Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
+    Button* resumeBtn = nullptr;  // the pause panel's Resume, which P and Escape press too
     Button* rocketBtn = nullptr;
     Button* removeColumnBtn = nullptr;
     Button* remove3LineBtn = nullptr;
