@@ -246,6 +246,8 @@ void AuthorBottomBar(Node& bottom, GameController& gc) {
                                         "icons/hammer_column.svg", 200, &gc.hammerColTxt);
     gc.remove3LineBtn = &PowerUpButton(bottom, "NumberHammerButton", "ui/button_round_green.svg",
                                        "icons/hammer_number.svg", 380, &gc.hammerNumsTxt);
+    gc.priceColor = palette::ToColor(palette::coinLight);
+    gc.priceDimColor = palette::ToColor(palette::textMuted);
 }
 
 // The five lanes, left to right, each with the neighbours beside it.

@@ -116,6 +116,7 @@ void GameController::OnStart() {
     });
     Track(unsubscribe_, GameStatistic::actionOnCoinsChange, [this] {
         if (coinsTxt) coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
+        ShowPrices();
     });
     GameStatistic::BestScore(GameStatistic::BestScore());
     GameStatistic::CurrCoins(GameStatistic::CurrCoins());
@@ -719,6 +720,16 @@ void GameController::OnItemButton(int32_t type, int32_t price) {
     preUseItem = true;
     ChangeButton(false);
     if (topGame) topGame->DoShow(type - 1);
+}
+
+void GameController::ShowPrices() {
+    const int32_t coins = GameStatistic::CurrCoins();
+    auto show = [this, coins](Text* label, int32_t price) {
+        if (label) label->color = coins >= price ? priceColor : priceDimColor;
+    };
+    show(cannonPriceTxt, GameStatistic::cannonPrice);
+    show(hammerColTxt, GameStatistic::hammerColPrice);
+    show(hammerNumsTxt, GameStatistic::hammerNumsPrice);
 }
 
 void GameController::OnBlockAimed(Block& block) {

@@ -87,6 +87,9 @@ public:
     Text* cannonPriceTxt = nullptr;
     Text* hammerColTxt = nullptr;
     Text* hammerNumsTxt = nullptr;
+    // Price colours: one the balance covers, and the dimmed one of a power-up it does not.
+    Color priceColor = Color::White();
+    Color priceDimColor = Color::White();
     Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
@@ -193,6 +196,7 @@ private:
     void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
     void EndOfChain(Block* main);
     void Disarm();
+    void ShowPrices();
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();

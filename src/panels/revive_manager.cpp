@@ -42,6 +42,7 @@ void ReviveManager::OnStart() {
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
     join(GameStatistic::actionOnCoinsChange, [this] {
         if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
+        ShowCost();
     });
     // The board announces the stored values at its own start, which may come before ours.
     ShowScore();
@@ -74,6 +75,7 @@ std::string ReviveManager::PriceText(double price) {
 void ReviveManager::OnReviveChance() {
     ++reviveTime;
     if (reviveCostTxt) reviveCostTxt->text = PriceText(Price());
+    ShowCost();
     if (adsFreeText) adsFreeText->text = reviveTime >= 2 ? kBonusCoinsText : kRemoveLinesText;
     if (countDownSlider) {
         countDownSlider->maxValue = GameStatistic::reviveCountDownTime;
@@ -177,6 +179,12 @@ void ReviveManager::AdvanceContinue() {
     } else {
         goOn();
     }
+}
+
+void ReviveManager::ShowCost() {
+    // The same test as paying: the coins must exceed the price.
+    if (reviveCostTxt)
+        reviveCostTxt->color = GameStatistic::CurrCoins() > Price() ? costColor : costDimColor;
 }
 
 void ReviveManager::ShowScore() {

@@ -2,9 +2,10 @@
 #include "main_mode/board_fixture.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
-#include "platform/services/log.h"
 #include "platform/core/pool.h"
+#include "platform/services/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace dl::testing {
 namespace {
@@ -107,6 +108,31 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
     gc().OnItemButton(1, GameStatistic::cannonPrice);
     EXPECT_FALSE(GameController::preUseItem);
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
+}
+
+// A price the balance does not cover is dimmed, and brightens the moment the coins cover it.
+TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {
+    const std::vector<std::pair<int32_t, std::vector<bool>>> cases = {
+        {0, {false, false, false}},  {199, {false, false, false}}, {200, {true, false, false}},
+        {399, {true, false, false}}, {400, {true, true, false}},   {799, {true, true, false}},
+        {800, {true, true, true}},
+    };
+    const Text* labels[] = {gc().cannonPriceTxt, gc().hammerColTxt, gc().hammerNumsTxt};
+    ASSERT_NE(gc().priceColor, gc().priceDimColor);
+    for (const auto& [coins, affordable] : cases) {
+        SCOPED_TRACE(coins);
+        GameStatistic::CurrCoins(coins);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(labels[i]->color, affordable[i] ? gc().priceColor : gc().priceDimColor) << i;
+    }
+
+    // Spending on a power-up dims what the rest no longer buys.
+    Put(0, 2);
+    InPlay();
+    GameStatistic::CurrCoins(900);
+    TapButton(3);
+    ASSERT_TRUE(GameController::preUseItem);
+    EXPECT_EQ(gc().cannonPriceTxt->color, gc().priceDimColor);  // 100 left
 }
 
 TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {
