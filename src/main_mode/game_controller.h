@@ -90,6 +90,8 @@ public:
     // Price colours: one the balance covers, and the dimmed one of a power-up it does not.
     Color priceColor = Color::White();
     Color priceDimColor = Color::White();
+    // Shown a moment when a power-up is refused for want of a falling block.
+    Node* itemRefusedHint = nullptr;
     Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
@@ -169,6 +171,7 @@ public:
     static constexpr float kCoverTime = 0.5f;
     static constexpr float kGrowInTime = 0.5f;
     static constexpr float kBlinkStep = 0.15f;
+    static constexpr float kItemRefusedHintTime = 1.5f;
     // The state in which an item animation puts its item away.
     static constexpr const char* kItemHideState = "Hide";
 
@@ -197,6 +200,7 @@ private:
     void EndOfChain(Block* main);
     void Disarm();
     void ShowPrices();
+    void ShowItemRefusedHint();
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
@@ -212,6 +216,7 @@ private:
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;
     Node* sweep_ = nullptr;  // the column sweep under way
+    DelayedCallId itemRefusedHide_ = 0;
     std::vector<std::function<void()>> unsubscribe_;
 };
 

@@ -110,6 +110,45 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
 }
 
+// A power-up wanted while no block is falling is refused as one without the coins is, with the
+// same sound, and a short hint over the power-ups says why; nothing is charged.
+enum class NoFallingBlock { BeforeTheFirstBlock, WhileADroppedBlockFalls, WhileAChainRuns };
+
+class RefusedPowerUp : public PowerUps, public ::testing::WithParamInterface<NoFallingBlock> {};
+
+TEST_P(RefusedPowerUp, IsHeardAndExplained) {
+    const NoFallingBlock when = GetParam();
+    Put(0, 2);
+    Put(2, 4);
+    GameStatistic::CurrCoins(1000);
+    if (when != NoFallingBlock::BeforeTheFirstBlock) {
+        Spawn(2, 4);
+        runtime->RunFor(0.6f);
+        runtime->Tap(CanvasOf(lane(2).node()));  // the player drops it there
+        if (when == NoFallingBlock::WhileAChainRuns) {
+            runtime->RunFor(0.2f);  // landed on the 4: the merge is under way
+            ASSERT_EQ(GameController::currentSpawning, nullptr);
+        } else {
+            ASSERT_NE(GameController::currentSpawning, nullptr);
+            ASSERT_TRUE(GameController::currentSpawning->checkTarget);
+        }
+    }
+    ASSERT_FALSE(gc().itemRefusedHint->activeSelf());
+    runtime->ClearRecords();
+    TapButton(1);
+    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
+    EXPECT_TRUE(Played("need_more_coins"));
+    EXPECT_TRUE(gc().itemRefusedHint->activeInHierarchy());
+    runtime->RunFor(GameController::kItemRefusedHintTime + 0.1f);
+    EXPECT_FALSE(gc().itemRefusedHint->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPowerUp,
+                         ::testing::Values(NoFallingBlock::BeforeTheFirstBlock,
+                                           NoFallingBlock::WhileADroppedBlockFalls,
+                                           NoFallingBlock::WhileAChainRuns));
+
 // A price the balance does not cover is dimmed, and brightens the moment the coins cover it.
 TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {
     const std::vector<std::pair<int32_t, std::vector<bool>>> cases = {
