@@ -242,6 +242,18 @@ void AuthorBottomBar(Node& bottom, GameController& gc) {
                                         "icons/hammer_column.svg", 200, &gc.hammerColTxt);
     gc.remove3LineBtn = &PowerUpButton(bottom, "NumberHammerButton", "ui/button_round_green.svg",
                                        "icons/hammer_number.svg", 380, &gc.hammerNumsTxt);
+    gc.priceColor = palette::ToColor(palette::coinLight);
+    gc.priceDimColor = palette::ToColor(palette::textMuted);
+
+    // Over the power-ups for a moment when one is refused because no block is falling.
+    Node& hint = kit::Box(bottom, "ItemRefusedHint", {540, 84}, {150, 150});
+    Image& hintImage = hint.Add<Image>(palette::ToColor(palette::textDark).WithAlpha(0.9f));
+    hintImage.cornerRadius = 42;
+    hintImage.raycastTarget = false;
+    kit::OutlinedLabel(hint, "Text", "Wait for the next block", 40, {500, 70}, {0, 2},
+                       palette::textLight, 2);
+    hint.SetActive(false);
+    gc.itemRefusedHint = &hint;
 }
 
 // The five lanes, left to right, each with the neighbours beside it.

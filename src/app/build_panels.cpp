@@ -78,6 +78,8 @@ ReviveManager& BuildRevivePanel(Node& canvas) {
                          {600, 160}, {0, -90}, &costLabel);
     revive.reviveCostTxt = costLabel;
     revive.reviveCostTxt->outlineColor = palette::ToColor(palette::textOnGold).WithAlpha(0.6f);
+    revive.costColor = revive.reviveCostTxt->color;
+    revive.costDimColor = palette::ToColor(palette::textOnGold).WithAlpha(0.7f);
 
     // Watch a video: a revive on the first offer of a round, coins on later ones.
     Text* videoLabel = nullptr;
@@ -249,6 +251,7 @@ void WireRoundPanels(const RoundPanels& panels, GameController* board, UIAnimati
     if (board) {
         board->reviveChange = panels.reviveAnim;
         board->pauseAnim = panels.pauseAnim;
+        if (panels.pause) board->resumeBtn = panels.pause->resumBtn;
         // Resume lowers the pause layer to 0; pausing brings it back over everything else.
         if (board->pauseBtn && panels.pauseCanvas)
             if (Canvas* layer = panels.pauseCanvas->Get<Canvas>())

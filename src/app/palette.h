@@ -77,41 +77,43 @@ inline constexpr std::array<Rgba, 6> confetti{
 };
 
 // Main-mode block colours, indexed by log2(value): entry 1 is for 2, entry 10 for 1024.
-// Hues walk round the wheel, light and dark in turn so that neighbours stand apart, and every
-// entry keeps white numbers legible. Past 4096 the walk repeats in deeper, then brighter tones.
+// Neighbouring values jump across the wheel and between light and dark, so that each value
+// stands apart from the next two also for red-green and blue-yellow colour blindness (the
+// palette test checks it; tools/palette_check draws it), and every entry keeps white numbers
+// legible. Past 4096 the same candy hues come back in other orders and shades.
 inline constexpr std::array<Rgba, 32> blockColors{
     Rgba{138, 146, 178, 255},  // unused
-    Rgba{254, 81, 80, 255},    // 2
-    Rgba{195, 91, 0, 255},     // 4
-    Rgba{195, 139, 0, 255},    // 8
-    Rgba{44, 150, 0, 255},     // 16
-    Rgba{0, 177, 129, 255},    // 32
-    Rgba{0, 143, 144, 255},    // 64
-    Rgba{0, 165, 217, 255},    // 128
-    Rgba{35, 117, 247, 255},   // 256
-    Rgba{142, 130, 255, 255},  // 512
-    Rgba{163, 77, 216, 255},   // 1024
-    Rgba{224, 89, 201, 255},   // 2048
-    Rgba{215, 46, 120, 255},   // 4096
-    Rgba{178, 51, 0, 255},     // 8192
-    Rgba{181, 94, 0, 255},     // 16K
-    Rgba{184, 143, 0, 255},    // 32K
-    Rgba{0, 161, 81, 255},     // 65K
-    Rgba{0, 119, 101, 255},    // 131K
-    Rgba{0, 152, 166, 255},    // 262K
-    Rgba{0, 108, 165, 255},    // 524K
-    Rgba{95, 118, 252, 255},   // 1048K
-    Rgba{118, 63, 200, 255},   // 2097K
-    Rgba{187, 82, 204, 255},   // 4194K
-    Rgba{175, 26, 124, 255},   // 8388K
-    Rgba{228, 64, 101, 255},   // 16777K
-    Rgba{241, 94, 0, 255},     // 33554K
-    Rgba{163, 100, 0, 255},    // 67108K
-    Rgba{170, 147, 0, 255},    // 134217K
-    Rgba{0, 139, 86, 255},     // 268435K
-    Rgba{0, 171, 154, 255},    // 536870K
-    Rgba{0, 131, 151, 255},    // 1073741K
-    Rgba{0, 152, 251, 255},    // 2147483K
+    Rgba{238, 83, 159, 255},   // 2
+    Rgba{175, 65, 11, 255},    // 4
+    Rgba{158, 141, 229, 255},  // 8
+    Rgba{6, 142, 125, 255},    // 16
+    Rgba{187, 127, 46, 255},   // 32
+    Rgba{80, 111, 247, 255},   // 64
+    Rgba{1, 181, 138, 255},    // 128
+    Rgba{252, 77, 66, 255},    // 256
+    Rgba{174, 112, 233, 255},  // 512
+    Rgba{50, 144, 26, 255},    // 1024
+    Rgba{216, 68, 126, 255},   // 2048
+    Rgba{13, 167, 224, 255},   // 4096
+    Rgba{152, 76, 14, 255},    // 8192
+    Rgba{62, 150, 104, 255},   // 16K
+    Rgba{216, 111, 245, 255},  // 32K
+    Rgba{220, 107, 0, 255},    // 65K
+    Rgba{93, 166, 167, 255},   // 131K
+    Rgba{141, 48, 220, 255},   // 262K
+    Rgba{15, 111, 69, 255},    // 524K
+    Rgba{171, 139, 39, 255},   // 1048K
+    Rgba{192, 54, 121, 255},   // 2097K
+    Rgba{115, 116, 252, 255},  // 4194K
+    Rgba{247, 58, 71, 255},    // 8388K
+    Rgba{5, 112, 147, 255},    // 16777K
+    Rgba{156, 102, 2, 255},    // 33554K
+    Rgba{46, 166, 166, 255},   // 67108K
+    Rgba{167, 162, 65, 255},   // 134217K
+    Rgba{4, 115, 78, 255},     // 268435K
+    Rgba{52, 146, 250, 255},   // 536870K
+    Rgba{250, 99, 52, 255},    // 1073741K
+    Rgba{70, 134, 135, 255},   // 2147483K
 };
 
 // Advance-mode block colours by block ID, matching blocks/adv_block_NN.svg.

@@ -61,6 +61,7 @@ void GameController::OnStart() {
     }));
     joined_.push_back(GameStatistic::actionOnCoinsChange.Join([this] {
         if (coinsTxt) coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
+        ShowPrices();
     }));
     GameStatistic::BestScore(GameStatistic::BestScore());
     GameStatistic::CurrCoins(GameStatistic::CurrCoins());

@@ -96,9 +96,15 @@ public:
     Text* cannonPriceTxt = nullptr;
     Text* hammerColTxt = nullptr;
     Text* hammerNumsTxt = nullptr;
+    // Price colours: one the balance covers, and the dimmed one of a power-up it does not.
+    Color priceColor = Color::White();
+    Color priceDimColor = Color::White();
+    // Shown a moment when a power-up is refused for want of a falling block.
+    Node* itemRefusedHint = nullptr;
     Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
+    Button* resumeBtn = nullptr;  // the pause panel's Resume, which P and Escape press too
     Button* rocketBtn = nullptr;
     Button* removeColumnBtn = nullptr;
     Button* remove3LineBtn = nullptr;
@@ -176,6 +182,7 @@ public:
     static constexpr float kCoverTime = 0.5f;
     static constexpr float kGrowInTime = 0.5f;
     static constexpr float kBlinkStep = 0.15f;
+    static constexpr float kItemRefusedHintTime = 1.5f;
     // The state in which an item animation puts its item away.
     static constexpr const char* kItemHideState = "Hide";
 
@@ -199,6 +206,8 @@ private:
     void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
     void EndOfChain(Block* main);
     void Disarm();
+    void ShowPrices();
+    void ShowItemRefusedHint();
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
@@ -216,6 +225,7 @@ private:
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;
     Node* sweep_ = nullptr;             // the column sweep under way
+    DelayedCallId itemRefusedHide_ = 0;
     std::vector<Subscription> joined_;  // the game events, the keys and the buttons
 };
 

@@ -145,10 +145,15 @@ void GameController::OnLanePointerUp() {
 void GameController::OnKey(Key key) {
     if (key == Key::P || key == Key::Escape) {
         if (InputField::AnyFocused()) return;  // a "p" typed into a text field is not a pause
+        if (isGamePause) {
+            // The same keys close the pause again, by the pause panel's Resume button.
+            if (resumeBtn && resumeBtn->interactable && resumeBtn->node().activeInHierarchy())
+                resumeBtn->onClick.Invoke();
+            return;
+        }
         // The pause button's click, while a block is in play and the button can be pressed.
         if (pauseBtn && pauseAnim && pauseBtn->interactable &&
-            pauseBtn->node().activeInHierarchy() && currentSpawning && !isGamePause &&
-            !isAchivingCoin())
+            pauseBtn->node().activeInHierarchy() && currentSpawning && !isAchivingCoin())
             pauseBtn->onClick.Invoke();
         return;
     }

@@ -50,12 +50,37 @@ void GameController::OnItemButton(int32_t type, int32_t price) {
     if (preUseItem) return;
     // Only while a block is in play and not yet dropped: an armed power-up freezes that block,
     // and a chain under way or a dropped block (which holds the cover) must not be frozen.
-    if (!currentSpawning || currentSpawning->checkTarget || isSweeping) return;
+    if (!currentSpawning || currentSpawning->checkTarget || isSweeping) {
+        // Refused like a purchase without the coins, and the player is told why.
+        AudioManager::MoreCoinsSound();
+        ShowItemRefusedHint();
+        return;
+    }
     GameStatistic::CurrCoins(GameStatistic::CurrCoins() - price);
     itemType = type;
     preUseItem = true;
     ChangeButton(false);
     if (topGame) topGame->DoShow(type - 1);
+}
+
+void GameController::ShowPrices() {
+    const int32_t coins = GameStatistic::CurrCoins();
+    auto show = [this, coins](Text* label, int32_t price) {
+        if (label) label->color = coins >= price ? priceColor : priceDimColor;
+    };
+    show(cannonPriceTxt, GameStatistic::cannonPrice);
+    show(hammerColTxt, GameStatistic::hammerColPrice);
+    show(hammerNumsTxt, GameStatistic::hammerNumsPrice);
+}
+
+void GameController::ShowItemRefusedHint() {
+    if (!itemRefusedHint) return;
+    itemRefusedHint->SetActive(true);
+    // Another refusal while it shows keeps it up for the full time again.
+    CancelDelayed(itemRefusedHide_);
+    itemRefusedHide_ = Delay(kItemRefusedHintTime, [this] {
+        if (itemRefusedHint) itemRefusedHint->SetActive(false);
+    });
 }
 
 void GameController::OnBlockAimed(Block& block) {

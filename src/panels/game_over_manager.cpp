@@ -35,10 +35,12 @@ void GameOverManager::OnDestroy() {}
 void GameOverManager::OnStart() {
     auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnGameOver, [this] { OnGameOver(); });
-    join(GameStatistic::actionOnBestScoreChange, [this] {
+    auto showBest = [this] {
         if (bestScoreTxt)
             bestScoreTxt->text = "Best: " + std::to_string(GameStatistic::BestScore());
-    });
+    };
+    join(GameStatistic::actionOnBestScoreChange, showBest);
+    showBest();  // the board announces the stored best at its own start, maybe before ours
     // The leaderboard's arrival calls FillTop3UI through the session holder's event.
     ButtonEvent();
 }

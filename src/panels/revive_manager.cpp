@@ -36,7 +36,12 @@ void ReviveManager::OnStart() {
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
     join(GameStatistic::actionOnCoinsChange, [this] {
         if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
+        ShowCost();
     });
+    // The board announces the stored values at its own start, which may come before ours.
+    ShowScore();
+    ShowBestScore();
+    if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
 }
 
 void ReviveManager::StartEvent() {
@@ -62,6 +67,7 @@ std::string ReviveManager::PriceText(double price) {
 void ReviveManager::OnReviveChance() {
     ++reviveTime;
     if (reviveCostTxt) reviveCostTxt->text = PriceText(Price());
+    ShowCost();
     if (adsFreeText) adsFreeText->text = reviveTime >= 2 ? kBonusCoinsText : kRemoveLinesText;
     if (countDownSlider) {
         countDownSlider->maxValue = GameStatistic::reviveCountDownTime;
@@ -165,6 +171,12 @@ void ReviveManager::AdvanceContinue() {
     } else {
         goOn();
     }
+}
+
+void ReviveManager::ShowCost() {
+    // The same test as paying: the coins must exceed the price.
+    if (reviveCostTxt)
+        reviveCostTxt->color = GameStatistic::CurrCoins() > Price() ? costColor : costDimColor;
 }
 
 void ReviveManager::ShowScore() {

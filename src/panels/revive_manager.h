@@ -9,6 +9,7 @@
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
 #include "platform/core/single_instance.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 
@@ -30,6 +31,9 @@ public:
     Button* reviveAdsBtn = nullptr;
     Button* closeChance = nullptr;
     Slider* countDownSlider = nullptr;
+    // Price colours: one the coins held cover, and the dimmed one of a price they do not.
+    Color costColor = Color::White();
+    Color costDimColor = Color::White();
 
     int reviveTime = 0;  // offers opened since the last one that ended in a game over
 
@@ -72,6 +76,7 @@ private:
     void OnCountdownDone();
     void ShowScore();
     void ShowBestScore();
+    void ShowCost();
 
     bool offering_ = false;
     std::vector<Subscription> joined_;  // the game events and the buttons
