@@ -245,6 +245,8 @@ void GameplayControl::ClearLevel() {
         ReturnBlock(*b);
     }
     listAllBlocks.clear();
+    // A selection cannot outlive its block: a pooled block would take a cell on its drop.
+    blockSelected = nullptr;
     StopAllRoutines();
     timeLine_ = 0;
 }

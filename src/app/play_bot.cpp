@@ -372,6 +372,12 @@ void PlayBot::StepAdvanceBoard() {
     screen_ = "advance board";
     const GameplayControl* grid = GameplayControl::instance;
     if (!grid || DragAndMergeManager::state != GameState::PLAYING || grid->blockSelected) return;
+    // A drag holds the next line back: moves that merge nothing get two tries per line.
+    if (grid->linesAdded() != lineSeen_) {
+        lineSeen_ = grid->linesAdded();
+        idleMoves_ = 0;
+    }
+    if (idleMoves_ >= kIdleMovesPerLine) return;
     if (std::any_of(grid->listAllBlocks.begin(), grid->listAllBlocks.end(),
                     [](const BlockGame1* b) { return b->isMoving; }))
         return;
@@ -398,6 +404,12 @@ void PlayBot::PlanAdvanceMove() {
         if (from) break;
     }
     const std::vector<BlockGame1*> tops = Tops(grid);
+    // Over the top the way is open while no column on it reaches the top row.
+    auto clear = [&](size_t a, size_t b) {
+        for (size_t c = std::min(a, b); c <= std::max(a, b); ++c)
+            if (tops[c] && tops[c]->cell->y >= grid.boardH - 1) return false;
+        return true;
+    };
     auto over = [&](BlockGame1* a, Vec2 to) {
         from = a;
         path = {{a->node().position().x, topY}, {to.x, topY}, to};
@@ -406,7 +418,7 @@ void PlayBot::PlanAdvanceMove() {
         for (size_t i = 0; i < tops.size() && !from; ++i)
             for (size_t j = 0; j < tops.size() && !from; ++j)
                 if (i != j && Resting(tops[i]) && Resting(tops[j]) &&
-                    tops[i]->ID() == tops[j]->ID() && tops[i]->cell->y < grid.boardH - 1)
+                    tops[i]->ID() == tops[j]->ID() && clear(i, j))
                     over(tops[i], tops[j]->node().position());
     if (!from) {
         int tall = -1, low = -1, tallH = 0, lowH = grid.boardH + 1;
@@ -415,7 +427,9 @@ void PlayBot::PlanAdvanceMove() {
             if (h > tallH && Resting(tops[i])) tallH = h, tall = static_cast<int>(i);
             if (h < lowH) lowH = h, low = static_cast<int>(i);
         }
-        if (tall < 0 || low < 0 || tallH - lowH < 2) return;  // nothing worth moving
+        if (tall < 0 || low < 0 || tallH - lowH < 2 ||
+            !clear(static_cast<size_t>(tall), static_cast<size_t>(low)))
+            return;  // nothing worth moving
         over(tops[static_cast<size_t>(tall)], grid.CellCentre(low, lowH));
     }
     scene().QueuePointerDown(Viewport::WorldToCanvas(from->node().position()));
@@ -432,6 +446,7 @@ bool PlayBot::DragStep() {
     const BlockGame1* held = grid ? grid->blockSelected : nullptr;
     const bool done = dragIndex_ >= dragPath_.size();
     if (!held || done) {
+        if (held) ++idleMoves_;  // the block is still there: nothing merged
         const Vec2 at = done || dragPath_.empty() ? scene().pointer().position()
                                                   : Viewport::WorldToCanvas(dragPath_[dragIndex_]);
         if (scene().pointer().held()) scene().QueuePointerUp(at);
@@ -511,6 +526,25 @@ void PlayBot::Stall() {
     std::fprintf(stderr,
                  "doublane: the bot's round %d did not end within %lld frames (stuck at %s)\n",
                  s.round, static_cast<long long>(roundFrameBudget), screen_);
+    if (const GameplayControl* grid = advance ? GameplayControl::instance : nullptr) {
+        int moving = 0;
+        for (const BlockGame1* b : grid->listAllBlocks) moving += b->isMoving ? 1 : 0;
+        std::fprintf(stderr,
+                     "doublane: advance state %d, %zu blocks, %d moving, %s, time line %s, "
+                     "finger %s\n",
+                     static_cast<int>(DragAndMergeManager::state.get()), grid->listAllBlocks.size(),
+                     moving, grid->blockSelected ? "one selected" : "none selected",
+                     grid->timeLineRunning() ? "running" : "stopped",
+                     scene().pointer().held() ? "down" : "up");
+        for (const BlockGame1* b : grid->listAllBlocks)
+            if (b->isMoving)
+                std::fprintf(
+                    stderr, "doublane:   moving block %d at (%.2f, %.2f) cell %s\n", b->ID(),
+                    b->node().position().x, b->node().position().y,
+                    b->cell
+                        ? (std::to_string(b->cell->x) + "," + std::to_string(b->cell->y)).c_str()
+                        : "none");
+    }
     Finish(false);
 }
 
