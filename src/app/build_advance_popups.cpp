@@ -26,17 +26,17 @@ Text& Figure(Node& card, const std::string& name, const std::string& caption, fl
 
 PopupModule BuildLose(Node& popups, Node& board) {
     Node& root = kit::PanelRoot(popups, "PopupLose");
-    Node& card = kit::Card(root, {900, 900}, {0, 0});
+    Node& card = kit::Card(root, {900, 1000}, {0, 0});
     kit::Ribbon(card, "Round over");
     PopupLose& lose = root.Add<PopupLose>();
-    lose.tScore = &Figure(card, "Score", "Score", -200, 170);
-    lose.tBest = &Figure(card, "Best", "Best", 200, 170);
+    lose.tScore = &Figure(card, "Score", "Score", -200, 210);
+    lose.tBest = &Figure(card, "Best", "Best", 200, 210);
     kit::Label(card, "Hint", "Play again, or pick a start level", 44, palette::textMuted, {800, 70},
-               {0, -10});
+               {0, 40});
     lose.playButton = &kit::IconButton(card, "PlayButton", "ui/button_primary.svg",
-                                       "icons/play.svg", "Play", {600, 150}, {0, -160});
+                                       "icons/play.svg", "Play", {600, 150}, {0, -120});
     lose.homeButton = &kit::IconButton(card, "LevelsButton", "ui/button_secondary.svg",
-                                       "icons/settings.svg", "Levels", {600, 150}, {0, -340});
+                                       "icons/settings.svg", "Levels", {600, 150}, {0, -300});
     root.SetActive(false);
     return {PopupName::POPUP_LOSE, &root, &board};
 }
