@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/text.h"
 
@@ -71,6 +72,11 @@ void GameplayControl::OnStart() {
             // running game pauses.
             if (IsAdvance() && DragAndMergeManager::state == GameState::PLAYING) Pause();
         });
+    // P and Escape press the pause button on the desktop, as in the main mode.
+    keys_ = scene().onKeyDown.Join([this](Key key) {
+        if ((key == Key::P || key == Key::Escape) && pauseBtn && !InputField::AnyFocused())
+            pauseBtn->onClick.Invoke();
+    });
     if (tBest) tBest->text = std::to_string(AdvanceGameStatistic::BestScore());
     bestChange_ = AdvanceGameStatistic::actionOnBestScoreChange.Join([this] {
         if (tBest) tBest->text = std::to_string(AdvanceGameStatistic::BestScore());
@@ -333,6 +339,10 @@ void GameplayControl::SetAdvanceSortingOrder(int order) {
 // ---- Drag ----
 
 void GameplayControl::OnUpdate() {
+    // Behind the other screens the advance screen answers no touch.
+    if (pauseBtn)
+        if (Image* face = pauseBtn->node().Get<Image>())
+            face->raycastTarget = mainCanvas && mainCanvas->sortingOrder >= 0;
     if (!blockSelected) return;
     MoveBlockSelected();
     BlockGame1* dragged = blockSelected;

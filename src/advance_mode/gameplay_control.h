@@ -117,7 +117,7 @@ private:
     RoutineId timeLine_ = 0;
     int linesAdded_ = 0;
     int merges_ = 0;
-    Subscription goHome_, restart_, gameOver_, scoreChange_, bestChange_, pause_;
+    Subscription goHome_, restart_, gameOver_, scoreChange_, bestChange_, pause_, keys_;
 };
 
 }  // namespace dl

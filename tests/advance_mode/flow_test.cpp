@@ -157,6 +157,9 @@ TEST_F(AdvanceFlowTest, ThePauseButtonStopsTheTimeLineUntilResume) {
     EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
     ExpectBoardInFront();
     EXPECT_LT(gc().iTimelineProgress->fillAmount, fill);
+
+    runtime->PressKey(Key::P);  // the desktop's key for the same button
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
 }
 
 TEST_F(AdvanceFlowTest, HomeFromThePauseClearsTheGridAndPutsItBehindTheOtherScreens) {
