@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/kestrel_ads_initialize.h"
 #include "advance_mode/advance_game_statistic.h"
 #include "advance_mode/block_game1.h"
 #include "advance_mode/cell.h"
@@ -53,6 +54,7 @@ protected:
         BuildBoard(*scene, config, layout);
         BuildRoundPanels(*scene, config, layout);
         BuildAdvanceScreen(*scene, config, layout);
+        if (withAds) scene->CreateNode("Ads").Add<KestrelAdsInitialize>();
         scene->EndAuthoring();
         reviveChances = 0;
         reviveCount_ = GameManager::actionOnReviveChance.Join([this] { ++reviveChances; });
@@ -124,6 +126,7 @@ protected:
         return scene->root().Find("AdvanceCanvas")->Get<dl::Canvas>()->sortingOrder;
     }
 
+    bool withAds = false;  // network B's wrapper, for the revive video
     KeyValueStore store;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<HeadlessRuntime> runtime;

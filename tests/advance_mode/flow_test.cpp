@@ -1,8 +1,14 @@
 // An advance game as a player meets it on the play screen: lost, continued twice through the
 // revive offer, lost for good with its own figures and record, then started again; the start
 // level menu, the pause panel and the way home.
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_settings.h"
+#include "ad_networks/recording_ad_presenter.h"
+#include "ads/ad_rewards.h"
+#include "ads/ads_reset.h"
 #include "advance_mode/advance_fixture.h"
 #include "advance_mode/popup_menu.h"
+#include "app/build_ads.h"
 #include "main_mode/game_statistic.h"
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
@@ -181,6 +187,42 @@ TEST_F(AdvanceFlowTest, HomeFromThePauseClearsTheGridAndPutsItBehindTheOtherScre
     DragAndMergeManager::state = GameState::PLAYING;
     gc().pauseBtn->onClick.Invoke();
     EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+}
+
+// The first offer's video, watched to its end, continues the advance game once.
+class AdvanceVideoTest : public AdvanceFlowTest {
+protected:
+    void SetUp() override {
+        KeyValueStore::SetCurrent(&store);
+        AdNetworkB::Configure(AdSettings{});
+        presenter.Install();
+        withAds = true;
+        Build();
+        InstallAdHooks();
+        runtime->RunFor(3);  // the network starts and loads its video
+    }
+    void TearDown() override {
+        AdvanceFlowTest::TearDown();
+        ResetAdsStatics();
+        AdNetworkB::Shutdown();
+    }
+    RecordingAdPresenter presenter;
+};
+
+TEST_F(AdvanceVideoTest, AWatchedReviveVideoContinuesTheGameOnce) {
+    TapPlay();
+    runtime->RunFor(0.6f);
+    LoseNow();
+    ASSERT_TRUE(runtime->TapNode("PanelCanvas/RevivePanel/Content/ReviveAdsButton"));
+    presenter.FinishVideo();
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+    EXPECT_EQ(DragAndMergeManager::heart, 1);
+    AdRewards::ContinueAdvance();  // a grant with no offer open pays nothing
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::heart, 1);
+    ExpectBoardInFront();
+    EXPECT_FALSE(ReviveManager::instance->isOffering());
 }
 
 }  // namespace dl::testing
