@@ -4,6 +4,7 @@
 
 #include "advance_mode/advance_fixture.h"
 #include "advance_mode/popup_continue.h"
+#include "platform/core/box_collider_2d.h"
 #include "platform/ui/image.h"
 
 namespace dl::testing {
@@ -195,6 +196,42 @@ TEST_F(AdvanceTest, ABlockOverAFreeCellFallsOneRowATenthOfASecondAndTheDragGives
     runtime->RunFor(0.15f);
     EXPECT_EQ(high.cell, &cell(1, 0));
     runtime->PointerUp(ToCanvas(cell(3, 0).node().position()));
+}
+
+// The probes see resting blocks of another ID only, three rays on each side.
+TEST_F(AdvanceTest, TheSideProbesSeeOnlyRestingBlocksOfAnotherId) {
+    EmptyGrid();
+    BlockGame1& a = Put(2, 1, 1);
+    BlockGame1& right = Put(3, 1, 2);
+    Put(1, 1, 1);  // on the left, of the same ID
+    BlockGame1& up = Put(2, 2, 4);
+    BlockGame1& down = Put(2, 0, 5);
+    EXPECT_EQ(a.RightCol(), right.node().Get<BoxCollider2D>());
+    EXPECT_EQ(a.LeftCol(), nullptr);  // the same ID
+    EXPECT_EQ(a.UpCol(), up.node().Get<BoxCollider2D>());
+    EXPECT_EQ(a.DownCol(), down.node().Get<BoxCollider2D>());
+    right.isMoving = true;
+    EXPECT_EQ(a.RightCol(), nullptr);
+    // A neighbour a quarter cell off still meets one of the three rays.
+    up.node().SetPosition(up.node().position() + Vec2{0.45f, 0});
+    EXPECT_EQ(a.UpCol(), up.node().Get<BoxCollider2D>());
+}
+
+TEST_F(AdvanceTest, ABlockInTheTopRowOrUnderAnOccupiedCellDoesNotRise) {
+    EmptyGrid();
+    BlockGame1& top = Put(0, 7, 1);
+    BlockGame1& under = Put(0, 6, 2);
+    BlockGame1& free = Put(3, 2, 3);
+    for (BlockGame1* b : {&top, &under, &free}) b->MoveUp();
+    EXPECT_EQ(top.cell, &cell(0, 7));
+    EXPECT_EQ(under.cell, &cell(0, 6));
+    EXPECT_FALSE(top.isMoving);
+    EXPECT_FALSE(under.isMoving);
+    EXPECT_EQ(free.cell, &cell(3, 3));
+    EXPECT_TRUE(free.isMoving);
+    runtime->RunFor(0.55f);
+    EXPECT_FALSE(free.isMoving);
+    EXPECT_NEAR(free.node().position().y, cell(3, 3).node().position().y, kEps);
 }
 
 TEST_F(AdvanceTest, ATouchOnAMovingBlockOrOutsideAGameOrDuringADragSelectsNothing) {
