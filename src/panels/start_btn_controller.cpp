@@ -25,6 +25,9 @@ void StartBtnController::OnDestroy() {
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
+    // A game that opens on the advance mode shows no lane board behind its tap-to-play.
+    if (PlayMode::mode == PlayMode::kAdvance && classicModeObj)
+        classicModeObj->SetPosition(kAwayPosition);
     if (tapToPlayBtn)
         tapToPlayBtn->onClick.Subscribe([this, alive = Watch()] {
             if (!alive.expired()) OnTap();
