@@ -9,6 +9,7 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
+#include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/curl_http_client.h"
@@ -16,7 +17,6 @@
 #include "platform/services/log.h"
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
-#include "platform/core/scene.h"
 #include "platform/services/screen_capture.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
@@ -66,6 +66,8 @@ std::string GameApp::Usage() {
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
            "  --server URL        the web service base URL, ending in api/v1/\n"
+           "  --mode MODE         the mode the play screen starts in: main (the lane merge,\n"
+           "                      default) or advance (the rising grid)\n"
            "  --bot               let the play bot play\n"
            "  --rounds R          rounds the bot plays (with --bot)\n"
            "  --help              show this help and exit\n"
@@ -91,7 +93,7 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         }
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
-                                AdSettings::IsFlag(flag);
+                                flag == "--mode" || AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -148,6 +150,15 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.config.dataDir = value;
+        } else if (flag == "--mode") {
+            if (value == "main") {
+                options.config.mode = 0;
+            } else if (value == "advance") {
+                options.config.mode = 1;
+            } else {
+                error = "--mode needs main or advance, not '" + value + "'";
+                return Parsed::Error;
+            }
         } else if (flag == "--server") {
             if (!IsWebUrl(value)) {
                 error = "--server needs an http:// or https:// URL, not '" + value + "'";

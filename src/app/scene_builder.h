@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "menus/build_settings.h"
 #include "ad_networks/ad_settings.h"
+#include "menus/build_settings.h"
 
 namespace dl {
 
@@ -20,9 +20,10 @@ struct AppConfig {
     std::string assetDir;          // sprites, font and generated sounds
     bool bot = false;              // the play bot steers the game
     int rounds = 0;                // rounds the bot plays (0: not given, one round)
+    int mode = 0;                  // --mode main|advance: the mode the play screen starts in
     bool headless = false;         // no window; the scene is stepped at a fixed 1/60 s
     AdSettings ads = AdSettings::FromEnvironment();  // fill, delays and failures of the house ads
-    BuildSettings links;           // store, privacy, support and other-games addresses
+    BuildSettings links;  // store, privacy, support and other-games addresses
 };
 
 // Builds the whole authored scene into an empty scene, inside one authoring pass, so every

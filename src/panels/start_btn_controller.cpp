@@ -1,5 +1,6 @@
 #include "panels/start_btn_controller.h"
 
+#include "advance_mode/gameplay_control.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
@@ -19,6 +20,9 @@ void StartBtnController::OnDestroy() {}
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
+    // A game that opens on the advance mode shows no lane board behind its tap-to-play.
+    if (PlayMode::mode == PlayMode::kAdvance && classicModeObj)
+        classicModeObj->SetPosition(kAwayPosition);
     if (tapToPlayBtn) onTap_ = tapToPlayBtn->onClick.Join([this] { OnTap(); });
     goHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
     // A restarted main-mode round waits behind this button again and starts with the same tap.
@@ -60,7 +64,27 @@ void StartBtnController::OnTap() {
             if (board) board->StartHighlight();
             break;
         }
-        // The advance mode's start comes with its board.
+        case PlayMode::kAdvance: {
+            GameplayControl* grid = GameplayControl::instance;
+            if (!grid) break;
+            InactiveBtn();
+            // The main board and its touch targets leave the screen to the grid.
+            if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
+            SetAdvanceSortingOrder(0);
+            // The advance board is built once per run of the app.
+            if (isBoardCreated == 0) {
+                isBoardCreated = 1;
+                grid->CreateBoard();
+            }
+            grid->SetCellOrder(1);
+            Delay(0.5f, [] {
+                if (GameplayControl* g = GameplayControl::instance) {
+                    g->StartNewGame();
+                    g->SetCellOrder(3);
+                }
+            });
+            break;
+        }
         default:
             break;
     }
