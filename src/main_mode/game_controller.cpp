@@ -292,6 +292,12 @@ void GameController::GoHome() {
     if (homeAnim) homeAnim->DoShow();
 }
 
+bool GameController::Covers(const UIAnimation* panel) {
+    if (!panel) return false;
+    return (panel->mainChild && panel->mainChild->activeSelf()) ||
+           (panel->coverImg && panel->coverImg->enabled());
+}
+
 bool GameController::isAchivingCoin() {
     return instance && instance->achiveCoin;
 }

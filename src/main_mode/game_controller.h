@@ -198,6 +198,11 @@ private:
     void OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed);
     void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
     void EndOfChain(Block* main);
+    // A chain's end opens the coin-reward panel or the revive offer a moment later, and never
+    // under the pause panel: a pause meanwhile holds it back until the player has resumed.
+    Routine OpenAfterChainEnd(std::function<void()> open);
+    // Whether a panel is on screen (sliding or at rest) over the board.
+    static bool Covers(const UIAnimation* panel);
     void Disarm();
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);

@@ -200,18 +200,27 @@ void GameController::EndOfChain(Block* main) {
     if (startReward <= Block::Exponent(value)) {
         startReward = Block::Exponent(value) + 1;
         isAchivingCoin(true);
-        CurrentRound().Delay(kChainEndPause, [this, value] {
+        CurrentRound().StartRoutine(OpenAfterChainEnd([this, value] {
             CoinRewardController::DoShow(value);
             if (coinReward) coinReward->DoShow();
-        });
+        }));
     } else if (laneWith(kWarningLane)) {
         DoWarning();
     } else if (laneWith(kFullLane)) {
-        CurrentRound().Delay(kChainEndPause, [] { GameManager::actionOnReviveChance.Invoke(); });
+        CurrentRound().StartRoutine(
+            OpenAfterChainEnd([] { GameManager::actionOnReviveChance.Invoke(); }));
     } else if (!isAchivingCoin()) {
         EnableThenAutoHideCover();
         onSpawnBlockAction.Invoke();
     }
+}
+
+// Runs on the round: a restart or a return home meanwhile (from the pause panel, say) ends it
+// and nothing opens over the next round.
+Routine GameController::OpenAfterChainEnd(std::function<void()> open) {
+    co_await WaitSecondsRealtime{kChainEndPause};
+    while (isGamePause || Covers(pauseAnim)) co_await NextFrame{};
+    open();
 }
 
 void GameController::DoWarning() {
