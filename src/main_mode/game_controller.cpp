@@ -233,6 +233,7 @@ void GameController::ClearBoard() {
     specialCase = false;
     specialBlock = nullptr;
     chainSteps_ = 0;
+    chainBest_ = 0;
     roundMerges_ = 0;
     roundLongestChain_ = 0;
     if (warning_) {

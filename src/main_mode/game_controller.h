@@ -217,6 +217,9 @@ private:
 
     Round* round_ = nullptr;
     int32_t chainSteps_ = 0;
+    // The largest value the chain under way has made, on whichever block: its milestone counts
+    // when the chain ends, also after the chain has handed over to another block.
+    int32_t chainBest_ = 0;
     int32_t roundMerges_ = 0;
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;
