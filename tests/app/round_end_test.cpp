@@ -167,8 +167,8 @@ protected:
 
     // Back to the board the way a player goes: past any ad and the home screen, then tap to play.
     void BackToPlay() {
+        runtime->RunFor(1);  // a panel sliding out may bring an interstitial at its end
         CloseAds();
-        runtime->RunFor(1);
         if (Shown(kWelcome)) {
             ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
             runtime->RunFor(0.8f);

@@ -1,0 +1,42 @@
+// The way home and back: every Home button shows the home screen the game opens with.
+#include "app/played_scene_fixture.h"
+
+namespace dl::testing {
+namespace {
+
+class HomeScreen : public PlayedSceneTest {
+public:
+    // Home from the pause panel of the round under way.
+    void HomeFromPause() {
+        Tap(kPauseButton);
+        ASSERT_TRUE(TapWhenShown(kPause, "HomeButton"));
+    }
+    // Home from the game-over panel, the round under way lost on a full lane.
+    void HomeFromGameOver() {
+        Stack(0, {2, 4, 2, 4, 32});  // the block in play (2 to 16) merges with none of them
+        DropInto(0);
+        ASSERT_TRUE(TapWhenShown(kRevive, "CloseChanceButton"));
+        ASSERT_TRUE(TapWhenShown(kRate, "CloseButton", 6));
+        ASSERT_TRUE(TapWhenShown(kGameOver, "HomeButton"));
+        runtime->RunFor(0.8f);  // the panel slides out, then its interstitial comes
+        CloseAds();
+    }
+};
+
+TEST_F(HomeScreen, EveryHomeButtonShowsTheHomeScreenOfTheLaunch) {
+    TapToPlay();
+    for (auto goHome : {&HomeScreen::HomeFromPause, &HomeScreen::HomeFromGameOver}) {
+        (this->*goHome)();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(AwaitShown(kWelcome)) << "no home screen";
+        EXPECT_EQ(Content(kWelcome)->Find("Title")->Get<Text>()->text, "Doublane");
+        EXPECT_TRUE(Shown(kHomeRate));
+        ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
+        runtime->RunFor(0.8f);
+        TapToPlay();
+        EXPECT_TRUE(gc().allBlocks.empty());
+    }
+}
+
+}  // namespace
+}  // namespace dl::testing
