@@ -35,6 +35,9 @@ void BuildWelcomePanel(Scene&, const AppConfig&, SceneLayout& layout) {
     anim.showAtStart = false;
     WelcomePanel& panel = root.Add<WelcomePanel>();
     panel.closeButton = &button;
+    // The rate strip of the home screen, built before this panel.
+    if (Node* strip = layout.panelCanvas->Find("HomeRatePanel"))
+        panel.homeRatePanel = strip->Get<UIAnimation>();
 
     // It is also the home screen a return home shows.
     if (layout.board)

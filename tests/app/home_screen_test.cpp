@@ -1,4 +1,5 @@
-// The way home and back: every Home button shows the home screen the game opens with.
+// The way home and back: every Home button shows the home screen the game opens with, and nothing
+// of the home screen stays over the play screen once the player has left it for play.
 #include "app/played_scene_fixture.h"
 
 namespace dl::testing {
@@ -21,6 +22,17 @@ public:
         runtime->RunFor(0.8f);  // the panel slides out, then its interstitial comes
         CloseAds();
     }
+
+    // Nothing of the home screen lies over the board.
+    void ExpectOnlyThePlayScreen() {
+        EXPECT_FALSE(Covering(kWelcome));
+        EXPECT_FALSE(Covering(kHomeRate));
+        EXPECT_FALSE(Covering(kOtherGames));
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(Reachable(lane(i).node())) << "lane " << i;
+        EXPECT_TRUE(Reachable(*runtime->FindNode(kPauseButton)));
+        for (Button* item : {gc().rocketBtn, gc().removeColumnBtn, gc().remove3LineBtn})
+            EXPECT_TRUE(Reachable(item->node())) << item->node().name();
+    }
 };
 
 TEST_F(HomeScreen, EveryHomeButtonShowsTheHomeScreenOfTheLaunch) {
@@ -36,6 +48,22 @@ TEST_F(HomeScreen, EveryHomeButtonShowsTheHomeScreenOfTheLaunch) {
         TapToPlay();
         EXPECT_TRUE(gc().allBlocks.empty());
     }
+}
+
+TEST_F(HomeScreen, LeavingForPlaySlidesTheRateStripOut) {
+    // At launch, passed in the fixture.
+    TapToPlay();
+    runtime->RunFor(1);
+    ExpectOnlyThePlayScreen();
+
+    // And after a return home.
+    HomeFromPause();
+    ASSERT_TRUE(AwaitShown(kHomeRate));
+    ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
+    runtime->RunFor(0.8f);
+    TapToPlay();
+    runtime->RunFor(1);
+    ExpectOnlyThePlayScreen();
 }
 
 }  // namespace
