@@ -311,8 +311,20 @@ void GameController::isAchivingCoin(bool value) {
     // Only a pending reward that is cleared resumes the round; clearing it twice (a claim after
     // the triple, say) must not spawn a second block.
     if (value || !was) return;
-    self->CurrentRound().Delay(1, [self] { self->SpawnBlock(); });
-    self->EnableThenAutoHideCover();
+    self->CurrentRound().StartRoutine(self->ResumeAfterCoinReward());
+}
+
+// The next block comes a second after the reward is cleared. The triple clears it with the
+// panel still up (and its video over it): then the round waits until the panel is gone, so no
+// block comes or falls unseen under it. Runs on the round.
+Routine GameController::ResumeAfterCoinReward() {
+    EnableThenAutoHideCover();
+    co_await WaitSecondsRealtime{1};
+    if (Covers(coinReward)) {
+        while (Covers(coinReward)) co_await NextFrame{};
+        EnableThenAutoHideCover();
+    }
+    SpawnBlock();
 }
 
 }  // namespace dl

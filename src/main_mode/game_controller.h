@@ -201,6 +201,8 @@ private:
     // A chain's end opens the coin-reward panel or the revive offer a moment later, and never
     // under the pause panel: a pause meanwhile holds it back until the player has resumed.
     Routine OpenAfterChainEnd(std::function<void()> open);
+    // Clearing a pending coin reward: the next block a second later, and never under the panel.
+    Routine ResumeAfterCoinReward();
     // Whether a panel is on screen (sliding or at rest) over the board.
     static bool Covers(const UIAnimation* panel);
     void Disarm();
