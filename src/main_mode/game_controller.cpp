@@ -234,6 +234,7 @@ void GameController::ClearBoard() {
     specialCase = false;
     specialBlock = nullptr;
     chainSteps_ = 0;
+    chainBest_ = 0;
     roundMerges_ = 0;
     roundLongestChain_ = 0;
     if (warning_) {
@@ -293,6 +294,12 @@ void GameController::GoHome() {
     if (homeAnim) homeAnim->DoShow();
 }
 
+bool GameController::Covers(const UIAnimation* panel) {
+    if (!panel) return false;
+    return (panel->mainChild && panel->mainChild->activeSelf()) ||
+           (panel->coverImg && panel->coverImg->enabled());
+}
+
 bool GameController::isAchivingCoin() {
     return instance && instance->achiveCoin;
 }
@@ -305,8 +312,20 @@ void GameController::isAchivingCoin(bool value) {
     // Only a pending reward that is cleared resumes the round; clearing it twice (a claim after
     // the triple, say) must not spawn a second block.
     if (value || !was) return;
-    self->CurrentRound().Delay(1, [self] { self->SpawnBlock(); });
-    self->EnableThenAutoHideCover();
+    self->CurrentRound().StartRoutine(self->ResumeAfterCoinReward());
+}
+
+// The next block comes a second after the reward is cleared. The triple clears it with the
+// panel still up (and its video over it): then the round waits until the panel is gone, so no
+// block comes or falls unseen under it. Runs on the round.
+Routine GameController::ResumeAfterCoinReward() {
+    EnableThenAutoHideCover();
+    co_await WaitSecondsRealtime{1};
+    if (Covers(coinReward)) {
+        while (Covers(coinReward)) co_await NextFrame{};
+        EnableThenAutoHideCover();
+    }
+    SpawnBlock();
 }
 
 }  // namespace dl

@@ -205,6 +205,13 @@ private:
     void OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed);
     void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
     void EndOfChain(Block* main);
+    // A chain's end opens the coin-reward panel or the revive offer a moment later, and never
+    // under the pause panel: a pause meanwhile holds it back until the player has resumed.
+    Routine OpenAfterChainEnd(std::function<void()> open);
+    // Clearing a pending coin reward: the next block a second later, and never under the panel.
+    Routine ResumeAfterCoinReward();
+    // Whether a panel is on screen (sliding or at rest) over the board.
+    static bool Covers(const UIAnimation* panel);
     void Disarm();
     void ShowPrices();
     void ShowItemRefusedHint();
@@ -221,6 +228,9 @@ private:
 
     Round* round_ = nullptr;
     int32_t chainSteps_ = 0;
+    // The largest value the chain under way has made, on whichever block: its milestone counts
+    // when the chain ends, also after the chain has handed over to another block.
+    int32_t chainBest_ = 0;
     int32_t roundMerges_ = 0;
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;

@@ -112,6 +112,7 @@ void GameController::GetBlockNeighboor(Block* main) {
         SpawnMergeEffect(main);
         ++chainSteps_;
         ++roundMerges_;
+        chainBest_ = std::max(chainBest_, main->value);
     }
     if (main->numTxt) main->numTxt->text = Block::Label(main->value);
     main->SetColor();
@@ -192,7 +193,9 @@ void GameController::EndOfChain(Block* main) {
     // The best score may have grown: keep it if the app is closed now.
     KeyValueStore::Current().Flush();
 
-    const int32_t value = main->value;
+    // The highest milestone of the chain, whichever block carries it now.
+    const int32_t value = std::max(main->value, chainBest_);
+    chainBest_ = 0;
     auto laneWith = [this](size_t blocks) {
         return std::any_of(allLanes.begin(), allLanes.end(),
                            [blocks](Lane* l) { return l->allBlocks.size() == blocks; });
@@ -200,18 +203,27 @@ void GameController::EndOfChain(Block* main) {
     if (startReward <= Block::Exponent(value)) {
         startReward = Block::Exponent(value) + 1;
         isAchivingCoin(true);
-        CurrentRound().Delay(kChainEndPause, [this, value] {
+        CurrentRound().StartRoutine(OpenAfterChainEnd([this, value] {
             CoinRewardController::DoShow(value);
             if (coinReward) coinReward->DoShow();
-        });
+        }));
     } else if (laneWith(kWarningLane)) {
         DoWarning();
     } else if (laneWith(kFullLane)) {
-        CurrentRound().Delay(kChainEndPause, [] { GameManager::actionOnReviveChance.Invoke(); });
+        CurrentRound().StartRoutine(
+            OpenAfterChainEnd([] { GameManager::actionOnReviveChance.Invoke(); }));
     } else if (!isAchivingCoin()) {
         EnableThenAutoHideCover();
         onSpawnBlockAction.Invoke();
     }
+}
+
+// Runs on the round: a restart or a return home meanwhile (from the pause panel, say) ends it
+// and nothing opens over the next round.
+Routine GameController::OpenAfterChainEnd(std::function<void()> open) {
+    co_await WaitSecondsRealtime{kChainEndPause};
+    while (isGamePause || Covers(pauseAnim)) co_await NextFrame{};
+    open();
 }
 
 void GameController::DoWarning() {

@@ -83,7 +83,9 @@ void GameOverManager::OnGameOver() {
         }
     };
     if (uiAnim) {
-        uiAnim->DoShow(start, [this] { DoShowScore(); });
+        uiAnim->DoShow(start, [this] {
+            if (!leaving_) DoShowScore();
+        });
     } else {
         start();
         DoShowScore();
@@ -121,6 +123,13 @@ void GameOverManager::OnCountUpDone() {
     if (ratePanel) ratePanel->DoShow();
 }
 
+void GameOverManager::StopCountUp() {
+    if (!countingUp_) return;
+    countingUp_ = false;
+    scene().tweens().KillTarget(this);
+    AudioManager::SoundScoreLoop(false);
+}
+
 void GameOverManager::FillTop3UI() {
     const std::vector<ScoreEntry> scores =
         leaderboardScores ? leaderboardScores() : std::vector<ScoreEntry>{};
@@ -136,6 +145,7 @@ void GameOverManager::FillTop3UI() {
 void GameOverManager::OnHome() {
     if (leaving_) return;
     leaving_ = true;
+    StopCountUp();
     GameManager::actionOnGoHome.Invoke();
     ShowConfetti(false);
     auto done = [this] {
@@ -152,6 +162,7 @@ void GameOverManager::OnHome() {
 void GameOverManager::OnRetry() {
     if (leaving_) return;
     leaving_ = true;
+    StopCountUp();
     ShowConfetti(false);
     auto done = [this] {
         leaving_ = false;

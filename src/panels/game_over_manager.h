@@ -69,6 +69,9 @@ protected:
 
 private:
     void OnCountUpDone();
+    // Leaving the panel cuts a count-up short: nothing of it (the rating offer, an interstitial)
+    // comes over the next round.
+    void StopCountUp();
     void ShowConfetti(bool show);
 
     bool leaving_ = false;  // home or retry pressed; the panel is sliding out

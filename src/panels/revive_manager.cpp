@@ -36,6 +36,8 @@ void ReviveManager::OnStart() {
     StartEvent();
     auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnReviveChance, [this] { OnReviveChance(); });
+    join(GameManager::actionOnResartGame, [this] { CloseWithRound(); });
+    join(GameManager::actionOnGoHome, [this] { CloseWithRound(); });
     join(GameStatistic::actionOnScoreChange, [this] { ShowScore(); });
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
     join(GameStatistic::actionOnCoinsChange, [this] {
@@ -114,6 +116,13 @@ void ReviveManager::OnCountdownDone() {
     reviveTime = 0;
     if (uiAnim) uiAnim->DoHide();
     GameManager::actionOnGameOver.Invoke();
+}
+
+void ReviveManager::CloseWithRound() {
+    if (!offering_) return;
+    offering_ = false;
+    StopCountdown();
+    if (uiAnim) uiAnim->DoHide();
 }
 
 void ReviveManager::OnReviveCoins() {

@@ -76,6 +76,9 @@ private:
     void StartCountdown();
     void StopCountdown();
     void OnCountdownDone();
+    // A restart or a return home ends the round: an offer still open closes with it, without
+    // ending the new round.
+    void CloseWithRound();
     void ShowScore();
     void ShowBestScore();
     void ShowCost();

@@ -258,6 +258,33 @@ TEST_F(PowerUps, TheNumberHammerRemovesEveryBlockOfOneNumber) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 0);
 }
 
+// Which touch target takes a tap follows the power-up: armed, the placed blocks take it and the
+// lanes do nothing; unarmed, a tap on a placed block is a tap on its lane.
+TEST_F(PowerUps, ArmedTapsAimAtBlocksAndUnarmedTapsSteerOnTheLanes) {
+    Stack(1, {2, 4});
+    Block& falling = InPlay();  // over lane 4
+    GameStatistic::CurrCoins(400);
+    TapButton(2);
+    ASSERT_TRUE(GameController::preUseItem);
+    runtime->Tap(CanvasOf(lane(3).node()));  // an empty lane: no steering, no drop
+    EXPECT_EQ(gc().currentLane, 4);
+    EXPECT_FALSE(falling.checkTarget);
+    EXPECT_TRUE(GameController::preUseItem);
+    TapBlock(*lane(1).allBlocks[1]);
+    EXPECT_EQ(GameController::colToDestroy, 1);
+    runtime->RunFor(1.2f);  // the strike and the sweep
+    ASSERT_TRUE(lane(1).allBlocks.empty());
+
+    Stack(1, {2, 4});
+    GameController::colToDestroy = -1;
+    TapBlock(*lane(1).allBlocks[1]);
+    EXPECT_EQ(GameController::colToDestroy, -1);  // nothing aimed
+    EXPECT_EQ(gc().currentLane, 1);               // the lane took it: steered there and dropped
+    EXPECT_TRUE(falling.checkTarget);
+    Settle();
+    EXPECT_EQ(Values(1), (std::vector<int32_t>{2, 4, 2}));
+}
+
 // ---- The revive clearance ----
 
 TEST_F(BoardTest, TheReviveRemovesTheTopThreeRowsAndPlayGoesOn) {

@@ -130,6 +130,20 @@ TEST_F(ReviveTest, DecliningEndsTheRoundOnceAndResetsTheCount) {
     EXPECT_EQ(Countdown(revive()), stopped);
 }
 
+// Whatever leaves the round while an offer is open (here the events alone, as another mode
+// may raise them), the offer closes with it and never ends the round after.
+TEST_F(ReviveTest, AnOpenOfferClosesWithTheRound) {
+    for (ClassWideEvent<>* leave :
+         {&GameManager::actionOnResartGame, &GameManager::actionOnGoHome}) {
+        OpenOffer();
+        leave->Invoke();
+        EXPECT_FALSE(revive().isOffering());
+        runtime->RunFor(6);
+        EXPECT_EQ(gameOvers, 0);
+        EXPECT_TRUE(Hidden(panels.reviveAnim));
+    }
+}
+
 TEST_F(ReviveTest, TheFirstOffersVideoRevivesAndTheNextOffersVideoGivesCoins) {
     FillLane(1);
     SetCoins(0);
