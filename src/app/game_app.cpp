@@ -9,6 +9,7 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
+#include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/curl_http_client.h"
@@ -16,7 +17,6 @@
 #include "platform/services/log.h"
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
-#include "platform/core/scene.h"
 #include "platform/services/screen_capture.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
@@ -68,6 +68,9 @@ std::string GameApp::Usage() {
            "  --server URL        the web service base URL, ending in api/v1/\n"
            "  --bot               let the play bot play\n"
            "  --rounds R          rounds the bot plays (with --bot)\n"
+           "  --login NAME        the bot logs in as NAME (user name or e-mail) before it plays,\n"
+           "                      so its scores are uploaded (with --bot and --password-file)\n"
+           "  --password-file F   the first line of F is that account's password\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"
@@ -91,6 +94,7 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         }
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
+                                flag == "--login" || flag == "--password-file" ||
                                 AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
@@ -142,6 +146,18 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.screenshot = value;
+        } else if (flag == "--login") {
+            if (value.empty()) {
+                error = "--login needs a user name or e-mail";
+                return Parsed::Error;
+            }
+            options.config.login = value;
+        } else if (flag == "--password-file") {
+            if (value.empty()) {
+                error = "--password-file needs a file name";
+                return Parsed::Error;
+            }
+            options.config.passwordFile = value;
         } else if (flag == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";
@@ -153,12 +169,18 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 error = "--server needs an http:// or https:// URL, not '" + value + "'";
                 return Parsed::Error;
             }
-            options.config.serverUrl = value;
+            options.config.service.serverURL = value;
         } else {
             error = flag.rfind("-", 0) == 0 ? "unknown option '" + flag + "'"
                                             : "unexpected argument '" + flag + "'";
             return Parsed::Error;
         }
+    }
+    if ((!options.config.login.empty() || !options.config.passwordFile.empty()) &&
+        (!options.config.bot || options.config.login.empty() ||
+         options.config.passwordFile.empty())) {
+        error = "--login and --password-file go together, with --bot";
+        return Parsed::Error;
     }
     if (roundsGiven && !options.config.bot) {
         error = "--rounds needs --bot";
@@ -225,6 +247,9 @@ int GameApp::Run(Options options) {
         Log::Debug("Random seed " + std::to_string(*config.seed) + " (replay with --seed)");
     }
     CurlHttpClient http;
+    http.SetTimeouts(std::chrono::seconds(config.service.connectTimeoutSeconds),
+                     std::chrono::seconds(config.service.totalTimeoutSeconds));
+    http.SetMaxBodyBytes(config.service.maxAnswerBytes);
     HttpClient::SetCurrent(&http);
 
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);

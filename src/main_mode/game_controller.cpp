@@ -21,17 +21,17 @@
 #include "main_mode/score_notice.h"
 #include "main_mode/top_game_controller.h"
 #include "online/manager.h"
-#include "platform/ui/input_field.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/random.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
-#include "platform/services/random.h"
-#include "platform/core/scene.h"
-#include "platform/services/system_services.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -457,8 +457,10 @@ void GameController::OnLanePointerUp() {
 }
 
 void GameController::OnKey(Key key) {
+    // While a text field takes the typing, keys edit it: a "p" is not a pause, an arrow moves
+    // the caret, not the block.
+    if (InputField::AnyFocused()) return;
     if (key == Key::P || key == Key::Escape) {
-        if (InputField::AnyFocused()) return;  // a "p" typed into a text field is not a pause
         // The pause button's click, while a block is in play and the button can be pressed.
         if (pauseBtn && pauseAnim && pauseBtn->interactable &&
             pauseBtn->node().activeInHierarchy() && currentSpawning && !isGamePause &&
