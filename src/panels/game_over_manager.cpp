@@ -9,12 +9,12 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "online/manager.h"
-#include "platform/core/node.h"
-#include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
-#include "platform/ui/button.h"
+#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
+#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
 namespace dl {
