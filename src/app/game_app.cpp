@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "app/class_wide_reset.h"
@@ -235,6 +236,15 @@ int GameApp::Run(Options options) {
     quitCode_ = 0;
     AppConfig& config = options.config;
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
+    if (!config.passwordFile.empty()) {
+        std::ifstream file(config.passwordFile);
+        if (!file || !std::getline(file, config.password)) {
+            std::fprintf(stderr, "doublane: cannot read the password file %s\n",
+                         config.passwordFile.c_str());
+            return 1;
+        }
+        if (!config.password.empty() && config.password.back() == '\r') config.password.pop_back();
+    }
 
     KeyValueStore store(config.dataDir + "/" + KeyValueStore::kFileName);
     KeyValueStore::SetCurrent(&store);

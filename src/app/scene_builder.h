@@ -20,6 +20,7 @@ struct AppConfig {
     ServiceSettings service;       // --server replaces its base URL (ends in api/v1/)
     std::string login;             // --login: the bot logs in with this name before it plays
     std::string passwordFile;      // --password-file: first line is that login's password
+    std::string password;          // read from passwordFile at start; never logged
     std::string assetDir;          // sprites, font and generated sounds
     bool bot = false;              // the play bot steers the game
     int rounds = 0;                // rounds the bot plays (0: not given, one round)
