@@ -21,11 +21,16 @@ bool Holds(const std::string& text, const char* phrase) {
 }  // namespace
 
 void LogIn::OnEnable() {
-    const bool remember = KeyValueStore::Current().GetInt(SessionKeys::Remember, 0) == 1;
+    // On exactly when the credentials are remembered; before the first login has stored that
+    // choice, the toggle keeps the state its screen gave it (on, unless switched off).
+    KeyValueStore& store = KeyValueStore::Current();
+    const bool remember = store.HasKey(SessionKeys::Remember)
+                              ? store.GetInt(SessionKeys::Remember, 0) == 1
+                              : store.GetInt(SessionKeys::rememberStage, 0) == 0;
     if (rememberme) rememberme->SetIsOnWithoutNotify(remember);
     std::string login, password;
     if (remember) {
-        login = KeyValueStore::Current().GetString(SessionKeys::User, "");
+        login = store.GetString(SessionKeys::User, "");
         password = CredentialStore::Current().Load(SessionKeys::Pass).value_or("");
     }
     if (email_username) email_username->SetTextWithoutNotify(login);
