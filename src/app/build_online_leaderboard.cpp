@@ -81,6 +81,8 @@ LeaderboardController& BuildLeaderboardPanel(Node& canvas) {
     board.leaderBoardScrollRect = &scroll;
     board.rowTemplate = Prefab{"Row", BuildRow};
 
+    board.dayTxt = &kit::Label(card, "Day", LeaderboardController::kTodayText, 56,
+                               palette::textMuted, {700, 90}, {0, 700});
     board.calendarBtn = &kit::IconButton(card, "CalendarButton", "ui/button_secondary.svg",
                                          "icons/info.svg", "Pick a day", {520, 130}, {0, -760});
     board.closeButton = &CloseCorner(card);

@@ -227,6 +227,10 @@ TEST_F(LeaderboardTest, TheCalendarStepsMonthsMarksTodayAndPicksADay) {
     EXPECT_TRUE(Same(CellColor(40), cal.grey));
     Settle();
     EXPECT_FALSE(Overlay().shown());
+    EXPECT_EQ(board().dayTxt->text, "2026-03-05");
+    Tap(Cell(17));
+    Settle();
+    EXPECT_EQ(board().dayTxt->text, LeaderboardController::kTodayText);
 }
 
 }  // namespace

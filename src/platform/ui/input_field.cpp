@@ -13,6 +13,9 @@ namespace dl {
 
 namespace {
 
+// The caret stands a little after the last glyph, not on its edge.
+constexpr float kCaretGap = 3;
+
 bool Continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
@@ -120,7 +123,7 @@ void InputField::PlaceCaret() {
     const float left = at.x - width / 2;
     if (caret) {
         caret->SetActive(focused_ && blink_ < kCaretBlink);
-        caret->SetAnchoredPosition({left + caretAt, at.y});
+        caret->SetAnchoredPosition({left + caretAt + kCaretGap, at.y});
     }
     if (selection) {
         const size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
