@@ -277,9 +277,14 @@ TEST_F(ServerFlowTest, GarbageAnswersAreRefusedAndLeaveTheSessionAsItWas) {
                         "application/json");
     });
     garbage.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-        if (mode == 2)
-            res.set_content(std::string(1u << 20, 'x'), "text/plain");  // over the answer cap
-        else
+        if (mode == 2) {
+            // A well-formed list, but longer than the game reads.
+            std::string scores;
+            while (scores.size() < ServiceSettings{}.maxAnswerBytes)
+                scores += std::string(scores.empty() ? "" : ",") +
+                          R"({"score":1,"user":{"username":"someone"}})";
+            res.set_content(R"({"data":{"scores":[)" + scores + "]}}", "application/json");
+        } else
             res.set_content(R"({"data":{"scores":{"not":"a list"}}})", "application/json");
     });
     const int port = garbage.bind_to_any_port("127.0.0.1");
