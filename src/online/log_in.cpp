@@ -38,6 +38,7 @@ void LogIn::OnEnable() {
 }
 
 void LogIn::Login() {
+    CancelDelayed(hideFailure_);  // a second attempt's wait must not vanish with the first's text
     StartRoutine(LoginAction(email_username ? email_username->text() : "",
                              passWord ? passWord->text() : ""));
 }
@@ -45,7 +46,7 @@ void LogIn::Login() {
 void LogIn::Fail(const std::string& why) {
     Log::Error("Login failed: " + why);
     Manager::Overlay().DoShowLoading(kFailText);
-    Delay(1, [] { Manager::Overlay().DoHide(); });
+    hideFailure_ = Delay(1, [] { Manager::Overlay().DoHide(); });
 }
 
 Routine LogIn::LoginAction(std::string login, std::string password) {

@@ -110,6 +110,19 @@ TEST_F(AccountScreensTest, TheLoginAnswerIsJudgedAsARecordFirstThenByItsPhrases)
     EXPECT_EQ(login.headerName, "");
 }
 
+TEST_F(AccountScreensTest, ASecondTryRightAfterAFailureKeepsItsWaitingOverlay) {
+    http.answer = [](const SentRequest&) { return ScriptedHttpClient::Status(502, ""); };
+    LogInWith("mira", "secret1");
+    runtime->Step(2);
+    ASSERT_EQ(OverlayText(), LogIn::kFailText);
+    runtime->RunFor(0.5f);
+    http.hold = true;  // the second answer takes its time
+    runtime->FindNode("OnlineCanvas/LoginPanel/Content")->Get<LogIn>()->Login();
+    runtime->RunFor(0.8f);
+    EXPECT_TRUE(Overlay().shown());
+    EXPECT_EQ(OverlayText(), LogIn::kWaitText);
+}
+
 TEST_F(AccountScreensTest, ALoginStoresTheSessionAndTheBestScoreAndNeverLogsTheToken) {
     Log::StartCapture();
     http.answer = [](const SentRequest& r) {
