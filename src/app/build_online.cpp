@@ -220,7 +220,10 @@ void BuildOnlineScreens(Scene& scene, const AppConfig& config) {
     scene.BeginAuthoring();
     // The session holder and its synchronisation, on a node of their own that stays active.
     Node& services = scene.CreateNode("OnlineServices");
-    Manager::serverURL = config.service.serverURL;
+    // Paths are appended to the base: make sure it ends in a slash ("…/api/v1/").
+    std::string base = config.service.serverURL;
+    if (!base.empty() && base.back() != '/') base += '/';
+    Manager::serverURL = base;
     Manager::GameID = config.service.gameId;
     Manager& manager = services.Add<Manager>();
     manager.game = &services.Add<MainModeLink>();

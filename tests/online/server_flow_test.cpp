@@ -171,6 +171,15 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
         << output;
     const std::string botScore = match[1];
     EXPECT_EQ(output.find(password), std::string::npos);
+    // With a wrong password the bot says so and fails, without playing.
+    std::ofstream(passwordFile) << "not-the-password\n";
+    FILE* refused = popen(command.c_str(), "r");
+    ASSERT_NE(refused, nullptr);
+    std::string refusal;
+    while (fgets(buffer, sizeof buffer, refused)) refusal += buffer;
+    EXPECT_NE(pclose(refused), 0);
+    EXPECT_NE(refusal.find("login as " + name + " was refused"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("bot round="), std::string::npos) << refusal;
 
     // Today's leaderboard lists it.
     LeaderboardController& board = *LeaderboardController::instance;
