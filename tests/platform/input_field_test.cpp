@@ -179,6 +179,22 @@ TEST_F(InputFieldTest, TheCaretAndTheSelectionEditWhereTheyStandInCharacters) {
     EXPECT_EQ(field->caretPosition(), 3);
 }
 
+TEST_F(InputFieldTest, AClickPutsTheCaretBetweenTheNearestCharacters) {
+    field->textComponent->fontSize = 40;
+    field->SetText("abcdef");
+    const float each = TextMetrics::Current().Width("a", 40);
+    const float left = -480.f / 2;
+    Click({left + each * 3 + 2, 0});
+    EXPECT_TRUE(field->focused());
+    EXPECT_EQ(field->caretPosition(), 3);
+    Type("X");
+    EXPECT_EQ(field->text(), "abcXdef");
+    Click({left - 5, 0});  // left of the text, still in the field
+    EXPECT_EQ(field->caretPosition(), 0);
+    Click({200, 0});  // past the end
+    EXPECT_EQ(field->caretPosition(), 7);
+}
+
 TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboardButNeverOutOfAPassword) {
     Click({0, 0});
     Type("mira");

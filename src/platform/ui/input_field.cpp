@@ -1,10 +1,12 @@
 #include "platform/ui/input_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/viewport.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_metrics.h"
@@ -307,7 +309,31 @@ void InputField::OnPointerDown(const PointerEvent&) {
 void InputField::OnPointerUp(const PointerEvent& e) {
     const bool wasPressed = pressed_;
     pressed_ = false;
-    if (wasPressed && e.hit && (e.hit == &node() || e.hit->IsDescendantOf(node()))) Focus();
+    if (!wasPressed || !e.hit || (e.hit != &node() && !e.hit->IsDescendantOf(node()))) return;
+    Focus();
+    if (focused_) PlaceCaretAt(e.worldPosition);
+}
+
+// A click puts the caret between the two characters nearest to it.
+void InputField::PlaceCaretAt(Vec2 world) {
+    if (!textComponent || !textComponent->node().hasRect()) return;
+    const Node& label = textComponent->node();
+    const float x =
+        (world.x - label.position().x) * Viewport::kCanvasUnitsPerWorld + label.RectSize().x / 2;
+    const TextMetrics& metrics = TextMetrics::Current();
+    size_t best = 0;
+    float bestDistance = std::abs(x);
+    for (size_t at = 0; at < text_.size();) {
+        at = Step(at, 1);
+        const float d = std::abs(metrics.Width(Shown(at), textComponent->fontSize) - x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = at;
+        }
+    }
+    caret_ = anchor_ = best;
+    blink_ = 0;
+    Redraw();
 }
 
 }  // namespace dl

@@ -10,6 +10,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/geometry.h"
 #include "platform/core/input.h"
 #include "platform/core/pointer_handler.h"
 
@@ -73,6 +74,7 @@ private:
     void Release(bool endEdit);
     void Redraw();
     void PlaceCaret();
+    void PlaceCaretAt(Vec2 world);
     void Replace(const std::string& with);  // the selection (or nothing, at the caret)
     void Edited(const std::string& old);
     size_t Step(size_t at, int dir) const;  // one character on, in bytes
