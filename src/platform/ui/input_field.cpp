@@ -155,6 +155,7 @@ void InputField::Focus() {
     if (focused_ || !interactable || !isActiveAndEnabled()) return;
     focused_ = true;
     ++focusedCount_;
+    lastFocused_ = this;
     blink_ = 0;
     caret_ = anchor_ = text_.size();
     Scene& s = scene();
@@ -173,6 +174,7 @@ void InputField::Release(bool endEdit) {
     if (!focused_) return;
     focused_ = false;
     --focusedCount_;
+    if (lastFocused_ == this) lastFocused_ = nullptr;
     composition_.clear();
     anchor_ = caret_;
     Scene& s = scene();

@@ -43,6 +43,8 @@ public:
     // True while any field takes the typed text: keys that are also characters (P pauses the
     // game) mean typing then, not a command.
     static bool AnyFocused() { return focusedCount_ > 0; }
+    // The field focused last, while it is focused (an input method places its window by it).
+    static const InputField* Focused() { return lastFocused_; }
     void Focus();
     // Ends the edit: raises onEndEdit with the content.
     void Unfocus();
@@ -81,6 +83,7 @@ private:
     std::string Shown(size_t bytes) const;  // what the first bytes of the content look like
 
     static inline int focusedCount_ = 0;  // fields focused now, in any scene
+    static inline const InputField* lastFocused_ = nullptr;
 
     std::string text_;
     size_t caret_ = 0;  // byte offsets into text_, always at character starts
