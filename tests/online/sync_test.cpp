@@ -136,6 +136,22 @@ TEST_F(SyncTest, LoggingInTwiceDownloadsTwiceAndTheSecondAnswerWins) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 200);
 }
 
+TEST_F(SyncTest, AnItemDownloadThatArrivesAfterTheLogOutLeavesTheGuestsCoinsAlone) {
+    GameStatistic::CurrCoins(35);  // the guest's own
+    LoggedIn("tok");
+    http.answer = [](const SentRequest&) {
+        return ScriptedHttpClient::Ok(R"({"data":{"coin":9000}})");
+    };
+    http.hold = true;
+    UpdateData::instance->GetData();
+    runtime->Step();
+    Manager::LogOut();
+    http.hold = false;
+    runtime->Step(3);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 35);
+    EXPECT_EQ(store.GetInt("Coins"), 35);
+}
+
 TEST_F(SyncTest, TheGiftClaimsSendTheirFormsAndChangeNothingLocally) {
     LoggedIn("tok");
     GameStatistic::CurrCoins(10);
