@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "field_rules.h"
+#include "json_text.h"
 #include "secrets.h"
 #include "server_clock.h"
 #include "server_log.h"
@@ -50,19 +51,15 @@ bool IsToken(const std::string& text) {
     return true;
 }
 
-void SendMail(Mailer& mailer, Mail mail) {
-    try {
-        mailer.Send(mail);
-    } catch (const std::exception& error) {
-        ServerLog::Error(std::string("a mail could not be sent: ") + error.what());
-    }
-}
-
 }  // namespace
 
-AccountService::AccountService(AccountStore& store, Mailer& mailer, RateLimiter& limiter,
-                               ServiceSettings settings)
-    : store_(store), mailer_(mailer), limiter_(limiter), settings_(std::move(settings)) {}
+AccountService::AccountService(AccountStore& store, MailQueue& mail, RateLimiter& limiter,
+                               ServiceSettings settings, PasswordHasher& hasher)
+    : store_(store),
+      mail_(mail),
+      limiter_(limiter),
+      settings_(std::move(settings)),
+      hasher_(hasher) {}
 
 std::optional<SessionRecord> AccountService::SessionOf(const ApiRequest& request) {
     if (!IsToken(request.bearer)) return std::nullopt;
@@ -122,7 +119,7 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     if (!settings_.games.count(static_cast<int>(*gameId))) return Message(200, "Invalid game");
 
     const std::string key = FieldRules::Lower(login);
-    if (limiter_.Blocked("login", key, request.address)) return TooMany();
+    if (!limiter_.Take("login", key, request.address)) return TooMany();
     auto user =
         key.find('@') != std::string::npos ? store_.UserByEmail(key) : store_.UserByName(key);
     bool good = false;
@@ -131,11 +128,8 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     } else {
         hasher_.VerifyNothing(password);
     }
-    if (!good) {
-        limiter_.Hit("login", key, request.address);
-        return Message(200, "Invalid login or password");
-    }
-    limiter_.Clear("login", key);
+    if (!good) return Message(200, "Invalid login or password");
+    limiter_.Succeeded("login", key, request.address);
     std::string token = Secrets::NewToken();
     store_.CreateSession(Secrets::Hash(token), user->id, static_cast<int>(*gameId),
                          ServerClock::Now() + kTokenLifetime);
@@ -171,17 +165,20 @@ ApiReply AccountService::Register(const ApiRequest& request) {
         return Message(200, "This email address has already been taken");
     }
     std::string code = Secrets::NewCode();
-    NewUserResult result = store_.CreateUser(username, email, hasher_.Hash(password),
-                                             Secrets::Hash(code), ServerClock::Now());
+    // The mail is queued in the account's own transaction: no account without its code.
+    std::string mail =
+        MailQueue::Seal({email, "Your Doublane activation code",
+                         "Welcome to Doublane, " + username + "!\n\nYour activation code is " +
+                             code + ".\nEnter it in the game to activate your account.\n"});
+    NewUserResult result =
+        store_.CreateUser(username, email, hasher_.Hash(password), code, ServerClock::Now(), mail);
     if (result == NewUserResult::UsernameTaken) {
         return Message(200, "This username has already been taken");
     }
     if (result == NewUserResult::EmailTaken) {
         return Message(200, "This email address has already been taken");
     }
-    SendMail(mailer_, {email, "Your Doublane activation code",
-                       "Welcome to Doublane, " + username + "!\n\nYour activation code is " + code +
-                           ".\nEnter it in the game to activate your account.\n"});
+    mail_.Notify();
     return Message(200, "Registered. Check your email for the activation code");
 }
 
@@ -191,16 +188,17 @@ ApiReply AccountService::Forgot(const ApiRequest& request) {
         return Message(200, "Failure: the email address is not valid");
     }
     const std::string key = FieldRules::Lower(email);
-    if (limiter_.Blocked("forgot", key, request.address)) return TooMany();
-    limiter_.Hit("forgot", key, request.address);
+    if (!limiter_.Take("forgot", key, request.address)) return TooMany();
     if (auto user = store_.UserByEmail(key)) {
         std::string code = Secrets::NewCode();
-        store_.ReplaceResetCode(user->id, Secrets::Hash(code),
-                                ServerClock::Now() + kResetCodeLifetime, kResetCodeTries);
-        SendMail(mailer_, {user->email, "Your Doublane password reset code",
-                           "Your Doublane password reset code is " + code +
-                               ".\nIt is valid for 30 minutes. If you did not ask for it, you can "
-                               "ignore this mail.\n"});
+        std::string mail = MailQueue::Seal(
+            {user->email, "Your Doublane password reset code",
+             "Your Doublane password reset code is " + code +
+                 ".\nIt is valid for 30 minutes. If you did not ask for it, you can "
+                 "ignore this mail.\n"});
+        store_.ReplaceResetCode(user->id, Secrets::CodeHash(user->id, code),
+                                ServerClock::Now() + kResetCodeLifetime, kResetCodeTries, mail);
+        mail_.Notify();
     }
     // The same answer whether or not an account uses the address.
     return Message(200, "If an account uses this address, a reset code is on its way");
@@ -228,17 +226,16 @@ ApiReply AccountService::ResetPassword(const ApiRequest& request) {
         return Message(200, "Invalid password: it needs at least 6 characters");
     }
     const std::string key = FieldRules::Lower(email);
-    if (limiter_.Blocked("reset", key, request.address)) return TooMany();
+    if (!limiter_.Take("reset", key, request.address)) return TooMany();
     ApiReply invalid = Message(200, "Invalid or expired code");
     auto user = store_.UserByEmail(key);
     auto stored = user ? store_.LatestCode(user->id, "reset") : std::nullopt;
     if (!stored || !store_.SpendTry(stored->id, ServerClock::Now()) ||
-        !Secrets::SameText(stored->codeHash, Secrets::Hash(code))) {
-        limiter_.Hit("reset", key, request.address);
+        !Secrets::SameText(stored->codeHash, Secrets::CodeHash(user->id, code))) {
         return invalid;
     }
     if (!store_.ResetPassword(stored->id, user->id, hasher_.Hash(password))) return invalid;
-    limiter_.Clear("reset", key);
+    limiter_.Succeeded("reset", key, request.address);
     limiter_.Clear("login", FieldRules::Lower(user->username));
     limiter_.Clear("login", key);
     return Message(200, "Your password has been changed");
@@ -251,17 +248,17 @@ ApiReply AccountService::Activate(const ApiRequest& request) {
     const std::string code = Field(request, "code");
     if (FieldRules::IsBlank(code)) return Message(200, "The code is blank");
     const std::string account = std::to_string(session->userId);
-    if (limiter_.Blocked("activate", account, request.address)) return TooMany();
+    if (!limiter_.Take("activate", account, request.address)) return TooMany();
     auto user = store_.UserById(session->userId);
     if (!user) return Unauthenticated();
     if (user->status != 0) return Message(200, "Your account is already active");
     auto stored = store_.LatestCode(user->id, "activate");
-    if (!stored || stored->used || !Secrets::SameText(stored->codeHash, Secrets::Hash(code)) ||
+    if (!stored || stored->used ||
+        !Secrets::SameText(stored->codeHash, Secrets::CodeHash(user->id, code)) ||
         !store_.Activate(stored->id, user->id)) {
-        limiter_.Hit("activate", account, request.address);
         return Message(200, "Invalidate code, please check your email");
     }
-    limiter_.Clear("activate", account);
+    limiter_.Succeeded("activate", account, request.address);
     return Message(200, "Your account is active");
 }
 
@@ -355,16 +352,36 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
     const std::string date = Field(request, "date");
     if (!FieldRules::IsDate(date))
         return Message(422, "The date must be a real day written yyyy-MM-dd");
-    json scores = json::array();
-    const json gameJson = {{"id", *game}, {"name", settings_.games.at(*game)}};
+    // The version is read before the board: an upload landing in between makes the kept
+    // answer look stale at once, never fresh when it is not.
+    std::int64_t version = store_.BoardVersion(*game, date);
+    if (auto kept = boards_.Find(*game, date, version)) return ApiReply::Raw(200, *kept);
+    auto body = std::make_shared<std::string>();
+    body->reserve(16 * 1024);
+    // The keys in the order the JSON library writes them: sorted.
+    std::string gameText = "{\"game\":{\"id\":";
+    JsonText::Number(gameText, *game);
+    gameText += ",\"name\":";
+    JsonText::Quote(gameText, settings_.games.at(*game));
+    gameText += "},\"id\":";
+    *body += "{\"data\":{\"scores\":[";
+    bool first = true;
     for (const BoardEntry& entry : store_.Board(*game, date, kBoardSize)) {
-        scores.push_back({{"id", entry.scoreId},
-                          {"game", gameJson},
-                          {"score", entry.score},
-                          {"level", 0},
-                          {"user", {{"id", entry.userId}, {"username", entry.username}}}});
+        if (!first) *body += ',';
+        first = false;
+        *body += gameText;
+        JsonText::Number(*body, entry.scoreId);
+        *body += ",\"level\":0,\"score\":";
+        JsonText::Number(*body, entry.score);
+        *body += ",\"user\":{\"id\":";
+        JsonText::Number(*body, entry.userId);
+        *body += ",\"username\":";
+        JsonText::Quote(*body, entry.username);
+        *body += "}}";
     }
-    return ApiReply{200, {{"data", {{"scores", scores}}}}};
+    *body += "]}}";
+    boards_.Keep(*game, date, version, body);
+    return ApiReply::Raw(200, *body);
 }
 
 }  // namespace dl

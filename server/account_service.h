@@ -6,7 +6,8 @@
 #include <string>
 
 #include "account_store.h"
-#include "mailer.h"
+#include "board_cache.h"
+#include "mail_queue.h"
 #include "password_hasher.h"
 #include "rate_limiter.h"
 
@@ -20,9 +21,20 @@ struct ApiRequest {
     std::string address;
 };
 
+// The status and the JSON text of an answer.
 struct ApiReply {
     int status = 200;
-    nlohmann::json body;
+    std::string body;
+
+    ApiReply() = default;
+    ApiReply(int status, const nlohmann::json& json) : status(status), body(json.dump()) {}
+    // An answer whose JSON text is already written.
+    static ApiReply Raw(int status, std::string body) {
+        ApiReply reply;
+        reply.status = status;
+        reply.body = std::move(body);
+        return reply;
+    }
 };
 
 struct ServiceSettings {
@@ -39,8 +51,8 @@ public:
     static constexpr int kResetCodeTries = 5;
     static constexpr int kBoardSize = 100;
 
-    AccountService(AccountStore& store, Mailer& mailer, RateLimiter& limiter,
-                   ServiceSettings settings);
+    AccountService(AccountStore& store, MailQueue& mail, RateLimiter& limiter,
+                   ServiceSettings settings, PasswordHasher& hasher);
 
     ApiReply Login(const ApiRequest& request);
     ApiReply Register(const ApiRequest& request);
@@ -62,10 +74,11 @@ private:
     nlohmann::json ItemsJson(const ItemRecord& items) const;
 
     AccountStore& store_;
-    Mailer& mailer_;
+    MailQueue& mail_;
     RateLimiter& limiter_;
     ServiceSettings settings_;
-    PasswordHasher hasher_;
+    PasswordHasher& hasher_;
+    BoardCache boards_;
 };
 
 }  // namespace dl

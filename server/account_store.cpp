@@ -3,6 +3,7 @@
 #include "field_rules.h"
 #include "schema.h"
 #include "secrets.h"
+#include "server_clock.h"
 
 namespace dl {
 
@@ -21,6 +22,11 @@ std::int64_t Int(const std::optional<std::string>& field) {
 
 std::string Text(const std::optional<std::string>& field) {
     return field ? *field : std::string();
+}
+
+void QueueMail(SqlConnection& conn, const std::string& sealed, std::int64_t now) {
+    conn.Run("INSERT INTO mail_queue (sealed, next_try_at, tries) VALUES ($1, $2, 0)",
+             {sealed, now});
 }
 
 }  // namespace
@@ -65,7 +71,8 @@ std::optional<UserRecord> AccountStore::UserById(std::int64_t id) {
 
 NewUserResult AccountStore::CreateUser(const std::string& username, const std::string& email,
                                        const std::string& passwordHash,
-                                       const std::string& activationHash, std::int64_t now) {
+                                       const std::string& activationCode, std::int64_t now,
+                                       const std::string& sealedMail) {
     const std::string usernameKey = FieldRules::Lower(username);
     const std::string emailKey = FieldRules::Lower(email);
     auto taken = [&](SqlConnection& conn) -> std::optional<NewUserResult> {
@@ -89,7 +96,8 @@ NewUserResult AccountStore::CreateUser(const std::string& username, const std::s
         conn->Run(
             "INSERT INTO codes (user_id, purpose, code_hash, expires_at, tries_left) "
             "VALUES ($1, 'activate', $2, $3, 0)",
-            {id, activationHash, kNeverExpires});
+            {id, Secrets::CodeHash(id, activationCode), kNeverExpires});
+        QueueMail(*conn, sealedMail, now);
         tx.Commit();
         return NewUserResult::Created;
     } catch (const SqlError& error) {
@@ -119,7 +127,8 @@ std::optional<SessionRecord> AccountStore::Session(const std::string& tokenHash,
 }
 
 void AccountStore::ReplaceResetCode(std::int64_t userId, const std::string& codeHash,
-                                    std::int64_t expiresAt, int tries) {
+                                    std::int64_t expiresAt, int tries,
+                                    const std::string& sealedMail) {
     auto conn = pool_.Acquire();
     SqlTransaction tx(*conn);
     conn->Run("UPDATE codes SET used = 1 WHERE user_id = $1 AND purpose = 'reset' AND used = 0",
@@ -128,6 +137,7 @@ void AccountStore::ReplaceResetCode(std::int64_t userId, const std::string& code
         "INSERT INTO codes (user_id, purpose, code_hash, expires_at, tries_left) "
         "VALUES ($1, 'reset', $2, $3, $4)",
         {userId, codeHash, expiresAt, std::int64_t{tries}});
+    QueueMail(*conn, sealedMail, ServerClock::Now());
     tx.Commit();
 }
 
@@ -245,21 +255,14 @@ bool AccountStore::ClaimDailyGift(std::int64_t userId, int gameId, const std::st
 
 std::int64_t AccountStore::AddScore(std::int64_t userId, int gameId, const std::string& day,
                                     std::int64_t score, std::int64_t now) {
+    return scores_.Add(userId, gameId, day, score, now);
+}
+
+std::int64_t AccountStore::BoardVersion(int gameId, const std::string& day) {
     auto conn = pool_.Acquire();
-    SqlTransaction tx(*conn);
-    auto rows = conn->Run(
-        "INSERT INTO scores (user_id, game_id, day, score, created_at) "
-        "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-        {userId, std::int64_t{gameId}, day, score, now});
-    std::int64_t id = Int(rows.at(0)[0]);
-    conn->Run(
-        "INSERT INTO daily_best (user_id, game_id, day, score, score_id) VALUES ($1, $2, $3, $4, "
-        "$5) "
-        "ON CONFLICT (user_id, game_id, day) DO UPDATE SET score = excluded.score, "
-        "score_id = excluded.score_id WHERE excluded.score > daily_best.score",
-        {userId, std::int64_t{gameId}, day, score, id});
-    tx.Commit();
-    return id;
+    auto rows = conn->Run("SELECT version FROM board_versions WHERE game_id = $1 AND day = $2",
+                          {std::int64_t{gameId}, day});
+    return rows.empty() ? 0 : Int(rows[0][0]);
 }
 
 std::optional<DayBest> AccountStore::BestOfDay(std::int64_t userId, int gameId,
@@ -287,28 +290,57 @@ std::vector<BoardEntry> AccountStore::Board(int gameId, const std::string& day, 
     return entries;
 }
 
-int AccountStore::RateHits(const std::string& bucket, std::int64_t windowStart) {
+bool AccountStore::RateTake(const std::string& bucket, std::int64_t now, std::int64_t windowStart,
+                            int limit) {
     auto conn = pool_.Acquire();
-    auto rows = conn->Run("SELECT hits FROM rate_limits WHERE bucket = $1 AND window_start > $2",
-                          {bucket, windowStart});
-    return rows.empty() ? 0 : static_cast<int>(Int(rows[0][0]));
+    // The check and the count are one row update: the row lock (or SQLite's write lock) makes
+    // parallel attempts queue, and each sees the count the one before it left.
+    return !conn->Run(
+                    "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
+                    "ON CONFLICT (bucket) DO UPDATE SET "
+                    "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 "
+                    "ELSE rate_limits.hits + 1 END, "
+                    "window_start = CASE WHEN rate_limits.window_start <= $3 THEN $2 "
+                    "ELSE rate_limits.window_start END "
+                    "WHERE rate_limits.window_start <= $3 OR rate_limits.hits < $4 "
+                    "RETURNING hits",
+                    {bucket, now, windowStart, std::int64_t{limit}})
+                .empty();
 }
 
-void AccountStore::RateHit(const std::string& bucket, std::int64_t now, std::int64_t windowStart) {
+void AccountStore::RateGiveBack(const std::string& bucket, std::int64_t windowStart) {
     auto conn = pool_.Acquire();
-    // A counter whose window has passed starts again at one.
     conn->Run(
-        "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
-        "ON CONFLICT (bucket) DO UPDATE SET "
-        "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 ELSE rate_limits.hits + 1 END, "
-        "window_start = CASE WHEN rate_limits.window_start <= $3 THEN $2 "
-        "ELSE rate_limits.window_start END",
-        {bucket, now, windowStart});
+        "UPDATE rate_limits SET hits = hits - 1 WHERE bucket = $1 AND hits > 0 AND "
+        "window_start > $2",
+        {bucket, windowStart});
 }
 
 void AccountStore::RateClear(const std::string& bucket) {
     auto conn = pool_.Acquire();
     conn->Run("DELETE FROM rate_limits WHERE bucket = $1", {bucket});
+}
+
+std::optional<QueuedMail> AccountStore::ClaimMail(std::int64_t now,
+                                                  const std::function<std::int64_t(int)>& pause) {
+    auto conn = pool_.Acquire();
+    auto due = conn->Run(
+        "SELECT id, tries FROM mail_queue WHERE next_try_at <= $1 ORDER BY id LIMIT 1", {now});
+    if (due.empty()) return std::nullopt;
+    std::int64_t id = Int(due[0][0]);
+    int tries = static_cast<int>(Int(due[0][1])) + 1;
+    // Only one claimer wins the row: the others see the next try already moved on.
+    auto rows = conn->Run(
+        "UPDATE mail_queue SET next_try_at = $3, tries = tries + 1 "
+        "WHERE id = $1 AND next_try_at <= $2 RETURNING sealed, tries",
+        {id, now, now + pause(tries)});
+    if (rows.empty()) return std::nullopt;
+    return QueuedMail{id, Text(rows[0][0]), static_cast<int>(Int(rows[0][1]))};
+}
+
+void AccountStore::DropMail(std::int64_t id) {
+    auto conn = pool_.Acquire();
+    conn->Run("DELETE FROM mail_queue WHERE id = $1", {id});
 }
 
 void AccountStore::Housekeeping(std::int64_t now, std::int64_t windowStart) {

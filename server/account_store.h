@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "connection_pool.h"
+#include "score_writer.h"
 
 namespace dl {
 
@@ -51,13 +53,19 @@ struct BoardEntry {
     std::int64_t score = 0;
 };
 
+struct QueuedMail {
+    std::int64_t id = 0;
+    std::string sealed;
+    int tries = 0;
+};
+
 enum class NewUserResult { Created, UsernameTaken, EmailTaken };
 
 // Every read and write of accounts, sessions, codes, items, scores and rate counters, in SQL that
 // runs the same on SQLite and PostgreSQL. It keeps nothing between calls.
 class AccountStore {
 public:
-    explicit AccountStore(ConnectionPool& pool) : pool_(pool) {}
+    explicit AccountStore(ConnectionPool& pool) : pool_(pool), scores_(pool) {}
 
     void Migrate();
     bool Healthy();
@@ -65,18 +73,19 @@ public:
     std::optional<UserRecord> UserByName(const std::string& usernameKey);
     std::optional<UserRecord> UserByEmail(const std::string& emailKey);
     std::optional<UserRecord> UserById(std::int64_t id);
-    // Adds the account with its activation code, or says which unique field is taken.
+    // Adds the account with its activation code (kept only as Secrets::CodeHash), or says
+    // which unique field is taken.
     NewUserResult CreateUser(const std::string& username, const std::string& email,
-                             const std::string& passwordHash, const std::string& activationHash,
-                             std::int64_t now);
+                             const std::string& passwordHash, const std::string& activationCode,
+                             std::int64_t now, const std::string& sealedMail);
 
     void CreateSession(const std::string& tokenHash, std::int64_t userId, int gameId,
                        std::int64_t expiresAt);
     std::optional<SessionRecord> Session(const std::string& tokenHash, std::int64_t now);
 
-    // A new reset code replaces any older one of the account.
+    // A new reset code replaces any older one of the account; its mail is queued with it.
     void ReplaceResetCode(std::int64_t userId, const std::string& codeHash, std::int64_t expiresAt,
-                          int tries);
+                          int tries, const std::string& sealedMail);
     std::optional<CodeRecord> LatestCode(std::int64_t userId, const std::string& purpose);
     // Spends one try of a live code; false when none is left or it is used or expired.
     bool SpendTry(std::int64_t codeId, std::int64_t now);
@@ -97,11 +106,21 @@ public:
                           std::int64_t score, std::int64_t now);
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
+    // Raised by every score that changes the day's board; 0 before the first.
+    std::int64_t BoardVersion(int gameId, const std::string& day);
 
-    // Hits of a rate bucket in its current window, counting from `windowStart` on.
-    int RateHits(const std::string& bucket, std::int64_t windowStart);
-    void RateHit(const std::string& bucket, std::int64_t now, std::int64_t windowStart);
+    // Counts one attempt against a rate bucket if it has room, in one statement, so parallel
+    // requests and several instances never pass the limit: false when the bucket is full.
+    // A window that began at or before `windowStart` has passed and starts again.
+    bool RateTake(const std::string& bucket, std::int64_t now, std::int64_t windowStart, int limit);
+    // Gives one attempt back (a request that turned out not to count).
+    void RateGiveBack(const std::string& bucket, std::int64_t windowStart);
     void RateClear(const std::string& bucket);
+
+    // Takes the oldest mail due at `now` and moves its next try on by pause(tries).
+    std::optional<QueuedMail> ClaimMail(std::int64_t now,
+                                        const std::function<std::int64_t(int)>& pause);
+    void DropMail(std::int64_t id);
 
     // Drops ended sessions, dead codes and old rate counters.
     void Housekeeping(std::int64_t now, std::int64_t windowStart);
@@ -110,6 +129,7 @@ private:
     std::optional<UserRecord> OneUser(const std::string& where, const SqlValue& key);
 
     ConnectionPool& pool_;
+    ScoreWriter scores_;
 };
 
 }  // namespace dl

@@ -1,20 +1,15 @@
 #include "http_front.h"
 
-#include <httplib.h>
-
 #include <chrono>
 
 #include "server_log.h"
+#include "url_form.h"
 
 namespace dl {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Each worker thread handles one request at a time, so the start of the current request can
-// live in the thread.
-thread_local Clock::time_point tRequestStart{};
 
 std::string Trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t");
@@ -23,8 +18,8 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-std::string Bearer(const httplib::Request& req) {
-    std::string value = req.get_header_value("Authorization");
+std::string Bearer(const HttpRequest& req) {
+    const std::string& value = req.Header("authorization");
     if (value.size() < 7) return {};
     std::string scheme = value.substr(0, 7);
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -32,39 +27,23 @@ std::string Bearer(const httplib::Request& req) {
     return Trim(value.substr(7));
 }
 
-std::string ClientAddress(const httplib::Request& req, bool trustProxy) {
-    if (trustProxy && req.has_header("X-Forwarded-For")) {
+std::string ClientAddress(const HttpRequest& req, bool trustProxy) {
+    if (trustProxy && req.HasHeader("x-forwarded-for")) {
         // The proxy appends the address it saw; anything before it came from the client.
-        std::string list = req.get_header_value("X-Forwarded-For");
+        const std::string& list = req.Header("x-forwarded-for");
         auto comma = list.rfind(',');
         std::string last = Trim(comma == std::string::npos ? list : list.substr(comma + 1));
         if (!last.empty() && last.size() <= 64) return last;
     }
-    return req.remote_addr;
+    return req.peer;
 }
 
-std::string StatusText(int status) {
-    switch (status) {
-        case 400:
-            return "Bad request";
-        case 404:
-            return "Not found";
-        case 405:
-            return "Method not allowed";
-        case 413:
-            return "The request is too large";
-        case 414:
-            return "The address is too long";
-        case 431:
-            return "The request headers are too large";
-        default:
-            return "The request could not be served";
+bool KnownMethod(const std::string& method) {
+    for (const char* known :
+         {"GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH"}) {
+        if (method == known) return true;
     }
-}
-
-void Send(httplib::Response& res, const ApiReply& reply) {
-    res.status = reply.status;
-    res.set_content(reply.body.dump(), "application/json");
+    return false;
 }
 
 }  // namespace
@@ -73,96 +52,103 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
     : service_(service),
       store_(store),
       settings_(std::move(settings)),
-      server_(std::make_unique<httplib::Server>()) {
-    int threads = settings_.threads;
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_payload_max_length(settings_.maxBody);
-    server_->set_read_timeout(10, 0);
-    server_->set_write_timeout(10, 0);
-    // An idle kept-alive connection holds a stop back until it times out, so keep that short.
-    server_->set_keep_alive_timeout(2);
-    server_->set_keep_alive_max_count(1000);
-    server_->set_tcp_nodelay(true);
-    server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        tRequestStart = Clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        double ms = 0;
-        if (tRequestStart != Clock::time_point{}) {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - tRequestStart).count();
-        }
-        tRequestStart = Clock::time_point{};
-        ServerLog::Access(ClientAddress(req, settings_.trustProxy), req.method, req.path,
-                          res.status, ms);
-    });
-    server_->set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr thrown) {
-            std::string what = "unknown exception";
-            try {
-                if (thrown) std::rethrow_exception(thrown);
-            } catch (const std::exception& error) {
-                what = error.what();
-            } catch (...) {
-            }
-            ServerLog::Error("request " + req.path + " failed: " + what);
-            Send(res, ApiReply{500, {{"message", "The server could not answer, try again later"}}});
+      requests_("request", settings_.threads, settings_.maxQueued),
+      hashing_("password", settings_.hashThreads, settings_.maxQueued) {
+    const std::string api = "/api/v1/";
+    routes_ = {
+        {"POST", api + "user/login", &AccountService::Login, true},
+        {"POST", api + "user/register", &AccountService::Register, true},
+        {"POST", api + "user/forgot", &AccountService::Forgot, false},
+        {"POST", api + "user/reset-password", &AccountService::ResetPassword, true},
+        {"POST", api + "user/activate", &AccountService::Activate, false},
+        {"GET", api + "user/get-score", &AccountService::GetItems, false},
+        {"POST", api + "user/update-score", &AccountService::UpdateItems, false},
+        {"POST", api + "user/receive-installation-gift", &AccountService::InstallationGift, false},
+        {"POST", api + "user/receive-daily-gift", &AccountService::DailyGift, false},
+        {"POST", api + "score", &AccountService::PostScore, false},
+        {"GET", api + "score/view", &AccountService::ViewScores, false},
+        {"GET", "/healthz", nullptr, false},
+    };
+    LoopSettings loop;
+    loop.host = settings_.host;
+    loop.port = settings_.port;
+    loop.maxConnections = settings_.maxConnections;
+    loop.requestSeconds = settings_.requestSeconds;
+    loop.limits.maxBody = settings_.maxBody;
+    loop_ = std::make_unique<ConnectionLoop>(
+        loop,
+        [this](HttpRequest& request, ConnectionLoop::Reply reply) {
+            return Dispatch(request, std::move(reply));
+        },
+        [](const HttpRequest& request, int status) {
+            // Refused before any handler saw it: the address is all we may know.
+            ServerLog::Access(request.peer, request.method.empty() ? "-" : request.method,
+                              request.path.empty() ? "-" : request.path, status, 0);
         });
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) {
-            Send(res, ApiReply{res.status, {{"message", StatusText(res.status)}}});
-        }
-    });
-    Route();
 }
 
 HttpFront::~HttpFront() = default;
 
-void HttpFront::Route() {
-    using Handler = ApiReply (AccountService::*)(const ApiRequest&);
-    auto bind = [this](Handler handler) {
-        return [this, handler](const httplib::Request& req, httplib::Response& res) {
-            ApiRequest request;
-            for (const auto& [name, value] : req.params) request.fields.emplace(name, value);
-            request.bearer = Bearer(req);
-            request.address = ClientAddress(req, settings_.trustProxy);
-            Send(res, (service_.*handler)(request));
-        };
+bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
+    const Route* route = nullptr;
+    const std::string& method = request.method == "HEAD" ? std::string("GET") : request.method;
+    for (const Route& candidate : routes_) {
+        if (candidate.path == request.path && method == candidate.method) route = &candidate;
+    }
+    WorkerPool& pool = route && route->hashes ? hashing_ : requests_;
+    auto start = Clock::now();
+    auto task = [this, route, start, request = std::move(request),
+                 reply = std::move(reply)]() mutable {
+        ApiReply answer = Serve(request, route);
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ServerLog::Access(ClientAddress(request, settings_.trustProxy), request.method,
+                          request.path, answer.status, ms);
+        reply(answer.status, std::move(answer.body));
     };
-    const std::string api = "/api/v1/";
-    server_->Post(api + "user/login", bind(&AccountService::Login));
-    server_->Post(api + "user/register", bind(&AccountService::Register));
-    server_->Post(api + "user/forgot", bind(&AccountService::Forgot));
-    server_->Post(api + "user/reset-password", bind(&AccountService::ResetPassword));
-    server_->Post(api + "user/activate", bind(&AccountService::Activate));
-    server_->Get(api + "user/get-score", bind(&AccountService::GetItems));
-    server_->Post(api + "user/update-score", bind(&AccountService::UpdateItems));
-    server_->Post(api + "user/receive-installation-gift", bind(&AccountService::InstallationGift));
-    server_->Post(api + "user/receive-daily-gift", bind(&AccountService::DailyGift));
-    server_->Post(api + "score", bind(&AccountService::PostScore));
-    server_->Get(api + "score/view", bind(&AccountService::ViewScores));
-    server_->Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-        bool up = false;
-        try {
-            up = store_.Healthy();
-        } catch (const std::exception& error) {
-            ServerLog::Warning(std::string("health check: ") + error.what());
+    return pool.TryPost(std::move(task));
+}
+
+ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
+    if (!KnownMethod(request.method)) {
+        return ApiReply::Raw(400, ConnectionLoop::MessageBody(400));
+    }
+    if (!route) return ApiReply::Raw(404, ConnectionLoop::MessageBody(404));
+    try {
+        if (!route->handler) {
+            bool up = false;
+            try {
+                up = store_.Healthy();
+            } catch (const std::exception& error) {
+                ServerLog::Warning(std::string("health check: ") + error.what());
+            }
+            return ApiReply{up ? 200 : 503, {{"status", up ? "ok" : "store unreachable"}}};
         }
-        Send(res, ApiReply{up ? 200 : 503, {{"status", up ? "ok" : "store unreachable"}}});
-    });
+        ApiRequest api;
+        UrlForm::ParseInto(request.query, api.fields);
+        if (request.Header("content-type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+            UrlForm::ParseInto(request.body, api.fields);
+        }
+        api.bearer = Bearer(request);
+        api.address = ClientAddress(request, settings_.trustProxy);
+        return (service_.*(route->handler))(api);
+    } catch (const std::exception& error) {
+        ServerLog::Error("request " + request.path + " failed: " + error.what());
+        return ApiReply{500, {{"message", "The server could not answer, try again later"}}};
+    }
 }
 
 int HttpFront::Bind() {
-    if (settings_.port == 0) return server_->bind_to_any_port(settings_.host);
-    return server_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1;
+    return loop_->Bind();
 }
 
 void HttpFront::Serve() {
-    server_->listen_after_bind();
+    loop_->Run();
+    requests_.Stop();
+    hashing_.Stop();
 }
 
 void HttpFront::Stop() {
-    server_->stop();
+    loop_->Stop();
 }
 
 }  // namespace dl

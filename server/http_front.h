@@ -4,19 +4,25 @@
 #include <string>
 
 #include "account_service.h"
-
-namespace httplib {
-class Server;
-}
+#include "connection_loop.h"
+#include "worker_pool.h"
 
 namespace dl {
 
 struct FrontSettings {
     std::string host = "127.0.0.1";
     int port = 8080;
+    // Threads serving ordinary requests.
     int threads = 8;
+    // Threads serving the requests that hash a password (login, registration, reset), so that
+    // a storm of them cannot hold up the leaderboard or the uploads.
+    int hashThreads = 2;
     bool trustProxy = false;
     size_t maxBody = 16 * 1024;
+    size_t maxConnections = 4096;
+    // Requests waiting for a thread, per pool; past this they are answered 503 at once.
+    size_t maxQueued = 512;
+    int requestSeconds = 5;
 };
 
 // The HTTP side: routes /api/v1/ paths to the account service, answers /healthz, writes the
@@ -36,12 +42,24 @@ public:
     void Stop();
 
 private:
-    void Route();
+    using Handler = ApiReply (AccountService::*)(const ApiRequest&);
+    struct Route {
+        const char* method;
+        std::string path;
+        Handler handler;
+        bool hashes;
+    };
+
+    bool Dispatch(HttpRequest& request, ConnectionLoop::Reply reply);
+    ApiReply Serve(const HttpRequest& request, const Route* route);
 
     AccountService& service_;
     AccountStore& store_;
     FrontSettings settings_;
-    std::unique_ptr<httplib::Server> server_;
+    std::vector<Route> routes_;
+    WorkerPool requests_;
+    WorkerPool hashing_;
+    std::unique_ptr<ConnectionLoop> loop_;
 };
 
 }  // namespace dl

@@ -10,13 +10,12 @@ struct Mail {
     std::string body;
 };
 
-// Sends the service's mails: activation and reset codes.
+// Hands one of the service's mails (activation and reset codes) on; throws when it cannot, and
+// the mail queue tries again later.
 class Mailer {
 public:
     virtual ~Mailer() = default;
     virtual void Send(const Mail& mail) = 0;
-    // Sends what is still waiting; called once when the server stops.
-    virtual void Drain() {}
 };
 
 }  // namespace dl

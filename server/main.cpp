@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -17,7 +19,9 @@
 #include "account_store.h"
 #include "connection_pool.h"
 #include "http_front.h"
+#include "mail_queue.h"
 #include "outbox_mailer.h"
+#include "password_hasher.h"
 #include "postgres_connection.h"
 #include "rate_limiter.h"
 #include "secrets.h"
@@ -52,8 +56,35 @@ std::string ReadSecretFile(const std::string& path) {
     return line;
 }
 
+// Every connection is a descriptor: take as many as the system lets this process have.
+void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// SQLite makes its -wal and -shm files beside the database; all of them hold accounts.
+void KeepPrivate(const std::string& database) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string path = database + suffix;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+            ::chmod(path.c_str(), 0600);
+        }
+    }
+}
+
 int Run(const ServerConfig& config) {
+    // Whatever the server creates (database, key, mails) is for its own user only.
+    ::umask(077);
     Secrets::Init();
+    {
+        std::filesystem::path key(config.secretFile);
+        if (key.has_parent_path()) std::filesystem::create_directories(key.parent_path());
+        Secrets::LoadKey(config.secretFile);
+    }
     if (!ServerClock::UseTimeZone(config.timeZone)) {
         std::cerr << "doublane-server: unknown time zone " << config.timeZone << "\n";
         return 2;
@@ -65,6 +96,7 @@ int Run(const ServerConfig& config) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    RaiseFileLimit();
 
     ConnectionPool::Factory factory;
     if (config.UsesPostgres()) {
@@ -73,10 +105,11 @@ int Run(const ServerConfig& config) {
     } else {
         std::filesystem::path file(config.database);
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        KeepPrivate(config.database);
         std::string path = config.database;
         factory = [path] { return std::make_unique<SqliteConnection>(path); };
     }
-    ConnectionPool pool(factory, static_cast<size_t>(config.threads) + 2);
+    ConnectionPool pool(factory, static_cast<size_t>(config.threads + config.hashThreads) + 3);
     AccountStore store(pool);
     store.Migrate();
 
@@ -91,11 +124,21 @@ int Run(const ServerConfig& config) {
         mailer = std::make_unique<OutboxMailer>(config.mailOutbox, config.mailFrom);
     }
     RateLimiter limiter(store, config.rateLimit, config.rateLimitAddress, config.rateWindow);
-    AccountService service(
-        store, *mailer, limiter,
-        ServiceSettings{config.games, config.installationGift, config.dailyGift});
-    HttpFront front(service, store,
-                    FrontSettings{config.host, config.port, config.threads, config.trustProxy});
+    MailQueue mailQueue(store, *mailer);
+    PasswordHasher hasher(config.passwordMemoryMiB, config.passwordPasses);
+    AccountService service(store, mailQueue, limiter,
+                           ServiceSettings{config.games, config.installationGift, config.dailyGift},
+                           hasher);
+    FrontSettings frontSettings;
+    frontSettings.host = config.host;
+    frontSettings.port = config.port;
+    frontSettings.threads = config.threads;
+    frontSettings.hashThreads = config.hashThreads;
+    frontSettings.trustProxy = config.trustProxy;
+    frontSettings.maxConnections = static_cast<size_t>(config.maxConnections);
+    frontSettings.maxQueued = static_cast<size_t>(config.maxQueued);
+    frontSettings.requestSeconds = config.requestTimeout;
+    HttpFront front(service, store, frontSettings);
     int port = front.Bind();
     if (port < 0) {
         std::cerr << "doublane-server: cannot listen on " << config.host << ":" << config.port
@@ -139,7 +182,7 @@ int Run(const ServerConfig& config) {
     front.Serve();
     signalWaiter.join();
     sweeper.join();
-    mailer->Drain();
+    mailQueue.Stop();
     ServerLog::Info("stopped");
     return 0;
 }

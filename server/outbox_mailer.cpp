@@ -17,6 +17,15 @@ OutboxMailer::OutboxMailer(std::filesystem::path folder, std::string from)
     // The files hold codes, so only the server's user may read them.
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
+    // A mail half written when the last run was killed: its queue entry is still there, so it
+    // is written again whole.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
 }
 
 void OutboxMailer::Send(const Mail& mail) {
@@ -38,7 +47,12 @@ void OutboxMailer::Send(const Mail& mail) {
         }
         written += static_cast<size_t>(n);
     }
+    bool synced = ::fsync(fd) == 0;
     ::close(fd);
+    if (!synced) {
+        ::unlink(part.c_str());
+        throw std::runtime_error("cannot write to the mail outbox");
+    }
     // Readers of the folder see whole mails only.
     std::filesystem::rename(part, folder_ / name);
 }

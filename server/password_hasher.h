@@ -4,10 +4,14 @@
 
 namespace dl {
 
-// Turns passwords into argon2id hashes and checks passwords against them.
+// Turns passwords into argon2id hashes and checks passwords against them. The cost of new
+// hashes is a setting; a check reads the cost from the hash it checks against.
 class PasswordHasher {
 public:
-    PasswordHasher();
+    static constexpr int kLeastMemoryMiB = 19;
+    static constexpr int kLeastPasses = 2;
+
+    explicit PasswordHasher(int memoryMiB = 64, int passes = 2);
 
     std::string Hash(const std::string& password) const;
     bool Verify(const std::string& hash, const std::string& password) const;
@@ -16,6 +20,8 @@ public:
     void VerifyNothing(const std::string& password) const;
 
 private:
+    unsigned long long passes_;
+    size_t memoryBytes_;
     std::string decoy_;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 // Buckets name accounts by a hash, so the table holds no login names or addresses in clear.
 std::string AccountBucket(const std::string& action, const std::string& account) {
-    return action + ":account:" + Secrets::Hash(account);
+    return action + ":account:" + Secrets::KeyedHash(account);
 }
 
 std::string AddressBucket(const std::string& action, const std::string& address) {
@@ -18,18 +18,22 @@ std::string AddressBucket(const std::string& action, const std::string& address)
 
 }  // namespace
 
-bool RateLimiter::Blocked(const std::string& action, const std::string& account,
-                          const std::string& address) {
-    std::int64_t since = ServerClock::Now() - window_;
-    return store_.RateHits(AccountBucket(action, account), since) >= perAccount_ ||
-           store_.RateHits(AddressBucket(action, address), since) >= perAddress_;
+bool RateLimiter::Take(const std::string& action, const std::string& account,
+                       const std::string& address) {
+    std::int64_t now = ServerClock::Now();
+    const std::string accountBucket = AccountBucket(action, account);
+    if (!store_.RateTake(accountBucket, now, now - window_, perAccount_)) return false;
+    if (!store_.RateTake(AddressBucket(action, address), now, now - window_, perAddress_)) {
+        store_.RateGiveBack(accountBucket, now - window_);
+        return false;
+    }
+    return true;
 }
 
-void RateLimiter::Hit(const std::string& action, const std::string& account,
-                      const std::string& address) {
-    std::int64_t now = ServerClock::Now();
-    store_.RateHit(AccountBucket(action, account), now, now - window_);
-    store_.RateHit(AddressBucket(action, address), now, now - window_);
+void RateLimiter::Succeeded(const std::string& action, const std::string& account,
+                            const std::string& address) {
+    store_.RateClear(AccountBucket(action, account));
+    store_.RateGiveBack(AddressBucket(action, address), ServerClock::Now() - window_);
 }
 
 void RateLimiter::Clear(const std::string& action, const std::string& account) {

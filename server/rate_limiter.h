@@ -14,9 +14,14 @@ public:
     RateLimiter(AccountStore& store, int perAccount, int perAddress, std::int64_t window)
         : store_(store), perAccount_(perAccount), perAddress_(perAddress), window_(window) {}
 
-    bool Blocked(const std::string& action, const std::string& account, const std::string& address);
-    void Hit(const std::string& action, const std::string& account, const std::string& address);
-    // Forgets the account's count, after a success.
+    // Counts an attempt against the account and the address; false (and nothing counted)
+    // when either has used up its window. Call it before the check it guards.
+    bool Take(const std::string& action, const std::string& account, const std::string& address);
+    // After a success: the account starts afresh and the attempt no longer counts against
+    // the address.
+    void Succeeded(const std::string& action, const std::string& account,
+                   const std::string& address);
+    // Forgets the account's count.
     void Clear(const std::string& action, const std::string& account);
     std::int64_t Window() const { return window_; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "connection_pool.h"
+#include "secrets.h"
 
 namespace dl {
 
@@ -82,6 +83,27 @@ std::string ForDialect(std::string sql, const std::string& dialect) {
     return sql;
 }
 
+// Mails waiting to go out, sealed with the server's key (they hold codes).
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE mail_queue (
+  id {id},
+  sealed TEXT NOT NULL,
+  next_try_at BIGINT NOT NULL,
+  tries INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX mail_queue_due ON mail_queue(next_try_at);
+)sql";
+
+// A counter per game and day, raised whenever a score changes that day's board.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE board_versions (
+  game_id INTEGER NOT NULL,
+  day TEXT NOT NULL,
+  version BIGINT NOT NULL,
+  PRIMARY KEY (game_id, day)
+);
+)sql";
+
 }  // namespace
 
 void Schema::Migrate(SqlConnection& conn) {
@@ -103,6 +125,17 @@ void Schema::Migrate(SqlConnection& conn) {
                        std::to_string(version) + ")");
     }
     if (version < 1) conn.RunScript(ForDialect(kVersion1, conn.Dialect()));
+    if (version >= 1 && version < 2) {
+        // Codes were kept as a bare hash of six digits, which a copy of the database gives away;
+        // they are rehashed with the server's key.
+        for (const SqlRow& row : conn.Run("SELECT id, user_id, code_hash FROM codes", {})) {
+            conn.Run(
+                "UPDATE codes SET code_hash = $2 WHERE id = $1",
+                {std::stoll(*row[0]), Secrets::KeyedHash(*row[1] + ":" + row[2].value_or(""))});
+        }
+    }
+    if (version < 3) conn.RunScript(ForDialect(kVersion3, conn.Dialect()));
+    if (version < 4) conn.RunScript(ForDialect(kVersion4, conn.Dialect()));
     // Later layouts add their steps here, each guarded by the version it upgrades from.
     conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
     tx.Commit();

@@ -93,6 +93,37 @@ const std::vector<Flag>& Flags() {
          [](ServerConfig& c, const std::string& v) {
              c.threads = static_cast<int>(Number("threads", v, 1, 256));
          }},
+        {"hash-threads", "N",
+         "threads for the requests that hash a password: login, registration, reset (default 2)",
+         [](ServerConfig& c, const std::string& v) {
+             c.hashThreads = static_cast<int>(Number("hash-threads", v, 1, 64));
+         }},
+        {"password-memory", "MIB", "memory of one argon2id password hash in MiB (default 64)",
+         [](ServerConfig& c, const std::string& v) {
+             c.passwordMemoryMiB = static_cast<int>(Number("password-memory", v, 19, 4096));
+         }},
+        {"password-passes", "N", "passes of one argon2id password hash (default 2)",
+         [](ServerConfig& c, const std::string& v) {
+             c.passwordPasses = static_cast<int>(Number("password-passes", v, 2, 64));
+         }},
+        {"max-connections", "N",
+         "open connections at most; past it a new one is answered 503 (default 4096)",
+         [](ServerConfig& c, const std::string& v) {
+             c.maxConnections = static_cast<int>(Number("max-connections", v, 1, 1000000));
+         }},
+        {"max-queued", "N",
+         "requests waiting for a thread at most; past it they are answered 503 (default 512)",
+         [](ServerConfig& c, const std::string& v) {
+             c.maxQueued = static_cast<int>(Number("max-queued", v, 1, 1000000));
+         }},
+        {"request-timeout", "SECONDS", "time a request may take to arrive whole (default 5)",
+         [](ServerConfig& c, const std::string& v) {
+             c.requestTimeout = static_cast<int>(Number("request-timeout", v, 1, 600));
+         }},
+        {"secret-file", "FILE",
+         "key that codes are hashed and queued mails sealed with; made on the first start "
+         "(default: server.key in the data folder)",
+         [](ServerConfig& c, const std::string& v) { c.secretFile = v; }},
         {"rate-limit", "N",
          "failed logins, resets and activations, and reset mails, allowed per account in one "
          "window (default 10)",
@@ -168,6 +199,7 @@ ServerConfig ServerConfig::Parse(const std::vector<std::string>& args,
     std::string data = DataFolder(environment);
     if (config.database.empty()) config.database = data + "/server.sqlite";
     if (config.mailOutbox.empty()) config.mailOutbox = data + "/outbox";
+    if (config.secretFile.empty()) config.secretFile = data + "/server.key";
     return config;
 }
 

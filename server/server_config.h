@@ -24,6 +24,14 @@ public:
     std::int64_t installationGift = 100;
     std::int64_t dailyGift = 20;
     int threads = 8;
+    int hashThreads = 2;
+    int maxConnections = 4096;
+    int maxQueued = 512;
+    int requestTimeout = 5;
+    // argon2id cost of new password hashes.
+    int passwordMemoryMiB = 64;
+    int passwordPasses = 2;
+    std::string secretFile;
     int rateLimit = 10;
     int rateLimitAddress = 50;
     std::int64_t rateWindow = 900;

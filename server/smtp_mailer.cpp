@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "mail_text.h"
 #include "server_log.h"
@@ -52,51 +53,11 @@ SmtpMailer::SmtpMailer(std::string url, std::string user, std::string password, 
       password_(std::move(password)),
       from_(std::move(from)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    worker_ = std::thread([this] { Run(); });
-}
-
-SmtpMailer::~SmtpMailer() {
-    Drain();
 }
 
 void SmtpMailer::Send(const Mail& mail) {
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(mail);
-    }
-    wake_.notify_one();
-}
-
-void SmtpMailer::Drain() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    if (worker_.joinable()) worker_.join();
-}
-
-void SmtpMailer::Run() {
-    for (;;) {
-        Mail mail;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            mail = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        // One more try after a failure; a mail server that is down loses the mail, and the
-        // player asks for a new code.
-        if (!Deliver(mail) && !Deliver(mail)) {
-            ServerLog::Warning("a mail could not be delivered over SMTP");
-        }
-    }
-}
-
-bool SmtpMailer::Deliver(const Mail& mail) {
     CURL* curl = curl_easy_init();
-    if (!curl) return false;
+    if (!curl) throw std::runtime_error("libcurl could not start");
     Upload upload{MailText::Render(mail, from_)};
     curl_slist* recipients = curl_slist_append(nullptr, Bracketed(mail.to).c_str());
     curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
@@ -118,12 +79,11 @@ bool SmtpMailer::Deliver(const Mail& mail) {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     }
     CURLcode rc = curl_easy_perform(curl);
-    if (rc != CURLE_OK) {
-        ServerLog::Warning(std::string("SMTP delivery failed: ") + curl_easy_strerror(rc));
-    }
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
-    return rc == CURLE_OK;
+    if (rc != CURLE_OK) {
+        throw std::runtime_error(std::string("SMTP delivery failed: ") + curl_easy_strerror(rc));
+    }
 }
 
 }  // namespace dl

@@ -24,11 +24,23 @@ std::shared_ptr<std::mutex> WriteLockFor(const std::string& path) {
     return existing;
 }
 
-// Finalizes a prepared statement whatever way Run leaves.
+// Readies a kept statement for its next use, or finalizes a one-off, whatever way Run leaves.
 struct StatementGuard {
     sqlite3_stmt* stmt = nullptr;
-    ~StatementGuard() { sqlite3_finalize(stmt); }
+    bool kept = false;
+    ~StatementGuard() {
+        if (kept) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        } else {
+            sqlite3_finalize(stmt);
+        }
+    }
 };
+
+// Statements with this many parameters or more are bulk loads, not worth keeping.
+constexpr size_t kMostKeptParameters = 32;
+constexpr size_t kMostKeptStatements = 256;
 
 }  // namespace
 
@@ -50,15 +62,26 @@ SqliteConnection::SqliteConnection(const std::string& path)
 }
 
 SqliteConnection::~SqliteConnection() {
+    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
 }
 
 std::vector<SqlRow> SqliteConnection::Run(const std::string& sql,
                                           const std::vector<SqlValue>& params) {
     StatementGuard guard;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &guard.stmt, nullptr) !=
-        SQLITE_OK) {
-        throw SqlError(std::string("SQLite prepare failed: ") + sqlite3_errmsg(db_));
+    auto kept = prepared_.find(sql);
+    if (kept != prepared_.end()) {
+        guard.stmt = kept->second;
+        guard.kept = true;
+    } else {
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &guard.stmt, nullptr) != SQLITE_OK) {
+            throw SqlError(std::string("SQLite prepare failed: ") + sqlite3_errmsg(db_));
+        }
+        if (params.size() < kMostKeptParameters && prepared_.size() < kMostKeptStatements) {
+            prepared_.emplace(sql, guard.stmt);
+            guard.kept = true;
+        }
     }
     // Parameters are written $1, $2... as in PostgreSQL; SQLite treats them as names.
     for (size_t i = 0; i < params.size(); ++i) {

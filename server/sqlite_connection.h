@@ -3,10 +3,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "sql_connection.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dl {
 
@@ -28,6 +30,8 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    // Each statement is prepared once per connection and reset after every use.
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
     // Writers of one file in this process queue on this lock instead of on SQLite's busy retries,
     // which sleep; other processes on the same file still meet the busy timeout.
     std::shared_ptr<std::mutex> writeLock_;

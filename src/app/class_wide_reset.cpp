@@ -1,10 +1,5 @@
 #include "app/class_wide_reset.h"
 
-#include "ads/ads_reset.h"
-#include "feedback/feedback_reset.h"
-#include "main_mode/main_mode_reset.h"
-#include "menus/rate_controller.h"
-#include "panels/panels_reset.h"
 #include "platform/core/class_wide.h"
 #include "platform/core/time.h"
 #include "platform/services/audio_device.h"
@@ -34,14 +29,8 @@ void ResetPlatform() {
 }  // namespace
 
 void ResetClassWideState() {
-    // ---- Game folders: one reset call per folder, in any order. Add yours here. ----
-    ResetFeedbackStatics();
-    ResetMainModeStatics();
-    ResetPanelsStatics();
-    ResetAdsStatics();
-    RateController::ResetStatics();
-    // ---- end of the game folders' list ----
-
+    // Every class-wide value, event and reset of the game registers itself (platform/core/
+    // class_wide.h): there is no list of classes to keep up to date here.
     ClassWideState::ResetAll();
     ResetPlatform();
 }

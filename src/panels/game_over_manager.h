@@ -9,6 +9,7 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -18,10 +19,8 @@ class ParticleEffect;
 class Text;
 class UIAnimation;
 
-class GameOverManager : public ScreenBase {
+class GameOverManager : public ScreenBase, public SingleInstance<GameOverManager> {
 public:
-    static inline GameOverManager* instance = nullptr;
-
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     ParticleEffect* particleConfienti = nullptr;
@@ -54,8 +53,6 @@ public:
     void OnRetry();
     void OnShare();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -67,7 +64,7 @@ private:
 
     bool leaving_ = false;  // home or retry pressed; the panel is sliding out
     bool countingUp_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

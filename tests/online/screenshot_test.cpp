@@ -24,14 +24,14 @@ protected:
         TextMetrics::SetCurrent(&metrics);
         LocalCalendar::SetFixedNow(LocalDateTime{2026, 12, 23, 20, 0, 0});
         http.answer = [](const SentRequest&) {
-            static const char* names[] = {"mira",  "teo",    "anouk", "kofi",  "lena",
-                                          "ravi",  "sofia",  "jun",   "marta", "oskar",
-                                          "yara",  "finn",   "ines",  "pavel"};
+            static const char* names[] = {"mira", "teo",   "anouk", "kofi",  "lena",
+                                          "ravi", "sofia", "jun",   "marta", "oskar",
+                                          "yara", "finn",  "ines",  "pavel"};
             std::string scores;
             for (int i = 0; i < 14; ++i)
                 scores += std::string(i ? "," : "") + R"({"score":)" +
-                          std::to_string(48200 - i * 2950) + R"(,"user":{"username":")" +
-                          names[i] + R"("}})";
+                          std::to_string(48200 - i * 2950) + R"(,"user":{"username":")" + names[i] +
+                          R"("}})";
             return ScriptedHttpClient::Ok(R"({"data":{"scores":[)" + scores + "]}}");
         };
         Build(http);

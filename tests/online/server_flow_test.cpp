@@ -30,7 +30,7 @@
 #include "platform/services/curl_http_client.h"
 #include "platform/services/local_calendar.h"
 #include "server/outbox.h"
-#include "server/server_process.h"
+#include "server_process.h"
 
 namespace dl::testing {
 namespace {
@@ -52,6 +52,7 @@ protected:
     }
     void StartServer() {
         server = std::make_unique<ServerProcess>(
+            DOUBLANE_SERVER_BINARY,
             std::vector<std::string>{"--database", dir.Path() + "/server.sqlite", "--mail-outbox",
                                      dir.Path() + "/outbox", "--threads", "2"},
             dir.Path() + "/server.log");
@@ -120,8 +121,12 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
     Tap(std::string(kRegister) + "BackButton");
     Settle();
 
-    const std::string code = Outbox(dir.Path() + "/outbox").LatestCode(mail, "activation");
-    ASSERT_FALSE(code.empty());
+    // The mail goes out from the server's queue: wait for it.
+    std::string code;
+    ASSERT_TRUE(WaitFor([&] {
+        code = Outbox(dir.Path() + "/outbox").LatestCode(mail, "activation");
+        return !code.empty();
+    }));
 
     // Log in; the account is not active yet, so the notice asks for the code.
     Type(std::string(kLogin) + "NameField", name);

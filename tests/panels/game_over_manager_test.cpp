@@ -161,7 +161,8 @@ TEST_F(GameOverTest, RetryShowsTheInterstitialThenRestartsOnceTheSlideIsDone) {
     runtime->RunFor(1.5f);
 
     int interstitialsAtRestart = -1;
-    GameManager::actionOnResartGame.Subscribe([&] { interstitialsAtRestart = Interstitials(); });
+    const Subscription joined =
+        GameManager::actionOnResartGame.Join([&] { interstitialsAtRestart = Interstitials(); });
     Tap(over().retryButton);
     Tap(over().retryButton);  // a second tap while it slides out counts once
     EXPECT_EQ(restarts, 0);

@@ -22,8 +22,10 @@ class InputFieldTest : public ::testing::Test {
 protected:
     InputFieldTest() : canvas(scene.CreateCanvas("Canvas", 0)) {
         field = &MakeField("Name", {0, 0});
-        field->onValueChanged.Subscribe([this](const std::string& s) { changes.push_back(s); });
-        field->onEndEdit.Subscribe([this](const std::string& s) { ends.push_back(s); });
+        joined_.push_back(
+            field->onValueChanged.Join([this](const std::string& s) { changes.push_back(s); }));
+        joined_.push_back(
+            field->onEndEdit.Join([this](const std::string& s) { ends.push_back(s); }));
     }
     InputField& MakeField(const std::string& name, Vec2 at) {
         scene.BeginAuthoring();
@@ -60,6 +62,7 @@ protected:
     InputField* field = nullptr;
     std::vector<std::string> changes;
     std::vector<std::string> ends;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(InputFieldTest, TakesTypingOnlyWhileFocusedAndEnterEndsTheEdit) {

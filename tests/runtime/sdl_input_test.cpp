@@ -117,8 +117,9 @@ TEST_F(SdlInputTest, LosingFocusEndsAPressAndKeysMapToTheGameKeys) {
 
     std::vector<Key> downs;
     std::vector<std::string> texts;
-    scene.onKeyDown.Subscribe([&](Key k) { downs.push_back(k); });
-    scene.onTextInput.Subscribe([&](const std::string& t) { texts.push_back(t); });
+    const Subscription joined = scene.onKeyDown.Join([&](Key k) { downs.push_back(k); });
+    const Subscription joined2 =
+        scene.onTextInput.Join([&](const std::string& t) { texts.push_back(t); });
     auto key = [&](SDL_Keycode code, Uint8 repeat) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -158,7 +159,8 @@ TEST_F(SdlInputTest, EditingKeysFoldTheirModifiersInAndCompositionsReachTheScene
     for (const Case& c : cases) EXPECT_EQ(SdlInput::MapKey(c.code, c.mod), c.key) << c.code;
 
     std::vector<std::string> composed;
-    scene.onTextComposition.Subscribe([&](const std::string& t) { composed.push_back(t); });
+    Subscription composing =
+        scene.onTextComposition.Join([&](const std::string& t) { composed.push_back(t); });
     SDL_Event edit{};
     edit.type = SDL_TEXTEDITING;
     std::snprintf(edit.edit.text, sizeof edit.edit.text, "%s", "にほ");

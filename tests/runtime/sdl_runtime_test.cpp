@@ -6,14 +6,14 @@
 
 #include <chrono>
 
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/services/screen_capture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
-#include "platform/core/node.h"
-#include "platform/core/scene.h"
-#include "platform/services/screen_capture.h"
 #include "platform/ui/text.h"
-#include "platform/core/time.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 
@@ -40,7 +40,7 @@ protected:
         play.MakeRect({300, 200});
         play.SetAnchoredPosition({0, -400});
         play.Add<Image>(Color::Hex(0xffffff));
-        play.Add<Button>().onClick.Subscribe([this] { ++clicks; });
+        joined_.push_back(play.Add<Button>().onClick.Join([this] { ++clicks; }));
     }
     void TearDown() override {
         runtime.reset();
@@ -65,6 +65,7 @@ protected:
     Image* background = nullptr;
     int clicks = 0;
     std::string oldDriver_;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(SdlRuntimeTest, DrawsInSoftwareAndPaintsOnlyFramesThatChange) {

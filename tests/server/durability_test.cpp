@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
 #include "api_client.h"
+#include "outbox.h"
 #include "server_clock.h"
 #include "store_test.h"
 
@@ -117,6 +123,57 @@ TEST_P(Durability, TwoServersOnOneDatabaseSeeEachOthersAccountsAndScores) {
     ApiAnswer again =
         clientA.Post("user/login", {{"login", "alice"}, {"password", "secret1"}, {"game_id", "3"}});
     EXPECT_EQ(again.json["data"]["user"]["today_highest_score"]["score"], "500");
+}
+
+TEST_P(Durability, AMailWaitsInTheQueueThroughFailuresAndKillsUntilItIsSent) {
+    // A port where no mail server listens.
+    int closedPort = 0;
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t size = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        closedPort = ntohs(address.sin_port);
+        close(fd);
+    }
+    {
+        auto server = Start({"--smtp-url", "smtp://127.0.0.1:" + std::to_string(closedPort)});
+        ApiClient client(server->Port());
+        ASSERT_EQ(client
+                      .Post("user/register", {{"username", "alice"},
+                                              {"email", "alice@example.com"},
+                                              {"password", "secret1"}})
+                      .status,
+                  200);
+        server->Kill();
+    }
+    auto queued = Connect()->Run("SELECT sealed FROM mail_queue", {});
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][0]->find("alice"), std::string::npos) << "the queue keeps mails sealed";
+
+    // A mail half written by a killed server is cleaned away; the queue writes it again whole.
+    std::filesystem::create_directories(outbox_);
+    std::ofstream(outbox_ + "/.123-abc.eml.part") << "From: half";
+    Connect()->Run("UPDATE mail_queue SET next_try_at = 0", {});
+    auto server = Start();
+    Outbox outbox(outbox_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (outbox.CountTo("alice@example.com") == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(outbox.CountTo("alice@example.com"), 1);
+    EXPECT_EQ(outbox.LatestCode("alice@example.com", "activation").size(), 6u);
+    EXPECT_FALSE(std::filesystem::exists(outbox_ + "/.123-abc.eml.part"));
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Connect()->Run("SELECT 1 FROM mail_queue", {}).empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(Connect()->Run("SELECT 1 FROM mail_queue", {}).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, Durability,

@@ -94,6 +94,35 @@ TEST_P(Leaderboard, DaysAndGamesAreKeptApart) {
     EXPECT_TRUE(names(eastClient, "4", eastDay).empty());
 }
 
+TEST_P(Leaderboard, AnUploadShowsInTheVeryNextViewOnEveryInstance) {
+    // A game name that needs escaping: the answer must be the bytes the JSON library writes.
+    std::vector<std::string> games = {"--games", "3:Dou\"ble\\lane \xc3\xa9\t!"};
+    auto first = Start(games);
+    auto second = Start(games);
+    auto players = SeedPlayers(3, "v");
+    ApiClient one(first->Port());
+    ApiClient two(second->Port());
+    const std::string view = "score/view?game_id=3&date=" + ServerClock::Today();
+    for (int round = 0; round < 6; ++round) {
+        // Uploads go to one instance and alternate with views on both.
+        const SeededPlayer& player = players[static_cast<size_t>(round % 3)];
+        ASSERT_EQ(PostScore(round % 2 ? one : two, player, 100 * (round + 1)).status, 200);
+        for (ApiClient* client : {&one, &two, &one}) {
+            ApiAnswer board = client->Get(view);
+            ASSERT_EQ(board.status, 200);
+            EXPECT_EQ(board.body, board.json.dump());
+            const json& top = board.json["data"]["scores"][0];
+            EXPECT_EQ(top["score"], 100 * (round + 1)) << "round " << round;
+            EXPECT_EQ(top["user"]["username"], player.username);
+            EXPECT_EQ(top["game"]["name"], "Dou\"ble\\lane \xc3\xa9\t!");
+        }
+    }
+    // A lower score changes nothing and the answer stays the same.
+    std::string before = one.Get(view).body;
+    ASSERT_EQ(PostScore(two, players[0], 1).status, 200);
+    EXPECT_EQ(one.Get(view).body, before);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, Leaderboard,
                          testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
 

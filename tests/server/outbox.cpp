@@ -33,6 +33,7 @@ std::vector<std::string> MailsTo(const std::string& folder, const std::string& t
 }  // namespace
 
 std::string Outbox::LatestCode(const std::string& to, const std::string& subjectWord) const {
+    if (settle_) settle_();
     auto mails = MailsTo(folder_, to);
     static const std::regex code(R"(code is (\d{6}))");
     for (auto it = mails.rbegin(); it != mails.rend(); ++it) {
@@ -49,6 +50,7 @@ std::string Outbox::LatestCode(const std::string& to, const std::string& subject
 }
 
 int Outbox::CountTo(const std::string& to) const {
+    if (settle_) settle_();
     return static_cast<int>(MailsTo(folder_, to).size());
 }
 

@@ -533,7 +533,7 @@ void ExpectShape(const json& actual, const json& shape, const std::string& where
 class ProtocolTable : public StoreTest {
 protected:
     std::string Fill(std::string text) {
-        Outbox outbox(outbox_);
+        Outbox outbox = MailOutbox();
         auto replace = [&](const std::string& key, const std::function<std::string()>& value) {
             for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
                 text.replace(at, key.size(), value());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "api_client.h"
 #include "outbox.h"
@@ -78,7 +81,7 @@ TEST_P(Security, LoginForgotAndActivateAreLimitedPerAccountAndPerAddress) {
     std::string token = again.json["data"]["user"]["token"];
 
     // Reset mails: three per address and window, from wherever they are asked for.
-    Outbox outbox(outbox_);
+    Outbox outbox = MailOutbox();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(from("10.0.1." + std::to_string(i))
                       .Post("user/forgot", {{"email", "alice@example.com"}})
@@ -98,6 +101,36 @@ TEST_P(Security, LoginForgotAndActivateAreLimitedPerAccountAndPerAddress) {
     EXPECT_EQ(first.Post("user/activate", {{"code", code}}, token).status, 429);
 }
 
+TEST_P(Security, ParallelAttemptsNeverPassTheLimit) {
+    auto server = Start({"--rate-limit", "10", "--rate-limit-address", "1000", "--threads", "8",
+                         "--hash-threads", "8", "--password-memory", "19"});
+    ApiClient client(server->Port());
+    Register(client, "alice");
+    std::string token = client.RegisterAndLogin("bob")["token"];
+
+    // Each attempt runs on its own connection, all at once.
+    auto parallel = [&](int count, const std::function<ApiAnswer()>& attempt) {
+        std::vector<int> statuses(static_cast<size_t>(count), -1);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < statuses.size(); ++i) {
+            threads.emplace_back([&, i] { statuses[i] = attempt().status; });
+        }
+        for (auto& thread : threads) thread.join();
+        return statuses;
+    };
+    auto logins = parallel(40, [&] {
+        return ApiClient(server->Port()).Post("user/login", Login("alice", "wrong-password"));
+    });
+    EXPECT_EQ(std::count(logins.begin(), logins.end(), 200), 10);
+    EXPECT_EQ(std::count(logins.begin(), logins.end(), 429), 30);
+
+    auto guesses = parallel(60, [&] {
+        return ApiClient(server->Port()).Post("user/activate", {{"code", "abcdef"}}, token);
+    });
+    EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 200), 10);
+    EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 429), 50);
+}
+
 TEST_P(Security, ForwardedAddressesAreIgnoredUnlessTheProxyIsTrusted) {
     auto server = Start({"--rate-limit-address", "3"});
     for (int i = 0; i < 3; ++i) {
@@ -114,7 +147,7 @@ TEST_P(Security, ResetCodesExpireAreSingleUseAndAllowFiveTries) {
     auto server = Start({"--rate-limit", "50"});
     ApiClient client(server->Port());
     Register(client, "alice");
-    Outbox outbox(outbox_);
+    Outbox outbox = MailOutbox();
     auto newCode = [&] {
         EXPECT_EQ(client.Post("user/forgot", {{"email", "alice@example.com"}}).status, 200);
         return outbox.LatestCode("alice@example.com", "reset");
@@ -178,7 +211,7 @@ TEST_P(Security, SecretsAreStoredOnlyAsHashesAndTokensLastThirtyDays) {
 
     if (GetParam() == StoreKind::Sqlite) {
         // Not the token, the password nor the activation code anywhere in the files.
-        std::string code = Outbox(outbox_).LatestCode("alice@example.com", "activation");
+        std::string code = MailOutbox().LatestCode("alice@example.com", "activation");
         for (const char* suffix : {"", "-wal"}) {
             std::ifstream in(database_ + suffix, std::ios::binary);
             std::stringstream bytes;
@@ -193,6 +226,69 @@ TEST_P(Security, SecretsAreStoredOnlyAsHashesAndTokensLastThirtyDays) {
     EXPECT_EQ(client.Get("user/get-score?game_id=3", token).status, 200);
     conn->Run("UPDATE sessions SET expires_at = $1", {ServerClock::Now() - 1});
     EXPECT_EQ(client.Get("user/get-score?game_id=3", token).status, 401);
+}
+
+TEST_P(Security, ACopyOfTheDatabaseGivesNoCodeAway) {
+    auto server = Start();
+    ApiClient client(server->Port());
+    Register(client, "alice");
+    ASSERT_EQ(client.Post("user/forgot", {{"email", "alice@example.com"}}).status, 200);
+    Outbox outbox = MailOutbox();
+    ASSERT_FALSE(outbox.LatestCode("alice@example.com", "activation").empty());
+    ASSERT_FALSE(outbox.LatestCode("alice@example.com", "reset").empty());
+
+    // Trying every six-digit code against what the database keeps finds nothing.
+    std::set<std::string> stored;
+    for (const SqlRow& row : Connect()->Run("SELECT code_hash FROM codes", {})) {
+        stored.insert(*row.at(0));
+    }
+    ASSERT_EQ(stored.size(), 2u);
+    int found = 0;
+    char digits[8];
+    for (int code = 0; code < 1000000; ++code) {
+        std::snprintf(digits, sizeof digits, "%06d", code);
+        found += static_cast<int>(stored.count(Secrets::Hash(digits)));
+    }
+    EXPECT_EQ(found, 0);
+
+    // The key lives outside the database, readable by the server's user only, and so do the
+    // database's files.
+    std::vector<std::string> privateFiles = {dir_ + "/server.key"};
+    if (GetParam() == StoreKind::Sqlite) {
+        for (const char* suffix : {"", "-wal", "-shm"}) privateFiles.push_back(database_ + suffix);
+    }
+    for (const std::string& file : privateFiles) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir_ + "/server.key"), 32u);
+}
+
+TEST_P(Security, CodesKeptBeforeTheKeyExistedStillWork) {
+    std::string code;
+    {
+        auto server = Start();
+        ApiClient client(server->Port());
+        Register(client, "alice");
+        code = MailOutbox().LatestCode("alice@example.com", "activation");
+        server->Terminate();
+    }
+    // The older layout kept the bare hash of the code.
+    auto conn = Connect();
+    conn->Run("UPDATE codes SET code_hash = $1", {Secrets::Hash(code)});
+    conn->RunScript("DROP TABLE mail_queue; DROP TABLE board_versions");
+    conn->Run("UPDATE schema_version SET version = 1", {});
+    conn.reset();
+    auto server = Start();
+    ApiClient client(server->Port());
+    ApiAnswer login = client.Post("user/login", Login("alice", "secret1"));
+    ASSERT_TRUE(IsRoot(login)) << login.body;
+    std::string token = login.json["data"]["user"]["token"];
+    EXPECT_EQ(client.Post("user/activate", {{"code", code}}, token).body,
+              R"({"message":"Your account is active"})");
+    EXPECT_TRUE(
+        Connect()->Run("SELECT 1 FROM codes WHERE code_hash = $1", {Secrets::Hash(code)}).empty());
 }
 
 // Sends bytes as they are and returns what comes back before the server closes.

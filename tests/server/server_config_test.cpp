@@ -78,7 +78,7 @@ TEST(ServerConfig, HelpNamesEveryFlagWithItsVariable) {
         std::string name = (*it)[1];
         if (name == "listen" || name == "help" || name == "version" || name == "trust-proxy")
             continue;
-        std::string value = name == "games" ? "3:Doublane" : "5";
+        std::string value = name == "games" ? "3:Doublane" : name == "password-memory" ? "19" : "5";
         EXPECT_NO_THROW(ServerConfig::Parse({"--" + name, value}, {})) << name;
     }
 }

@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "connection_pool.h"
 #include "postgres_connection.h"
@@ -49,9 +51,21 @@ std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
                                                 const std::string& database) {
     std::vector<std::string> args = {"--database",    database.empty() ? database_ : database,
                                      "--mail-outbox", outbox_,
-                                     "--threads",     "4"};
+                                     "--threads",     "4",
+                                     "--secret-file", dir_ + "/server.key"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return std::make_unique<ServerProcess>(args, dir_ + "/server.log");
+    return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log");
+}
+
+Outbox StoreTest::MailOutbox() {
+    return Outbox(outbox_, [this] {
+        auto conn = Connect();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!conn->Run("SELECT 1 FROM mail_queue", {}).empty() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
 }
 
 std::unique_ptr<SqlConnection> StoreTest::Connect(const std::string& database) {

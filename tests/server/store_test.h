@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "outbox.h"
 #include "postgres_cluster.h"
 #include "server_process.h"
 #include "sql_connection.h"
@@ -36,6 +37,9 @@ protected:
     // A connection of our own to the test's database, for fixtures and for looking inside.
     std::unique_ptr<SqlConnection> Connect(const std::string& database = "");
     std::string NewDatabase();
+    // The test's outbox, read once the server's mail queue is empty (mails go out on their own
+    // thread, a moment after the request that made them).
+    Outbox MailOutbox();
     // Players put straight into the database (with live sessions), for tests that need many;
     // the schema must exist, so start a server first.
     std::vector<SeededPlayer> SeedPlayers(int count, const std::string& prefix);

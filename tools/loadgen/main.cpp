@@ -4,22 +4,28 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "account_store.h"
 #include "connection_pool.h"
 #include "field_rules.h"
 #include "load_run.h"
 #include "password_hasher.h"
 #include "postgres_connection.h"
 #include "secrets.h"
-#include "server_child.h"
 #include "server_clock.h"
+#include "server_process.h"
 #include "sqlite_connection.h"
 
 namespace {
@@ -37,6 +43,7 @@ struct Options {
     int concurrency = 8;
     int threads = 8;
     double timeLimit = 30;
+    bool bench = false;
 };
 
 const char* kHelp =
@@ -53,7 +60,9 @@ const char* kHelp =
     "  --views N            leaderboard views (default 5000)\n"
     "  --concurrency N      client threads (default 8)\n"
     "  --threads N          server request threads (default 8)\n"
-    "  --time-limit SEC     longest time of each measurement (default 30)\n";
+    "  --time-limit SEC     longest time of each measurement (default 30)\n"
+    "  --bench              print one line per figure: name value reference ratio, each\n"
+    "                       reference measured in-process in the same run\n";
 
 int Count(const std::string& flag, const std::string& value, int max) {
     auto n = FieldRules::ParseCount(value, max);
@@ -70,6 +79,10 @@ Options Parse(int argc, char** argv) {
         if (flag == "--help") {
             std::cout << kHelp;
             std::exit(0);
+        }
+        if (flag == "--bench") {
+            options.bench = true;
+            continue;
         }
         if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
         std::string value = argv[++i];
@@ -178,6 +191,37 @@ std::vector<std::string> Seed(SqlConnection& conn, const Options& options,
     return tokens;
 }
 
+// Seconds of CPU the process has used so far (user and system).
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Calls per second of `call` on this thread, over `count` calls.
+template <typename Call>
+double PerSecond(int count, Call call) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) call(i);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds > 0 ? count / seconds : 0;
+}
+
+void BenchLine(const std::string& name, double value, double reference) {
+    std::printf("%s %.3f %.3f %.3f\n", name.c_str(), value, reference,
+                reference > 0 ? value / reference : 0.0);
+    std::fflush(stdout);
+}
+
 void Print(const LoadFigures& f) {
     std::printf("| %-18s | %8d | %8d | %8.2f | %9.1f | %8.2f | %8.2f |\n", f.name.c_str(), f.sent,
                 f.ok, f.seconds, f.perSecond, f.p50Ms, f.p99Ms);
@@ -190,12 +234,17 @@ int Run(const Options& options) {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
     std::string dir = pattern;
     std::string database = options.database.empty() ? dir + "/load.sqlite" : options.database;
-    std::vector<std::string> args = {"--database",    database,    "--mail-outbox",
-                                     dir + "/outbox", "--threads", std::to_string(options.threads)};
+    std::vector<std::string> args = {"--database",    database,
+                                     "--mail-outbox", dir + "/outbox",
+                                     "--threads",     std::to_string(options.threads),
+                                     "--secret-file", dir + "/server.key"};
     int status = 1;
     {
         // The first start makes the schema; the store is seeded while no server runs.
-        { ServerChild schema(options.server, args, dir + "/server.log"); }
+        {
+            ServerProcess schema(options.server, args, dir + "/server.log");
+            schema.Terminate();
+        }
         std::string today = ServerClock::Today();
         std::unique_ptr<SqlConnection> conn;
         if (options.database.empty())
@@ -205,9 +254,36 @@ int Run(const Options& options) {
         std::cerr << "seeding " << options.players << " players and " << options.scores
                   << " scores...\n";
         std::vector<std::string> tokens = Seed(*conn, options, today);
+        // The references: the same work in this process, one thread, no HTTP.
+        double boardReference = 0, uploadReference = 0, hashReference = 0;
+        if (options.bench) {
+            Secrets::LoadKey(dir + "/server.key");
+            ConnectionPool pool(
+                [&]() -> std::unique_ptr<SqlConnection> {
+                    if (options.database.empty())
+                        return std::make_unique<SqliteConnection>(database);
+                    return std::make_unique<PostgresConnection>(database);
+                },
+                2);
+            AccountStore store(pool);
+            boardReference = PerSecond(2000, [&](int) { store.Board(3, today, 100); });
+            // One transaction and one disk sync per upload: what the disk allows ungrouped.
+            uploadReference = PerSecond(300, [&](int i) {
+                auto lease = pool.Acquire();
+                SqlTransaction tx(*lease);
+                lease->Run(
+                    "INSERT INTO scores (user_id, game_id, day, score, created_at) "
+                    "VALUES ($1, 3, $2, $3, 0)",
+                    {std::int64_t{1 + i % options.players}, today, std::int64_t{i}});
+                tx.Commit();
+            });
+            PasswordHasher hasher;
+            const std::string hash = hasher.Hash("loadtest1");
+            hashReference = PerSecond(10, [&](int) { hasher.Verify(hash, "loadtest1"); });
+        }
         conn.reset();
 
-        ServerChild server(options.server, args, dir + "/server.log");
+        ServerProcess server(options.server, args, dir + "/server.log");
         const int port = server.Port();
         std::cout << "store: " << (options.database.empty() ? "SQLite" : "PostgreSQL") << ", "
                   << options.players << " players, " << options.scores << " scores of " << today
@@ -220,6 +296,13 @@ int Run(const Options& options) {
         auto player = [&](int index) {
             return static_cast<size_t>((index * 7919) % options.players);
         };
+        double cpu = CpuSeconds(server.Pid());
+        auto cpuSince = [&] {
+            double now = CpuSeconds(server.Pid());
+            double used = now - cpu;
+            cpu = now;
+            return used;
+        };
         LoadFigures login = LoadRun::Measure(
             "login", port, options.logins, options.concurrency, options.timeLimit,
             [&](httplib::Client& client, int index) {
@@ -230,6 +313,7 @@ int Run(const Options& options) {
                 return result && result->status == 200 &&
                        result->body.find("\"token\"") != std::string::npos;
             });
+        double loginCpu = cpuSince();
         Print(login);
         LoadFigures upload = LoadRun::Measure(
             "score upload", port, options.uploads, options.concurrency, options.timeLimit,
@@ -240,6 +324,7 @@ int Run(const Options& options) {
                     httplib::Params{{"score", std::to_string(index % 200000)}, {"game_id", "3"}});
                 return result && result->status == 200;
             });
+        double uploadCpu = cpuSince();
         Print(upload);
         const std::string view = "/api/v1/score/view?game_id=3&date=" + today;
         LoadFigures board = LoadRun::Measure(
@@ -248,10 +333,48 @@ int Run(const Options& options) {
                 auto result = client.Get(view.c_str());
                 return result && result->status == 200 && result->body.size() > 1000;
             });
+        double boardCpu = cpuSince();
         Print(board);
-        server.Stop();
-        status =
-            (login.ok == login.sent && upload.ok == upload.sent && board.ok == board.sent) ? 0 : 1;
+        // The leaderboard while a storm of logins runs beside it.
+        std::atomic<bool> storming{true};
+        std::thread storm([&] {
+            LoadRun::Measure("login storm", port, 1000000, options.concurrency, options.timeLimit,
+                             [&](httplib::Client& client, int index) {
+                                 if (!storming) return true;
+                                 std::string name = "load" + std::to_string(player(index));
+                                 auto result =
+                                     client.Post("/api/v1/user/login",
+                                                 httplib::Params{{"login", name},
+                                                                 {"password", "loadtest1"},
+                                                                 {"game_id", "3"}});
+                                 return result && result->status == 200;
+                             });
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        LoadFigures mixed = LoadRun::Measure(
+            "view under logins", port, options.views, options.concurrency, options.timeLimit,
+            [&](httplib::Client& client, int) {
+                auto result = client.Get(view.c_str());
+                return result && result->status == 200 && result->body.size() > 1000;
+            });
+        storming = false;
+        storm.join();
+        Print(mixed);
+        if (options.bench) {
+            auto perCore = [](const LoadFigures& f, double cpuSeconds) {
+                return cpuSeconds > 0 ? f.ok / cpuSeconds : 0.0;
+            };
+            BenchLine("server_leaderboard_per_core", perCore(board, boardCpu), boardReference);
+            BenchLine("server_leaderboard_p99_ms", board.p99Ms, 5.0);
+            BenchLine("server_upload_per_core", perCore(upload, uploadCpu), uploadReference);
+            BenchLine("server_login_per_core", perCore(login, loginCpu), hashReference);
+            BenchLine("server_leaderboard_p99_under_logins_ms", mixed.p99Ms, 5.0);
+        }
+        server.Terminate();
+        status = (login.ok == login.sent && upload.ok == upload.sent && board.ok == board.sent &&
+                  mixed.ok == mixed.sent)
+                     ? 0
+                     : 1;
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -159,12 +159,12 @@ void InputField::Focus() {
     blink_ = 0;
     caret_ = anchor_ = text_.size();
     Scene& s = scene();
-    textSubscription_ = s.onTextInput.Subscribe([this](const std::string& typed) { Type(typed); });
+    textSubscription_ = s.onTextInput.Join([this](const std::string& typed) { Type(typed); });
     compositionSubscription_ =
-        s.onTextComposition.Subscribe([this](const std::string& text) { Compose(text); });
-    keySubscription_ = s.onKeyDown.Subscribe([this](Key key) { Press(key); });
+        s.onTextComposition.Join([this](const std::string& text) { Compose(text); });
+    keySubscription_ = s.onKeyDown.Join([this](Key key) { Press(key); });
     // A press anywhere else ends the edit.
-    downSubscription_ = s.pointer().onDown.Subscribe([this](Node* target) {
+    downSubscription_ = s.pointer().onDown.Join([this](Node* target) {
         if (target != &node() && !(target && target->IsDescendantOf(node()))) Unfocus();
     });
     Redraw();
@@ -177,11 +177,10 @@ void InputField::Release(bool endEdit) {
     if (lastFocused_ == this) lastFocused_ = nullptr;
     composition_.clear();
     anchor_ = caret_;
-    Scene& s = scene();
-    s.onTextInput.Unsubscribe(textSubscription_);
-    s.onTextComposition.Unsubscribe(compositionSubscription_);
-    s.onKeyDown.Unsubscribe(keySubscription_);
-    s.pointer().onDown.Unsubscribe(downSubscription_);
+    textSubscription_.Reset();
+    compositionSubscription_.Reset();
+    keySubscription_.Reset();
+    downSubscription_.Reset();
     Redraw();
     if (endEdit) onEndEdit.Invoke(text_);
 }

@@ -92,10 +92,10 @@ private:
     float blink_ = 0;
     bool focused_ = false;
     bool pressed_ = false;
-    Event<Key>::Id keySubscription_ = 0;
-    Event<const std::string&>::Id textSubscription_ = 0;
-    Event<const std::string&>::Id compositionSubscription_ = 0;
-    Event<Node*>::Id downSubscription_ = 0;
+    Subscription keySubscription_;
+    Subscription textSubscription_;
+    Subscription compositionSubscription_;
+    Subscription downSubscription_;
 };
 
 }  // namespace dl

@@ -1,0 +1,188 @@
+// Clients that send slowly, send nothing, send too much or open too many connections.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "api_client.h"
+#include "raw_connection.h"
+#include "server_clock.h"
+#include "store_test.h"
+
+namespace dl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class HostileLoad : public StoreTest {
+protected:
+    // The most memory the server process has held, in MiB.
+    static long PeakMiB(pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+        }
+        return -1;
+    }
+    static int Status(const std::string& reply) {
+        if (reply.rfind("HTTP/1.1 ", 0) != 0 || reply.size() < 12) return -1;
+        return std::stoi(reply.substr(9, 3));
+    }
+};
+
+TEST_P(HostileLoad, SlowAndIdleClientsLeaveTheServerAnswering) {
+    auto server = Start({"--threads", "8", "--request-timeout", "2"});
+    const int port = server->Port();
+    const std::string board = "score/view?game_id=3&date=" + ServerClock::Today();
+
+    // Eight clients trickle a request one byte a second, as many as there are threads.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(slow.back()->Send("GET /healthz HTTP/1.1\r\nHo"));
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (int second = 0; second < 6 && !done; ++second) {
+            for (auto& conn : slow) conn->Send("s");
+            for (int i = 0; i < 10 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+    });
+    // And a thousand connect and say nothing.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 1000; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+
+    ApiClient client(port);
+    auto start = Clock::now();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(client.Get("/healthz").status, 200);
+        EXPECT_EQ(client.Get(board).status, 200);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LT(seconds, 3.0) << "20 requests beside slow and idle clients";
+
+    // A request that has not arrived whole in time is answered 408 and its connection closed.
+    std::string reply = slow[0]->Read(4000);
+    EXPECT_EQ(Status(reply), 408) << reply;
+    EXPECT_TRUE(slow[1]->ClosedWithin(1000));
+    done = true;
+    trickle.join();
+    EXPECT_EQ(client.Get("/healthz").status, 200);
+}
+
+TEST_P(HostileLoad, PastTheConnectionAndQueueBoundsTheAnswerIs503AtOnce) {
+    auto server = Start({"--max-connections", "20", "--hash-threads", "1", "--max-queued", "1"});
+    const int port = server->Port();
+    {
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 20; ++i) held.push_back(std::make_unique<RawConnection>(port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RawConnection extra(port);
+        auto start = Clock::now();
+        std::string reply = extra.Read(2000);
+        EXPECT_EQ(Status(reply), 503) << reply;
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    // One hashing thread and one place in its queue: of six logins at once some are turned away.
+    const std::string body = "login=nobody&password=secret1&game_id=3";
+    const std::string login =
+        "POST /api/v1/user/login HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n"
+        "Connection: close\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::vector<std::unique_ptr<RawConnection>> logins;
+    for (int i = 0; i < 6; ++i) {
+        logins.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(logins.back()->Send(login));
+    }
+    int answered = 0, busy = 0;
+    for (auto& conn : logins) {
+        int status = Status(conn->Read(10000));
+        answered += status == 200;
+        busy += status == 503;
+    }
+    EXPECT_GE(answered, 1);
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(answered + busy, 6);
+    EXPECT_EQ(ApiClient(port).Get("/healthz").status, 200);
+}
+
+TEST_P(HostileLoad, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreRead) {
+    auto server = Start({"--password-memory", "19"});
+    const int port = server->Port();
+    const std::string head =
+        "POST /api/v1/user/login HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
+
+    // A declared length past the limit is refused at once, without "100 Continue".
+    for (const char* expect : {"Expect: 100-continue\r\n", ""}) {
+        RawConnection conn(port);
+        ASSERT_TRUE(conn.Send(head + expect + "Content-Length: 100000000\r\n\r\n"));
+        std::string reply = conn.Read(2000);
+        EXPECT_EQ(Status(reply), 413) << reply;
+        EXPECT_EQ(reply.find("100 Continue"), std::string::npos);
+    }
+
+    // Four chunked bodies of 64 MiB each at once: each is cut off once it passes 16 KiB.
+    std::vector<int> statuses(4, -1);
+    std::vector<std::thread> senders;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        senders.emplace_back([&, i] {
+            RawConnection conn(port);
+            conn.Send(head + "Transfer-Encoding: chunked\r\n\r\n");
+            const std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
+            for (int n = 0; n < 1024 && conn.Send(chunk); ++n) {
+            }
+            statuses[i] = Status(conn.Read(2000));
+        });
+    }
+    for (auto& sender : senders) sender.join();
+    for (int status : statuses) EXPECT_TRUE(status == 413 || status == -1) << status;
+    EXPECT_GE(std::count(statuses.begin(), statuses.end(), 413), 1);
+
+    // Fifty thousand header lines.
+    {
+        RawConnection conn(port);
+        conn.Send("GET /healthz HTTP/1.1\r\n");
+        std::string lines;
+        for (int i = 0; i < 1000; ++i) lines += "X-Filler-" + std::to_string(i) + ": abc\r\n";
+        for (int n = 0; n < 50 && conn.Send(lines); ++n) {
+        }
+        std::string reply = conn.Read(2000);
+        EXPECT_TRUE(Status(reply) == 431 || reply.empty()) << reply;
+    }
+    {
+        // Just past the header count, sent whole, gets its answer.
+        RawConnection conn(port);
+        std::string lines;
+        for (int i = 0; i < 150; ++i) lines += "X-F" + std::to_string(i) + ": 1\r\n";
+        conn.Send("GET /healthz HTTP/1.1\r\n" + lines + "\r\n");
+        std::string reply = conn.Read(2000);
+        EXPECT_EQ(Status(reply), 431) << reply;
+    }
+    long peak = PeakMiB(server->Pid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 100) << "MiB held by the server";
+
+    // A request the parser refuses is logged with the client's address.
+    RawConnection garbage(port);
+    garbage.Send("GARBAGE\r\n\r\n");
+    EXPECT_EQ(Status(garbage.Read(2000)), 400);
+    EXPECT_EQ(ApiClient(port).Get("/healthz").status, 200);
+    std::string log = server->Log();
+    EXPECT_NE(log.find("access 127.0.0.1 - - 400"), std::string::npos) << log;
+    EXPECT_NE(log.find("access 127.0.0.1 POST /api/v1/user/login 413"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, HostileLoad, testing::Values(StoreKind::Sqlite), StoreName);
+
+}  // namespace
+}  // namespace dl

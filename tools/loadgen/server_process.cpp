@@ -1,0 +1,101 @@
+#include "server_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace dl {
+
+namespace {
+
+std::string ReadFrom(const std::string& file, size_t offset) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    return offset < all.size() ? all.substr(offset) : std::string();
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> args,
+                             std::string logFile)
+    : logFile_(std::move(logFile)) {
+    {
+        std::ifstream existing(logFile_, std::ios::binary | std::ios::ate);
+        if (existing) logStart_ = static_cast<size_t>(existing.tellg());
+    }
+    std::vector<std::string> argv = {binary, "--listen", "127.0.0.1:0"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // Everything the child needs is made before the fork: other test threads may hold malloc's
+    // lock.
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const char* logPath = logFile_.c_str();
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        int fd = open(logPath, O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::smatch match;
+        std::string log = Log();
+        if (std::regex_search(log, match, listening)) {
+            port_ = std::stoi(match[1]);
+            return;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("doublane-server exited at start:\n" + log);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Kill();
+    throw std::runtime_error("doublane-server did not start listening:\n" + Log());
+}
+
+ServerProcess::~ServerProcess() {
+    Kill();
+}
+
+int ServerProcess::Terminate() {
+    if (pid_ < 0) return -1;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ServerProcess::Kill() {
+    if (pid_ < 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+std::string ServerProcess::Log() const {
+    return ReadFrom(logFile_, logStart_);
+}
+
+}  // namespace dl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace dl {
+
+// A doublane-server child process on a free loopback port, its output appended to a log file.
+// The server's tests and the load generator both start their servers this way.
+class ServerProcess {
+public:
+    // Starts `binary` and waits until it listens; throws with the log when it does not.
+    ServerProcess(const std::string& binary, std::vector<std::string> args, std::string logFile);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
+    // Sends SIGTERM and returns the exit status once the process has ended.
+    int Terminate();
+    // SIGKILL: no chance to clean up.
+    void Kill();
+    // Everything this process wrote.
+    std::string Log() const;
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string logFile_;
+    size_t logStart_ = 0;
+};
+
+}  // namespace dl
