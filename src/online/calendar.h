@@ -15,6 +15,7 @@
 namespace dl {
 
 class Button;
+class Image;
 class Node;
 class Text;
 
@@ -65,7 +66,7 @@ public:
     void DoShow();
 
     // A cell's parts, as authored.
-    static class Image* CellImage(Node& cell);
+    static Image* CellImage(Node& cell);
     static Text* CellText(Node& cell);
 
 protected:
