@@ -2,6 +2,7 @@
 
 #include "app/build_ads.h"
 #include "app/build_menus_rating.h"
+#include "app/build_online.h"
 #include "app/build_panels.h"
 #include "app/screens.h"
 #include "main_mode/play_mode.h"
@@ -29,6 +30,8 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     const RatingScreens rating = BuildRatingScreens(scene, *layout.panelCanvas, config.links);
     WireRatingIntoRoundPanels(*layout.panelCanvas, rating.ratePanel, rating.share);
     BuildWelcomePanel(scene, config, layout);
+    // The account screens and the loading overlay come above the menus and the round's panels.
+    BuildOnlineScreens(scene, config);
     // House ads are drawn over everything.
     BuildAds(scene, config.ads, config.links);
     scene.EndAuthoring();

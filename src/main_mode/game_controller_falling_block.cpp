@@ -143,8 +143,10 @@ void GameController::OnLanePointerUp() {
 }
 
 void GameController::OnKey(Key key) {
+    // While a text field takes the typing, keys edit it: a "p" is not a pause, an arrow moves
+    // the caret, not the block.
+    if (InputField::AnyFocused()) return;
     if (key == Key::P || key == Key::Escape) {
-        if (InputField::AnyFocused()) return;  // a "p" typed into a text field is not a pause
         if (isGamePause) {
             // The same keys close the pause again, by the pause panel's Resume button.
             if (resumeBtn && resumeBtn->interactable && resumeBtn->node().activeInHierarchy())

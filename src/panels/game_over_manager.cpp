@@ -11,6 +11,7 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
+#include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
@@ -55,7 +56,7 @@ void GameOverManager::OnStart() {
     };
     join(GameStatistic::actionOnBestScoreChange, showBest);
     showBest();  // the board announces the stored best at its own start, maybe before ours
-    // The leaderboard's arrival calls FillTop3UI through the session holder's event.
+    join(Manager::ActionOnGetLeaderboardSuccess, [this] { FillTop3UI(); });
     ButtonEvent();
 }
 
@@ -131,11 +132,12 @@ void GameOverManager::StopCountUp() {
 }
 
 void GameOverManager::FillTop3UI() {
-    const std::vector<ScoreEntry> scores =
-        leaderboardScores ? leaderboardScores() : std::vector<ScoreEntry>{};
+    const std::vector<Score> none;
+    const std::vector<Score>& scores =
+        Manager::instance ? Manager::instance->boardRoot.data.scores : none;
     const size_t rows = std::min({scores.size(), size_t{3}, top3Txt.size()});
     for (size_t i = 0; i < rows; ++i) {
-        if (top3Txt[i]) top3Txt[i]->text = scores[i].username;
+        if (top3Txt[i]) top3Txt[i]->text = scores[i].user.username;
         if (i < top3Score.size() && top3Score[i])
             top3Score[i]->text = std::to_string(scores[i].score);
     }

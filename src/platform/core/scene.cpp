@@ -209,6 +209,9 @@ void Scene::QueueKey(Key key, bool down) {
 void Scene::QueueText(std::string text) {
     input_.push_back({InputEvent::Type::Text, {}, Key::Other, std::move(text)});
 }
+void Scene::QueueComposition(std::string text) {
+    input_.push_back({InputEvent::Type::Composition, {}, Key::Other, std::move(text)});
+}
 
 void Scene::DispatchInput() {
     while (!input_.empty()) {
@@ -232,6 +235,9 @@ void Scene::DispatchInput() {
                 break;
             case InputEvent::Type::Text:
                 onTextInput.Invoke(e.text);
+                break;
+            case InputEvent::Type::Composition:
+                onTextComposition.Invoke(e.text);
                 break;
         }
     }
