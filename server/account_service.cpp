@@ -333,16 +333,22 @@ ApiReply AccountService::DailyGift(const ApiRequest& request) {
 }
 
 ApiReply AccountService::PostScore(const ApiRequest& request) {
-    auto session = SessionOf(request);
-    if (!session) return Unauthenticated();
+    if (!IsToken(request.bearer)) return Unauthenticated();
     ApiReply failure;
     auto game = GameOf(request, failure);
-    if (!game) return failure;
     auto score = FieldRules::ParseCount(Field(request, "score"), FieldRules::kMaxScore);
-    if (!score) return Message(422, "The score must be a whole number from 0 to 2000000000");
+    if (!game || !score) {
+        // A bad field is told only to a player who is logged in.
+        if (!SessionOf(request)) return Unauthenticated();
+        if (!game) return failure;
+        return Message(422, "The score must be a whole number from 0 to 2000000000");
+    }
+    // The session is looked up in the score's own transaction.
     std::string today = ServerClock::Today();
-    std::int64_t id = store_.AddScore(session->userId, *game, today, *score, ServerClock::Now());
-    return ApiReply{200, {{"message", "Score recorded"}, {"id", id}, {"date", today}}};
+    auto id =
+        store_.AddScore(Secrets::Hash(request.bearer), *game, today, *score, ServerClock::Now());
+    if (!id) return Unauthenticated();
+    return ApiReply{200, {{"message", "Score recorded"}, {"id", *id}, {"date", today}}};
 }
 
 ApiReply AccountService::ViewScores(const ApiRequest& request) {
@@ -352,10 +358,11 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
     const std::string date = Field(request, "date");
     if (!FieldRules::IsDate(date))
         return Message(422, "The date must be a real day written yyyy-MM-dd");
-    // The version is read before the board: an upload landing in between makes the kept
-    // answer look stale at once, never fresh when it is not.
+    // The counter is read before the version and the version before the board: an upload
+    // landing in between makes the kept answer look stale at once, never fresh when it is not.
+    std::uint64_t counter = store_.BoardCounter().Value();
     std::int64_t version = store_.BoardVersion(*game, date);
-    if (auto kept = boards_.Find(*game, date, version)) return ApiReply::Raw(200, *kept);
+    if (auto kept = boards_.Find(*game, date, version, counter)) return ApiReply::Raw(200, *kept);
     auto body = std::make_shared<std::string>();
     body->reserve(16 * 1024);
     // The keys in the order the JSON library writes them: sorted.
@@ -380,8 +387,51 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
         *body += "}}";
     }
     *body += "]}}";
-    boards_.Keep(*game, date, version, body);
+    boards_.Keep(*game, date, version, counter, body);
     return ApiReply::Raw(200, *body);
+}
+
+ApiReply AccountService::Failed() {
+    return Message(500, "The server could not answer, try again later");
+}
+
+bool AccountService::StartPostScore(const ApiRequest& request,
+                                    std::function<void(ApiReply)> answer) {
+    if (!IsToken(request.bearer)) return false;
+    ApiReply failure;
+    auto game = GameOf(request, failure);
+    auto score = FieldRules::ParseCount(Field(request, "score"), FieldRules::kMaxScore);
+    if (!game || !score) return false;
+    std::string today = ServerClock::Today();
+    auto done = [today, answer = std::move(answer)](std::optional<std::int64_t> id,
+                                                    std::exception_ptr error) {
+        if (error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& what) {
+                ServerLog::Error(std::string("request /api/v1/score failed: ") + what.what());
+            }
+            answer(Failed());
+        } else if (!id) {
+            answer(Unauthenticated());
+        } else {
+            answer(ApiReply{200, {{"message", "Score recorded"}, {"id", *id}, {"date", today}}});
+        }
+    };
+    return store_.SubmitScore(Secrets::Hash(request.bearer), *game, today, *score,
+                              ServerClock::Now(), std::move(done));
+}
+
+std::optional<ApiReply> AccountService::CachedView(const ApiRequest& request) {
+    SharedCounter& counter = store_.BoardCounter();
+    if (!counter.Available()) return std::nullopt;
+    ApiReply failure;
+    auto game = GameOf(request, failure);
+    const std::string date = Field(request, "date");
+    if (!game || !FieldRules::IsDate(date)) return std::nullopt;
+    auto kept = boards_.Fresh(*game, date, counter.Value());
+    if (!kept) return std::nullopt;
+    return ApiReply::Raw(200, *kept);
 }
 
 }  // namespace dl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -65,6 +66,14 @@ public:
     ApiReply DailyGift(const ApiRequest& request);
     ApiReply PostScore(const ApiRequest& request);
     ApiReply ViewScores(const ApiRequest& request);
+    // The leaderboard answer when it is known current without asking the database (see
+    // BoardCache), so it can be given at once; otherwise nothing, and ViewScores answers.
+    std::optional<ApiReply> CachedView(const ApiRequest& request);
+    // Queues a well-formed upload with the score writer and returns true; `answer` is called
+    // (on the writer's thread) once it is committed. False when PostScore must answer instead.
+    bool StartPostScore(const ApiRequest& request, std::function<void(ApiReply)> answer);
+    // The answer to a request that failed on the server's side.
+    static ApiReply Failed();
 
 private:
     std::optional<SessionRecord> SessionOf(const ApiRequest& request);

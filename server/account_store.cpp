@@ -253,9 +253,15 @@ bool AccountStore::ClaimDailyGift(std::int64_t userId, int gameId, const std::st
     return true;
 }
 
-std::int64_t AccountStore::AddScore(std::int64_t userId, int gameId, const std::string& day,
-                                    std::int64_t score, std::int64_t now) {
-    return scores_.Add(userId, gameId, day, score, now);
+std::optional<std::int64_t> AccountStore::AddScore(const std::string& tokenHash, int gameId,
+                                                   const std::string& day, std::int64_t score,
+                                                   std::int64_t now) {
+    return scores_.Add(tokenHash, now, gameId, day, score);
+}
+
+bool AccountStore::SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,
+                               std::int64_t score, std::int64_t now, ScoreWriter::Done done) {
+    return scores_.Submit(tokenHash, now, gameId, day, score, std::move(done));
 }
 
 std::int64_t AccountStore::BoardVersion(int gameId, const std::string& day) {
@@ -349,6 +355,11 @@ void AccountStore::Housekeeping(std::int64_t now, std::int64_t windowStart) {
     conn->Run("DELETE FROM codes WHERE purpose = 'reset' AND (used = 1 OR expires_at <= $1)",
               {now});
     conn->Run("DELETE FROM rate_limits WHERE window_start <= $1", {windowStart});
+    // Scores go only to today's board, so older version rows never change again; a view of such
+    // a day reads version 0 from then on and makes its answer once more. Two days more are kept
+    // for instances whose clock or zone is a little behind.
+    conn->Run("DELETE FROM board_versions WHERE day < $1",
+              {ServerClock::Format(now - 3 * 24 * 3600)});
 }
 
 }  // namespace dl

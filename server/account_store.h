@@ -65,7 +65,11 @@ enum class NewUserResult { Created, UsernameTaken, EmailTaken };
 // runs the same on SQLite and PostgreSQL. It keeps nothing between calls.
 class AccountStore {
 public:
-    explicit AccountStore(ConnectionPool& pool) : pool_(pool), scores_(pool) {}
+    // `boards` (when available) is raised by every upload that changes a leaderboard.
+    explicit AccountStore(ConnectionPool& pool, SharedCounter* boards = nullptr)
+        : pool_(pool), boards_(boards ? *boards : none_), scores_(pool, boards_) {}
+
+    SharedCounter& BoardCounter() { return boards_; }
 
     void Migrate();
     bool Healthy();
@@ -101,9 +105,17 @@ public:
     bool ClaimDailyGift(std::int64_t userId, int gameId, const std::string& day,
                         std::int64_t coins);
 
-    // Records one round's score and keeps the player's best of the day; returns the score's id.
-    std::int64_t AddScore(std::int64_t userId, int gameId, const std::string& day,
-                          std::int64_t score, std::int64_t now);
+    // Records one round's score for the player of a live session and keeps the player's best of
+    // the day; returns the score's id, or nothing when the session is unknown or has ended.
+    std::optional<std::int64_t> AddScore(const std::string& tokenHash, int gameId,
+                                         const std::string& day, std::int64_t score,
+                                         std::int64_t now);
+    // The same without waiting: `done` is called once the score is committed (see ScoreWriter);
+    // false at once when too many uploads wait.
+    bool SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,
+                     std::int64_t score, std::int64_t now, ScoreWriter::Done done);
+    // Writes the uploads that wait and takes no more.
+    void FinishScores() { scores_.Stop(); }
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
     // Raised by every score that changes the day's board; 0 before the first.
@@ -122,13 +134,15 @@ public:
                                         const std::function<std::int64_t(int)>& pause);
     void DropMail(std::int64_t id);
 
-    // Drops ended sessions, dead codes and old rate counters.
+    // Drops ended sessions, dead codes, old rate counters and the version rows of past boards.
     void Housekeeping(std::int64_t now, std::int64_t windowStart);
 
 private:
     std::optional<UserRecord> OneUser(const std::string& where, const SqlValue& key);
 
     ConnectionPool& pool_;
+    SharedCounter none_;
+    SharedCounter& boards_;
     ScoreWriter scores_;
 };
 

@@ -206,6 +206,7 @@ void ConnectionLoop::Wake() {
 }
 
 void ConnectionLoop::Run() {
+    loopThread_ = std::this_thread::get_id();
     bool closedListener = false;
     auto graceEnd = Clock::time_point::max();
     auto nextTimerCheck = Clock::now();
@@ -238,7 +239,13 @@ void ConnectionLoop::Run() {
             for (int fd : idle) Close(fd);
             if (connections_.empty() || Clock::now() > graceEnd) return;
         }
-        int count = epoll_wait(epollFd_, events, 256, 100);
+        // Lines of the access log go out whenever the loop has nothing else to do.
+        int count = answeredHere_ ? 0 : epoll_wait(epollFd_, events, 256, 0);
+        if (count == 0 && !answeredHere_) {
+            ServerLog::Flush();
+            count = epoll_wait(epollFd_, events, 256, 100);
+        }
+        answeredHere_ = false;
         if (count < 0 && errno != EINTR) {
             ServerLog::Error(std::string("epoll_wait failed: ") + std::strerror(errno));
             return;
@@ -402,7 +409,11 @@ void ConnectionLoop::Advance(Connection& conn) {
             std::lock_guard lock(doneMutex_);
             done_.push_back(std::move(done));
         }
-        Wake();
+        if (std::this_thread::get_id() == loopThread_) {
+            answeredHere_ = true;
+        } else {
+            Wake();
+        }
     };
     if (!dispatch_(request, std::move(reply))) {
         refused_(request, 503);

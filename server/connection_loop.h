@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,8 @@ struct LoopSettings {
 // waits for a slow client: a connection costs a worker only while its request is being served.
 class ConnectionLoop {
 public:
-    // Takes the status and JSON body of an answer; callable once, from any thread.
+    // Takes the status and JSON body of an answer; callable once, from any thread (also from
+    // within Dispatch, for an answer known at once).
     using Reply = std::function<void(int status, std::string body)>;
     // Called on the loop thread with a whole request. Returns false when the request cannot be
     // queued now; the loop then answers 503 at once.
@@ -114,6 +116,9 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex doneMutex_;
     std::vector<Done> done_;
+    std::thread::id loopThread_;
+    // An answer was given on the loop thread itself: look at it before waiting again.
+    bool answeredHere_ = false;
 };
 
 }  // namespace dl

@@ -36,6 +36,8 @@ public:
     ConnectionPool(Factory factory, size_t limit);
 
     Lease Acquire();
+    // A connection of the caller's own, outside the pool and its limit.
+    std::unique_ptr<SqlConnection> Open() { return factory_(); }
 
 private:
     void Release(std::unique_ptr<SqlConnection> conn, bool keep);

@@ -95,8 +95,40 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
     for (const Route& candidate : routes_) {
         if (candidate.path == request.path && method == candidate.method) route = &candidate;
     }
-    WorkerPool& pool = route && route->hashes ? hashing_ : requests_;
     auto start = Clock::now();
+    if (route && route->handler == &AccountService::ViewScores) {
+        // A leaderboard known current is answered here at once, without a trip to a thread.
+        std::optional<ApiReply> answer;
+        try {
+            answer = service_.CachedView(ApiOf(request));
+        } catch (const std::exception&) {
+            // The thread's answer says what went wrong.
+        }
+        if (answer) {
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            ServerLog::Access(ClientAddress(request, settings_.trustProxy), request.method,
+                              request.path, answer->status, ms);
+            reply(answer->status, std::move(answer->body));
+            return true;
+        }
+    }
+    if (route && route->handler == &AccountService::PostScore) {
+        // A well-formed upload goes straight to the score writer, which answers it once its
+        // group is on disk.
+        try {
+            std::string address = ClientAddress(request, settings_.trustProxy);
+            auto answer = [start, address, method = request.method, path = request.path,
+                           reply](ApiReply answer) {
+                double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                ServerLog::Access(address, method, path, answer.status, ms);
+                reply(answer.status, std::move(answer.body));
+            };
+            if (service_.StartPostScore(ApiOf(request), answer)) return true;
+        } catch (const std::exception&) {
+            // The thread's answer says what went wrong.
+        }
+    }
+    WorkerPool& pool = route && route->hashes ? hashing_ : requests_;
     auto task = [this, route, start, request = std::move(request),
                  reply = std::move(reply)]() mutable {
         ApiReply answer = Serve(request, route);
@@ -123,18 +155,22 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
             }
             return ApiReply{up ? 200 : 503, {{"status", up ? "ok" : "store unreachable"}}};
         }
-        ApiRequest api;
-        UrlForm::ParseInto(request.query, api.fields);
-        if (request.Header("content-type").rfind("application/x-www-form-urlencoded", 0) == 0) {
-            UrlForm::ParseInto(request.body, api.fields);
-        }
-        api.bearer = Bearer(request);
-        api.address = ClientAddress(request, settings_.trustProxy);
-        return (service_.*(route->handler))(api);
+        return (service_.*(route->handler))(ApiOf(request));
     } catch (const std::exception& error) {
         ServerLog::Error("request " + request.path + " failed: " + error.what());
-        return ApiReply{500, {{"message", "The server could not answer, try again later"}}};
+        return AccountService::Failed();
     }
+}
+
+ApiRequest HttpFront::ApiOf(const HttpRequest& request) const {
+    ApiRequest api;
+    UrlForm::ParseInto(request.query, api.fields);
+    if (request.Header("content-type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        UrlForm::ParseInto(request.body, api.fields);
+    }
+    api.bearer = Bearer(request);
+    api.address = ClientAddress(request, settings_.trustProxy);
+    return api;
 }
 
 int HttpFront::Bind() {
@@ -145,6 +181,8 @@ void HttpFront::Serve() {
     loop_->Run();
     requests_.Stop();
     hashing_.Stop();
+    // Uploads still waiting are written and answered while the loop still exists.
+    store_.FinishScores();
 }
 
 void HttpFront::Stop() {

@@ -52,6 +52,8 @@ private:
 
     bool Dispatch(HttpRequest& request, ConnectionLoop::Reply reply);
     ApiReply Serve(const HttpRequest& request, const Route* route);
+    // The handler's view of the request: form and query fields, token, client address.
+    ApiRequest ApiOf(const HttpRequest& request) const;
 
     AccountService& service_;
     AccountStore& store_;

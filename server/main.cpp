@@ -28,6 +28,7 @@
 #include "server_clock.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "shared_counter.h"
 #include "smtp_mailer.h"
 #include "sqlite_connection.h"
 
@@ -110,7 +111,11 @@ int Run(const ServerConfig& config) {
         factory = [path] { return std::make_unique<SqliteConnection>(path); };
     }
     ConnectionPool pool(factory, static_cast<size_t>(config.threads + config.hashThreads) + 3);
-    AccountStore store(pool);
+    // Instances on one SQLite file share a counter of leaderboard changes in a file beside it.
+    auto boards = config.UsesPostgres()
+                      ? std::make_unique<SharedCounter>()
+                      : std::make_unique<SharedCounter>(config.database + "-boards");
+    AccountStore store(pool, boards.get());
     store.Migrate();
 
     std::unique_ptr<Mailer> mailer;

@@ -32,6 +32,10 @@ void Check(PGconn* conn, PGresult* result) {
     throw SqlError("PostgreSQL statement failed: " + ErrorText(conn, result), duplicate);
 }
 
+// Statements with this many parameters or more are bulk loads, not worth keeping.
+constexpr size_t kMostKeptParameters = 32;
+constexpr size_t kMostKeptStatements = 256;
+
 }  // namespace
 
 PostgresConnection::PostgresConnection(const std::string& url) {
@@ -66,14 +70,36 @@ std::vector<SqlRow> PostgresConnection::Run(const std::string& sql,
         values[i] = texts[i].c_str();
     }
     ResultGuard guard;
-    guard.result = PQexecParams(conn_, sql.c_str(), static_cast<int>(params.size()), types.data(),
-                                values.data(), nullptr, nullptr, 0);
+    const int count = static_cast<int>(params.size());
+    if (params.size() < kMostKeptParameters) {
+        // The parameter types are part of the statement: the same text bound with an integer
+        // in place of a text is another statement.
+        std::string key(types.size(), 'i');
+        for (size_t i = 0; i < types.size(); ++i) key[i] = types[i] ? 'i' : 't';
+        key += sql;
+        auto kept = prepared_.find(key);
+        if (kept == prepared_.end() && prepared_.size() < kMostKeptStatements) {
+            std::string name = "dl" + std::to_string(prepared_.size() + 1);
+            ResultGuard prepare;
+            prepare.result = PQprepare(conn_, name.c_str(), sql.c_str(), count, types.data());
+            Check(conn_, prepare.result);
+            kept = prepared_.emplace(std::move(key), std::move(name)).first;
+        }
+        if (kept != prepared_.end()) {
+            guard.result = PQexecPrepared(conn_, kept->second.c_str(), count, values.data(),
+                                          nullptr, nullptr, 0);
+        }
+    }
+    if (!guard.result) {
+        guard.result = PQexecParams(conn_, sql.c_str(), count, types.data(), values.data(), nullptr,
+                                    nullptr, 0);
+    }
     Check(conn_, guard.result);
     std::vector<SqlRow> rows;
-    int count = PQntuples(guard.result);
+    int found = PQntuples(guard.result);
     int columns = PQnfields(guard.result);
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
+    rows.reserve(found);
+    for (int r = 0; r < found; ++r) {
         SqlRow row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
@@ -116,6 +142,7 @@ bool PostgresConnection::Healthy() {
     if (PQstatus(conn_) != CONNECTION_OK) {
         PQreset(conn_);
         inTransaction_ = false;
+        prepared_.clear();
         if (PQstatus(conn_) != CONNECTION_OK) return false;
     }
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "sql_connection.h"
 
@@ -26,6 +27,9 @@ public:
 
 private:
     pg_conn* conn_ = nullptr;
+    // Each statement is prepared once per connection (under a name of its own) and then only
+    // executed; a reconnect forgets them.
+    std::unordered_map<std::string, std::string> prepared_;
     bool inTransaction_ = false;
 };
 

@@ -1,67 +1,127 @@
 #include "score_writer.h"
 
+#include <future>
 #include <set>
+#include <stdexcept>
 #include <utility>
+
+#include "secrets.h"
+#include "sql_transaction.h"
 
 namespace dl {
 
-std::int64_t ScoreWriter::Add(std::int64_t userId, int gameId, const std::string& day,
-                              std::int64_t score, std::int64_t now) {
-    Pending mine{userId, gameId, day, score, now, 0, nullptr, false};
-    std::unique_lock lock(mutex_);
-    waiting_.push_back(&mine);
-    while (!mine.done) {
-        if (writing_) {
-            written_.wait(lock);
-            continue;
+ScoreWriter::ScoreWriter(ConnectionPool& pool, SharedCounter& boards)
+    : pool_(pool), boards_(boards) {
+    thread_ = std::thread([this] { Work(); });
+}
+
+ScoreWriter::~ScoreWriter() {
+    Stop();
+}
+
+bool ScoreWriter::Submit(const std::string& tokenHash, std::int64_t now, int gameId,
+                         const std::string& day, std::int64_t score, Done done) {
+    return Queue(Pending{tokenHash, now, gameId, day, score, std::move(done), std::nullopt}, true);
+}
+
+std::optional<std::int64_t> ScoreWriter::Add(const std::string& tokenHash, std::int64_t now,
+                                             int gameId, const std::string& day,
+                                             std::int64_t score) {
+    std::promise<std::optional<std::int64_t>> result;
+    auto done = [&result](std::optional<std::int64_t> id, std::exception_ptr error) {
+        if (error) {
+            result.set_exception(error);
+        } else {
+            result.set_value(id);
         }
-        // No commit is running: this caller writes everything waiting, its own score included.
-        writing_ = true;
-        std::vector<Pending*> batch;
-        batch.swap(waiting_);
-        lock.unlock();
+    };
+    if (!Queue(Pending{tokenHash, now, gameId, day, score, done, std::nullopt}, false)) {
+        throw std::runtime_error("the score writer has stopped");
+    }
+    return result.get_future().get();
+}
+
+bool ScoreWriter::Queue(Pending pending, bool bounded) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || (bounded && waiting_.size() >= kMostWaiting)) return false;
+        waiting_.push_back(std::move(pending));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void ScoreWriter::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+void ScoreWriter::Work() {
+    for (;;) {
+        std::vector<Pending> batch;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            // Everything that arrived during the last commit goes in this one.
+            batch.swap(waiting_);
+        }
+        std::exception_ptr error;
         try {
             Write(batch);
         } catch (...) {
-            for (Pending* pending : batch) pending->error = std::current_exception();
+            // The connection may be broken: the next group opens a new one.
+            conn_.reset();
+            error = std::current_exception();
         }
-        lock.lock();
-        for (Pending* pending : batch) pending->done = true;
-        writing_ = false;
-        written_.notify_all();
+        for (Pending& pending : batch) {
+            pending.done(error ? std::nullopt : pending.id, error);
+        }
     }
-    if (mine.error) std::rethrow_exception(mine.error);
-    return mine.id;
 }
 
-void ScoreWriter::Write(const std::vector<Pending*>& batch) {
-    auto conn = pool_.Acquire();
-    SqlTransaction tx(*conn);
+void ScoreWriter::Write(std::vector<Pending>& batch) {
+    if (!conn_) conn_ = pool_.Open();
+    SqlConnection& conn = *conn_;
+    SqlTransaction tx(conn);
     std::set<std::pair<int, std::string>> changedBoards;
-    for (Pending* pending : batch) {
-        auto rows = conn->Run(
+    for (Pending& pending : batch) {
+        pending.id.reset();
+        auto session = conn.Run(
+            "SELECT token_hash, user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+            {pending.tokenHash, pending.now});
+        if (session.empty() || !Secrets::SameText(session[0][0].value_or(""), pending.tokenHash)) {
+            continue;
+        }
+        std::int64_t userId = std::stoll(session[0][1].value_or("0"));
+        auto rows = conn.Run(
             "INSERT INTO scores (user_id, game_id, day, score, created_at) "
             "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-            {pending->userId, std::int64_t{pending->gameId}, pending->day, pending->score,
-             pending->now});
-        pending->id = std::stoll(rows.at(0).at(0).value_or("0"));
-        auto best = conn->Run(
+            {userId, std::int64_t{pending.gameId}, pending.day, pending.score, pending.now});
+        std::int64_t id = std::stoll(rows.at(0).at(0).value_or("0"));
+        auto best = conn.Run(
             "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
             "VALUES ($1, $2, $3, $4, $5) "
             "ON CONFLICT (user_id, game_id, day) DO UPDATE SET score = excluded.score, "
             "score_id = excluded.score_id WHERE excluded.score > daily_best.score "
             "RETURNING score_id",
-            {pending->userId, std::int64_t{pending->gameId}, pending->day, pending->score,
-             pending->id});
-        if (!best.empty()) changedBoards.emplace(pending->gameId, pending->day);
+            {userId, std::int64_t{pending.gameId}, pending.day, pending.score, id});
+        if (!best.empty()) changedBoards.emplace(pending.gameId, pending.day);
+        pending.id = id;
     }
     for (const auto& [gameId, day] : changedBoards) {
-        conn->Run(
+        conn.Run(
             "INSERT INTO board_versions (game_id, day, version) VALUES ($1, $2, 1) "
             "ON CONFLICT (game_id, day) DO UPDATE SET version = board_versions.version + 1",
             {std::int64_t{gameId}, day});
     }
     tx.Commit();
+    // Before any upload of the group is answered: the next view anywhere asks the database.
+    if (!changedBoards.empty()) boards_.Raise();
 }
 
 }  // namespace dl

@@ -3,44 +3,70 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "connection_pool.h"
+#include "shared_counter.h"
 
 namespace dl {
 
-// Writes round scores in groups: uploads that arrive while a commit is on its way to the disk
-// wait and go together in the next transaction, so one disk sync serves many. Each caller
-// returns only once its own score is committed.
+// Writes round scores in groups on a thread of its own: uploads that arrive while a commit is on
+// its way to the disk wait and go together in the next transaction, so one disk sync serves many.
+// Each upload is told its result only once its group is committed. The writer keeps a
+// connection of its own, whose cache stays warm from one group to the next.
 class ScoreWriter {
 public:
-    explicit ScoreWriter(ConnectionPool& pool) : pool_(pool) {}
+    // The score's id, or nothing when the session is unknown or has ended; or the error that
+    // stopped the group's commit.
+    using Done = std::function<void(std::optional<std::int64_t> id, std::exception_ptr error)>;
+    static constexpr size_t kMostWaiting = 1024;
 
-    // Records the score and keeps the player's best of the day; returns the score's id.
-    std::int64_t Add(std::int64_t userId, int gameId, const std::string& day, std::int64_t score,
-                     std::int64_t now);
+    // `boards` is raised after each commit that changes a leaderboard.
+    ScoreWriter(ConnectionPool& pool, SharedCounter& boards);
+    ~ScoreWriter();
+    ScoreWriter(const ScoreWriter&) = delete;
+    ScoreWriter& operator=(const ScoreWriter&) = delete;
+
+    // Queues the score of the session's player (looked up in the group's transaction), to be kept
+    // with the player's best of the day; `done` is called on the writer's thread. False at once
+    // when kMostWaiting uploads wait already, or the writer has stopped.
+    bool Submit(const std::string& tokenHash, std::int64_t now, int gameId, const std::string& day,
+                std::int64_t score, Done done);
+    // The same, waiting for the result (and for room in the queue).
+    std::optional<std::int64_t> Add(const std::string& tokenHash, std::int64_t now, int gameId,
+                                    const std::string& day, std::int64_t score);
+    // Writes what waits, then ends the thread.
+    void Stop();
 
 private:
     struct Pending {
-        std::int64_t userId;
+        std::string tokenHash;
+        std::int64_t now;
         int gameId;
         std::string day;
         std::int64_t score;
-        std::int64_t now;
-        std::int64_t id = 0;
-        std::exception_ptr error;
-        bool done = false;
+        Done done;
+        std::optional<std::int64_t> id;
     };
 
-    void Write(const std::vector<Pending*>& batch);
+    bool Queue(Pending pending, bool bounded);
+    void Work();
+    void Write(std::vector<Pending>& batch);
 
     ConnectionPool& pool_;
+    SharedCounter& boards_;
+    std::unique_ptr<SqlConnection> conn_;  // only the writer's thread uses it
     std::mutex mutex_;
-    std::condition_variable written_;
-    std::vector<Pending*> waiting_;
-    bool writing_ = false;
+    std::condition_variable wake_;
+    std::vector<Pending> waiting_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 }  // namespace dl

@@ -1,5 +1,8 @@
 #include "server_log.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,50 +12,89 @@ namespace dl {
 
 namespace {
 
-std::mutex gMutex;
+// Access lines wait in this buffer until the connection loop is idle, the buffer is this full or
+// its first line this old; every other line goes out at once, after what waits before it.
+constexpr size_t kMostBuffered = 32 * 1024;
+constexpr auto kOldest = std::chrono::milliseconds(100);
 
-void Write(const char* level, const std::string& line) {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+std::mutex gMutex;
+std::string gBuffer;
+std::chrono::steady_clock::time_point gFirstBuffered;
+
+void WriteOut() {
+    size_t sent = 0;
+    while (sent < gBuffer.size()) {
+        ssize_t n = ::write(STDERR_FILENO, gBuffer.data() + sent, gBuffer.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // nowhere to write: the lines are dropped
+        sent += static_cast<size_t>(n);
+    }
+    gBuffer.clear();
+}
+
+void Write(const char* level, const std::string& line, bool now) {
+    auto clock = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
     auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.time_since_epoch()).count() %
         1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    char stamp[40];
+    size_t size = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(stamp + size, sizeof stamp - size, ".%03dZ ", static_cast<int>(ms));
     std::lock_guard lock(gMutex);
-    std::fprintf(stderr, "%s.%03dZ %s %s\n", stamp, static_cast<int>(ms), level, line.c_str());
-    std::fflush(stderr);
+    if (gBuffer.empty()) gFirstBuffered = std::chrono::steady_clock::now();
+    gBuffer += stamp;
+    gBuffer += level;
+    gBuffer += ' ';
+    gBuffer += line;
+    gBuffer += '\n';
+    if (now || gBuffer.size() >= kMostBuffered ||
+        std::chrono::steady_clock::now() - gFirstBuffered > kOldest) {
+        WriteOut();
+    }
 }
 
 // Paths come from the client: keep them printable and short in the log.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (char c : text.substr(0, 200)) {
+void AppendPrintable(std::string& out, const std::string& text) {
+    size_t end = text.size() < 200 ? text.size() : 200;
+    for (size_t i = 0; i < end; ++i) {
+        char c = text[i];
         out += (c >= 0x20 && c < 0x7f) ? c : '?';
     }
-    return out;
 }
 
 }  // namespace
 
 void ServerLog::Info(const std::string& line) {
-    Write("info", line);
+    Write("info", line, true);
 }
 void ServerLog::Warning(const std::string& line) {
-    Write("warning", line);
+    Write("warning", line, true);
 }
 void ServerLog::Error(const std::string& line) {
-    Write("error", line);
+    Write("error", line, true);
 }
 
 void ServerLog::Access(const std::string& address, const std::string& method,
                        const std::string& path, int status, double milliseconds) {
-    char duration[32];
-    std::snprintf(duration, sizeof duration, "%.1fms", milliseconds);
-    Write("access", Printable(address) + " " + Printable(method) + " " + Printable(path) + " " +
-                        std::to_string(status) + " " + duration);
+    std::string line;
+    line.reserve(address.size() + method.size() + path.size() + 24);
+    AppendPrintable(line, address);
+    line += ' ';
+    AppendPrintable(line, method);
+    line += ' ';
+    AppendPrintable(line, path);
+    char tail[48];
+    std::snprintf(tail, sizeof tail, " %d %.1fms", status, milliseconds);
+    line += tail;
+    Write("access", line, false);
+}
+
+void ServerLog::Flush() {
+    std::lock_guard lock(gMutex);
+    if (!gBuffer.empty()) WriteOut();
 }
 
 }  // namespace dl

@@ -5,6 +5,7 @@
 namespace dl {
 
 // Timestamped lines on stderr, one writer at a time. Callers never pass a password, token or code.
+// Access lines are buffered and written together (see Flush); the others go out at once.
 class ServerLog {
 public:
     static void Info(const std::string& line);
@@ -13,6 +14,8 @@ public:
     // method, path, status and time taken by one request.
     static void Access(const std::string& address, const std::string& method,
                        const std::string& path, int status, double milliseconds);
+    // Writes the buffered access lines; the connection loop calls it whenever it is idle.
+    static void Flush();
 };
 
 }  // namespace dl

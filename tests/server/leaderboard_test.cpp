@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "api_client.h"
 #include "server_clock.h"
@@ -121,6 +123,51 @@ TEST_P(Leaderboard, AnUploadShowsInTheVeryNextViewOnEveryInstance) {
     std::string before = one.Get(view).body;
     ASSERT_EQ(PostScore(two, players[0], 1).status, 200);
     EXPECT_EQ(one.Get(view).body, before);
+}
+
+TEST_P(Leaderboard, VersionRowsOfPastDaysAreSweptAndTheirBoardsStillAnswer) {
+    auto first = Start();
+    auto players = SeedPlayers(1, "h");
+    const std::string today = ServerClock::Today();
+    const std::string lastWeek = ServerClock::Format(ServerClock::Now() - 7 * 24 * 3600);
+    {
+        auto conn = Connect();
+        conn->Run("INSERT INTO board_versions (game_id, day, version) VALUES (3, $1, 5)",
+                  {lastWeek});
+        conn->Run(
+            "INSERT INTO scores (user_id, game_id, day, score, created_at) VALUES ($1, 3, $2, 70, "
+            "0)",
+            {players[0].id, lastWeek});
+        conn->Run(
+            "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
+            "SELECT user_id, game_id, day, score, id FROM scores WHERE day = $1",
+            {lastWeek});
+    }
+    ApiClient one(first->Port());
+    ASSERT_EQ(PostScore(one, players[0], 10).status, 200);
+    const std::string oldView = "score/view?game_id=3&date=" + lastWeek;
+    ASSERT_EQ(one.Get(oldView).json["data"]["scores"][0]["score"], 70);
+
+    // The sweep runs when a server starts.
+    auto second = Start();
+    auto versions = [&](const std::string& day) {
+        return Connect()->Run("SELECT version FROM board_versions WHERE day = $1", {day}).size();
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (versions(lastWeek) != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(versions(lastWeek), 0u);
+    EXPECT_EQ(versions(today), 1u);
+    for (int port : {first->Port(), second->Port()}) {
+        ApiClient client(port);
+        ApiAnswer board = client.Get(oldView);
+        ASSERT_EQ(board.status, 200);
+        EXPECT_EQ(board.json["data"]["scores"][0]["score"], 70);
+        EXPECT_EQ(
+            client.Get("score/view?game_id=3&date=" + today).json["data"]["scores"][0]["score"],
+            10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, Leaderboard,

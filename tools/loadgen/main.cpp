@@ -2,16 +2,15 @@
 // scores, then measures login, score upload and leaderboard view. Bounded in requests and time.
 
 #include <httplib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,6 +30,9 @@
 namespace {
 
 using namespace dl;
+
+// The server's threads for password hashes, and the threads of the hash reference.
+constexpr int kHashThreads = 2;
 
 struct Options {
     std::string server = DOUBLANE_SERVER_BINARY;
@@ -191,19 +193,15 @@ std::vector<std::string> Seed(SqlConnection& conn, const Options& options,
     return tokens;
 }
 
-// Seconds of CPU the process has used so far (user and system).
+// Seconds of CPU the process has used so far (user and system, all its threads), to the
+// nanosecond: the clock ticks of /proc/PID/stat are too coarse for runs of a fraction of a second.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) ticks += std::stod(field);
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        throw std::runtime_error("cannot read the server's CPU time");
     }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 // Calls per second of `call` on this thread, over `count` calls.
@@ -214,6 +212,22 @@ double PerSecond(int count, Call call) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return seconds > 0 ? count / seconds : 0;
+}
+
+// Calls per CPU second of `call`, made `each` times on each of `threads` threads at once: the
+// way the server's hash threads run, competing for memory as they do there.
+template <typename Call>
+double PerCpuSecond(int threads, int each, Call call) {
+    double before = CpuSeconds(getpid());
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+        running.emplace_back([&] {
+            for (int i = 0; i < each; ++i) call();
+        });
+    }
+    for (auto& thread : running) thread.join();
+    double used = CpuSeconds(getpid()) - before;
+    return used > 0 ? threads * each / used : 0;
 }
 
 void BenchLine(const std::string& name, double value, double reference) {
@@ -234,10 +248,11 @@ int Run(const Options& options) {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
     std::string dir = pattern;
     std::string database = options.database.empty() ? dir + "/load.sqlite" : options.database;
-    std::vector<std::string> args = {"--database",    database,
-                                     "--mail-outbox", dir + "/outbox",
-                                     "--threads",     std::to_string(options.threads),
-                                     "--secret-file", dir + "/server.key"};
+    std::vector<std::string> args = {"--database",     database,
+                                     "--mail-outbox",  dir + "/outbox",
+                                     "--threads",      std::to_string(options.threads),
+                                     "--hash-threads", std::to_string(kHashThreads),
+                                     "--secret-file",  dir + "/server.key"};
     int status = 1;
     {
         // The first start makes the schema; the store is seeded while no server runs.
@@ -277,9 +292,6 @@ int Run(const Options& options) {
                     {std::int64_t{1 + i % options.players}, today, std::int64_t{i}});
                 tx.Commit();
             });
-            PasswordHasher hasher;
-            const std::string hash = hasher.Hash("loadtest1");
-            hashReference = PerSecond(10, [&](int) { hasher.Verify(hash, "loadtest1"); });
         }
         conn.reset();
 
@@ -303,17 +315,43 @@ int Run(const Options& options) {
             cpu = now;
             return used;
         };
-        LoadFigures login = LoadRun::Measure(
-            "login", port, options.logins, options.concurrency, options.timeLimit,
-            [&](httplib::Client& client, int index) {
-                std::string name = "load" + std::to_string(player(index));
-                auto result = client.Post(
-                    "/api/v1/user/login",
-                    httplib::Params{{"login", name}, {"password", "loadtest1"}, {"game_id", "3"}});
-                return result && result->status == 200 &&
-                       result->body.find("\"token\"") != std::string::npos;
-            });
-        double loginCpu = cpuSince();
+        // The logins run in rounds, each after a round of the hash reference, so that both meet
+        // the same load of the machine.
+        const int rounds = options.bench ? std::min(4, options.logins) : 1;
+        PasswordHasher hasher;
+        const std::string hash = options.bench ? hasher.Hash("loadtest1") : std::string();
+        double hashRate = 0;
+        LoadFigures login;
+        double loginCpu = 0;
+        for (int round = 0; round < rounds; ++round) {
+            if (options.bench) {
+                hashRate +=
+                    PerCpuSecond(kHashThreads, 3, [&] { hasher.Verify(hash, "loadtest1"); });
+            }
+            int count = options.logins / rounds + (round < options.logins % rounds ? 1 : 0);
+            cpuSince();
+            LoadFigures part = LoadRun::Measure(
+                "login", port, count, options.concurrency, options.timeLimit,
+                [&](httplib::Client& client, int index) {
+                    std::string name = "load" + std::to_string(player(index + round * count));
+                    auto result =
+                        client.Post("/api/v1/user/login", httplib::Params{{"login", name},
+                                                                          {"password", "loadtest1"},
+                                                                          {"game_id", "3"}});
+                    return result && result->status == 200 &&
+                           result->body.find("\"token\"") != std::string::npos;
+                });
+            loginCpu += cpuSince();
+            // Latencies of the rounds: the mean of the medians, the worst p99.
+            login.name = part.name;
+            login.sent += part.sent;
+            login.ok += part.ok;
+            login.seconds += part.seconds;
+            login.p50Ms += part.p50Ms / rounds;
+            login.p99Ms = std::max(login.p99Ms, part.p99Ms);
+        }
+        login.perSecond = login.seconds > 0 ? login.sent / login.seconds : 0;
+        hashReference = hashRate / rounds;
         Print(login);
         LoadFigures upload = LoadRun::Measure(
             "score upload", port, options.uploads, options.concurrency, options.timeLimit,

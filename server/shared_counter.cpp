@@ -1,0 +1,59 @@
+#include "shared_counter.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "server_log.h"
+
+namespace dl {
+
+namespace {
+
+constexpr size_t kFileSize = 4096;
+
+}  // namespace
+
+SharedCounter::SharedCounter(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ServerLog::Warning("cannot open " + path + ": every leaderboard view asks the database");
+        return;
+    }
+    struct stat info {};
+    // Growing the file fills it with zeros; an existing counter keeps its value.
+    if (::fstat(fd, &info) != 0 || (info.st_size < static_cast<off_t>(kFileSize) &&
+                                    ::ftruncate(fd, static_cast<off_t>(kFileSize)) != 0)) {
+        ::close(fd);
+        ServerLog::Warning("cannot size " + path + ": every leaderboard view asks the database");
+        return;
+    }
+    void* mapped = ::mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        ServerLog::Warning("cannot map " + path + ": every leaderboard view asks the database");
+        return;
+    }
+    value_ = static_cast<std::uint64_t*>(mapped);
+    // A server killed between a commit and its raise leaves the others an old answer; a start
+    // raises the counter too (and answers are checked against the database now and then).
+    Raise();
+}
+
+SharedCounter::~SharedCounter() {
+    if (value_) ::munmap(value_, kFileSize);
+}
+
+std::uint64_t SharedCounter::Value() const {
+    if (!value_) return 0;
+    return std::atomic_ref<std::uint64_t>(*value_).load(std::memory_order_acquire);
+}
+
+void SharedCounter::Raise() {
+    if (value_) std::atomic_ref<std::uint64_t>(*value_).fetch_add(1, std::memory_order_acq_rel);
+}
+
+}  // namespace dl
