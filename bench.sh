@@ -58,17 +58,29 @@ printf '  partial repaints %s (mean %.3f ms), whole-screen repaints %s (mean %.3
   "$(value whole_cpu_share "$work/round")"
 
 # ---- game logic alone and the bot's speed (headless, no drawing) ----
-t0=$(now_ns)
-"$game" --headless --bot --seed 2 --data-dir "$work/bot" >"$work/bot.txt" 2>/dev/null
-t1=$(now_ns)
-bot_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
-bot_frames=$(sed -n 's/.* frames=\([0-9]*\).*/\1/p' "$work/bot.txt" | head -1)
+# The store is flushed to disk (fsync) after every merge chain; on a slow disk that alone sets
+# the pace, so the round runs once with its data folder in memory (/dev/shm) and once on disk.
+bot_run() {  # data folder -> "seconds frames"
+  local t0 t1
+  t0=$(now_ns)
+  "$game" --headless --bot --seed 2 --data-dir "$1" >"$work/bot.txt" 2>/dev/null
+  t1=$(now_ns)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f ", (b - a) / 1e9 }'
+  sed -n 's/.* frames=\([0-9]*\).*/\1/p' "$work/bot.txt" | head -1
+}
+mem_dir="$work/bot"
+[ -d /dev/shm ] && [ -w /dev/shm ] && mem_dir=$(mktemp -d /dev/shm/doublane-bench-XXXXXX)
+read -r bot_s bot_frames < <(bot_run "$mem_dir")
+read -r disk_s _ < <(bot_run "$work/bot-disk")
+[ "$mem_dir" != "$work/bot" ] && rm -rf "$mem_dir"
 logic_ms=$(awk -v s="$bot_s" -v f="$bot_frames" 'BEGIN { printf "%.5f", s * 1000 / f }')
 speed=$(awk -v s="$bot_s" -v f="$bot_frames" 'BEGIN { printf "%.0f", f / 60 / s }')
+disk_speed=$(awk -v s="$disk_s" -v f="$bot_frames" 'BEGIN { printf "%.0f", f / 60 / s }')
 printf 'game logic per frame (headless bot, start-up included): %.4f ms = %s of 8.3 ms (target < 0.02, %s)\n' \
   "$logic_ms" "$(ratio "$logic_ms" 8.3)" "$(verdict "$(ratio "$logic_ms" 8.3)" 0.02)"
-printf 'play bot: one round of %s frames in %.3f s = %s x real time (target >= 1000, %s)\n' \
-  "$bot_frames" "$bot_s" "$speed" "$(awk -v v="$speed" 'BEGIN { print (v >= 1000 ? "met" : "NOT met") }')"
+printf 'play bot: one round of %s frames in %.3f s = %s x real time (target >= 1000, %s); with its store on disk %.3f s = %s x\n' \
+  "$bot_frames" "$bot_s" "$speed" "$(awk -v v="$speed" 'BEGIN { print (v >= 1000 ? "met" : "NOT met") }')" \
+  "$disk_s" "$disk_speed"
 
 # ---- start-up to the first drawn frame ----
 # A fresh cache folder for the first run; the later runs find what the first one kept.

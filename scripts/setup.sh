@@ -13,7 +13,7 @@ packages=(
   postgresql
   fonts-dejavu-core locales
   libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick
+  imagemagick clang-format-14
 )
 
 missing=()

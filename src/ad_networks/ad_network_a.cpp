@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ad_networks/ad_clock.h"
+#include "platform/core/class_wide.h"
 #include "platform/services/log.h"
 
 namespace dl::AdNetworkA {
@@ -103,10 +104,12 @@ void LoadAd(LifetimeWatch owner, AdFormatSettings AdNetworkSettings::*format,
             std::function<void(const std::string& failure)> done) {
     WhenInitialized(owner, [owner, format, done = std::move(done)] {
         if (owner.expired()) return;
-        AdClock::After(owner, Settings().a.loadDelay, [format, done] {
-            done(LoadFailure(Settings().a.*format));
-        });
+        AdClock::After(owner, Settings().a.loadDelay,
+                       [format, done] { done(LoadFailure(Settings().a.*format)); });
     });
 }
+
+// A torn-down scene leaves no network state (settings, sessions, the presenter) to the next.
+ClassWideReset shutdownOnReset{[] { Shutdown(); }};
 
 }  // namespace dl::AdNetworkA

@@ -70,18 +70,19 @@ void BannerAd::Load(const AdRequest&) {
     if (state_->phase == State::Phase::Loading || state_->phase == State::Phase::Destroyed) return;
     state_->phase = State::Phase::Loading;
     std::weak_ptr<State> weak = state_;
-    LoadAd(state_->lifetime.Watch(), &AdNetworkSettings::banner, [weak](const std::string& failure) {
-        std::shared_ptr<State> s = Live(weak);
-        if (!s) return;
-        if (failure.empty()) {
-            s->phase = State::Phase::Loaded;
-            if (!s->hidden) s->Present();
-            s->loaded.Invoke();
-        } else {
-            s->phase = State::Phase::Failed;
-            s->failedToLoad.Invoke(failure);
-        }
-    });
+    LoadAd(state_->lifetime.Watch(), &AdNetworkSettings::banner,
+           [weak](const std::string& failure) {
+               std::shared_ptr<State> s = Live(weak);
+               if (!s) return;
+               if (failure.empty()) {
+                   s->phase = State::Phase::Loaded;
+                   if (!s->hidden) s->Present();
+                   s->loaded.Invoke();
+               } else {
+                   s->phase = State::Phase::Failed;
+                   s->failedToLoad.Invoke(failure);
+               }
+           });
 }
 
 void BannerAd::Show() {

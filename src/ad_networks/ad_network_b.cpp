@@ -7,6 +7,7 @@
 
 #include "ad_networks/ad_clock.h"
 #include "ad_networks/ad_presenter.h"
+#include "platform/core/class_wide.h"
 #include "platform/core/lifetime.h"
 #include "platform/services/log.h"
 
@@ -287,5 +288,8 @@ void AdNetworkB::AddListener(Listener* listener) {
 void AdNetworkB::RemoveListener(Listener* listener) {
     std::erase(TheSdk().listeners, listener);
 }
+
+// A torn-down scene leaves no network state (settings, sessions, the presenter) to the next.
+ClassWideReset shutdownOnReset{[] { AdNetworkB::Shutdown(); }};
 
 }  // namespace dl

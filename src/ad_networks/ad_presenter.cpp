@@ -1,5 +1,7 @@
 #include "ad_networks/ad_presenter.h"
 
+#include "platform/core/class_wide.h"
+
 namespace dl {
 
 namespace {
@@ -27,5 +29,8 @@ void AdPresenter::SetCurrent(AdPresenter* presenter, LifetimeWatch owner) {
     g_owned = g_presenter != nullptr;
     g_owner = std::move(owner);
 }
+
+// A torn-down scene leaves no presenter behind for the next.
+ClassWideReset forgetOnReset{[] { AdPresenter::SetCurrent(nullptr); }};
 
 }  // namespace dl

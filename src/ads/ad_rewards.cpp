@@ -1,39 +1,33 @@
 #include "ads/ad_rewards.h"
 
+#include <string>
+
 #include "platform/services/log.h"
 
 namespace dl {
 
 namespace {
 
-void Run(const std::function<void()>& hook, const char* name) {
-    if (hook) {
-        hook();
-    } else {
-        Log::Warning(std::string("Ad reward not paid: no ") + name + " hook is installed");
-    }
+AdGrants* Wired(const char* grant) {
+    AdGrants* g = AdRewards::grants;
+    if (!g) Log::Warning(std::string("Ad reward not paid: nothing wired for ") + grant);
+    return g;
 }
 
 }  // namespace
 
 void AdRewards::BonusCoins() {
-    Run(grantBonusCoins, "grantBonusCoins");
+    if (AdGrants* g = Wired("BonusCoins")) g->BonusCoins();
 }
 void AdRewards::Revive() {
-    Run(grantRevive, "grantRevive");
+    if (AdGrants* g = Wired("Revive")) g->Revive();
 }
 void AdRewards::ContinueAdvance() {
-    Run(continueAdvance, "continueAdvance");
+    if (AdGrants* g = Wired("ContinueAdvance")) g->ContinueAdvance();
 }
 int AdRewards::Mode() {
-    return currentMode ? currentMode() : 0;
-}
-
-void AdRewards::ResetStatics() {
-    grantBonusCoins = {};
-    grantRevive = {};
-    continueAdvance = {};
-    currentMode = {};
+    AdGrants* g = grants;
+    return g ? g->Mode() : 0;
 }
 
 }  // namespace dl

@@ -2,39 +2,38 @@
 
 #include <algorithm>
 
-#include "platform/services/key_value_store.h"
-#include "platform/services/log.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
 
 namespace dl {
 
 void AdsControl::OnCreate() {
-    if (_instance && _instance != this) {
+    if (HadPrevious()) {
         // One is kept for the whole run; a second copy removes itself.
+        GiveBack();
         scene().Destroy(node());
         return;
     }
-    _instance = this;
     RequestInterstitial();
     bannerView = std::make_unique<AdNetworkA::BannerAd>(
         bannerAdUnitId, AdNetworkA::AdSize::FullWidth, AdNetworkA::AdPosition::Bottom);
     bannerView->Load(AdNetworkA::AdRequest{});
     bannerView->Show();
     AdNetworkB::Initialize(gameId, testMode);
-    options.resultCallback = [this, alive = Watch()](AdNetworkB::ShowResult result) {
-        if (!alive.expired()) HandleShowResult(result);
+    // The network outlives any component: its answer goes to the instance there is then.
+    options.resultCallback = [](AdNetworkB::ShowResult result) {
+        if (_instance) _instance->HandleShowResult(result);
     };
     // The game has one scene, so staying alive across scene loads needs nothing more.
 }
 
-void AdsControl::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
-}
+void AdsControl::OnDestroy() {}
 
 void AdsControl::RequestInterstitial() {
     interstitial = std::make_unique<AdNetworkA::InterstitialAd>(interstitialAdUnitId);
-    interstitial->closed.Subscribe([this] { RequestInterstitial(); });
+    interstitialClosed_ = interstitial->closed.Join([this] { RequestInterstitial(); });
     interstitial->Load(AdNetworkA::AdRequest{});
 }
 

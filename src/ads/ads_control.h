@@ -13,12 +13,14 @@
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
-class AdsControl : public Behaviour {
+class AdsControl : public Behaviour, public SingleInstance<AdsControl> {
 public:
-    static inline AdsControl* _instance = nullptr;
+    static inline AdsControl*& _instance = SingleInstance<AdsControl>::instance;
     static constexpr const char* kCounterKey = "AdsCounter";
     static constexpr int kCallsPerAd = 3;
 
@@ -45,6 +47,7 @@ protected:
 private:
     void RequestInterstitial();
     void HandleShowResult(AdNetworkB::ShowResult result);
+    Subscription interstitialClosed_;
 };
 
 }  // namespace dl

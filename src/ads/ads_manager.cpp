@@ -5,22 +5,20 @@
 
 namespace dl {
 
-void AdsManager::OnCreate() {
-    instance = this;
-}
+void AdsManager::OnCreate() {}
 
-void AdsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void AdsManager::OnDestroy() {}
 
 void AdsManager::OnStart() {
     // The status is not looked at: whatever it says, the three ads are requested.
-    AdNetworkA::Initialize([this, alive = Watch()](AdNetworkA::InitStatus) {
-        if (alive.expired()) return;
-        RequestBanner();
-        RequestInterstitial();
-        RequestRewardAds();
-        HideBanner();
+    // The network outlives any component: its answer goes to the instance there is then.
+    AdNetworkA::Initialize([](AdNetworkA::InitStatus) {
+        AdsManager* self = instance;
+        if (!self) return;
+        self->RequestBanner();
+        self->RequestInterstitial();
+        self->RequestRewardAds();
+        self->HideBanner();
     });
 }
 
@@ -34,17 +32,20 @@ void AdsManager::RequestInterstitial() {
     // A closed interstitial asks for the next one from inside its own closed event; the SDK keeps
     // the old object's events alive until that call is over.
     interstitial = std::make_unique<AdNetworkA::InterstitialAd>(androidInterAdId);
-    interstitial->loaded.Subscribe([] { Log::Debug("HandleAdLoaded event received"); });
-    interstitial->failedToLoad.Subscribe([](const std::string& message) {
+    interstitialEvents_.clear();
+    interstitialEvents_.push_back(
+        interstitial->loaded.Join([] { Log::Debug("HandleAdLoaded event received"); }));
+    interstitialEvents_.push_back(interstitial->failedToLoad.Join([](const std::string& message) {
         Log::Debug("HandleFailedToReceiveAd event received with message: " + message);
-    });
-    interstitial->opening.Subscribe([] { Log::Debug("HandleAdOpened event received"); });
-    interstitial->closed.Subscribe([this] {
+    }));
+    interstitialEvents_.push_back(
+        interstitial->opening.Join([] { Log::Debug("HandleAdOpened event received"); }));
+    interstitialEvents_.push_back(interstitial->closed.Join([this] {
         RequestInterstitial();
         Log::Debug("HandleAdClosed event received");
-    });
-    interstitial->leavingApplication.Subscribe(
-        [] { Log::Debug("HandleAdLeavingApplication event received"); });
+    }));
+    interstitialEvents_.push_back(interstitial->leavingApplication.Join(
+        [] { Log::Debug("HandleAdLeavingApplication event received"); }));
     interstitial->Load(AdNetworkA::AdRequest{});
 }
 
@@ -52,8 +53,10 @@ void AdsManager::RequestRewardAds() {
     rewardAds = std::make_unique<AdNetworkA::RewardedAd>(androidRewardAdId);
     // Loaded, failed to load, opening and failed to show need nothing: a failed load is not
     // retried, so that slot stays empty until the next launch.
-    rewardAds->closed.Subscribe([this] { RequestRewardAds(); });
-    rewardAds->earnedReward.Subscribe([this](const AdNetworkA::Reward&) { OnEarnedReward(); });
+    rewardedEvents_.clear();
+    rewardedEvents_.push_back(rewardAds->closed.Join([this] { RequestRewardAds(); }));
+    rewardedEvents_.push_back(
+        rewardAds->earnedReward.Join([this](const AdNetworkA::Reward&) { OnEarnedReward(); }));
     rewardAds->Load(AdNetworkA::AdRequest{});
 }
 

@@ -5,20 +5,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ads/reward_type.h"
 #include "ad_networks/ad_network_a.h"
 #include "ad_networks/ad_network_a_banner_ad.h"
 #include "ad_networks/ad_network_a_interstitial_ad.h"
 #include "ad_networks/ad_network_a_rewarded_ad.h"
+#include "ads/reward_type.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
-class AdsManager : public Behaviour {
+class AdsManager : public Behaviour, public SingleInstance<AdsManager> {
 public:
-    static inline AdsManager* instance = nullptr;
-
     std::unique_ptr<AdNetworkA::BannerAd> bannerView;
     std::unique_ptr<AdNetworkA::InterstitialAd>
         interstitial;                                   // replaced by each RequestInterstitial
@@ -50,6 +51,9 @@ protected:
 
 private:
     void OnEarnedReward();
+    // Joined to the ad objects this manager holds; made again with each new ad object.
+    std::vector<Subscription> interstitialEvents_;
+    std::vector<Subscription> rewardedEvents_;
 };
 
 }  // namespace dl

@@ -5,9 +5,7 @@
 
 namespace dl {
 
-void KestrelAdsInitialize::OnCreate() {
-    instance = this;
-}
+void KestrelAdsInitialize::OnCreate() {}
 
 void KestrelAdsInitialize::OnStart() {
     AdNetworkB::AddListener(this);
@@ -16,7 +14,6 @@ void KestrelAdsInitialize::OnStart() {
 
 void KestrelAdsInitialize::OnDestroy() {
     AdNetworkB::RemoveListener(this);
-    if (instance == this) instance = nullptr;
 }
 
 void KestrelAdsInitialize::ShowInterstitialAd() {

@@ -5,17 +5,19 @@
 
 #include <string>
 
-#include "ads/reward_type.h"
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
+#include "ads/reward_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/routine.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
-class KestrelAdsInitialize : public Behaviour, public AdNetworkB::Listener {
+class KestrelAdsInitialize : public Behaviour,
+                             public AdNetworkB::Listener,
+                             public SingleInstance<KestrelAdsInitialize> {
 public:
-    static inline KestrelAdsInitialize* instance = nullptr;
     static constexpr float kBannerPollSeconds = 0.5f;
 
     std::string gameId = AdSettings{}.gameId;  // a setting of the build (app/build_ads.cpp)

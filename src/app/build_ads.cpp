@@ -3,13 +3,17 @@
 
 #include <vector>
 
+#include "ad_networks/ad_network_a.h"
+#include "ad_networks/ad_network_b.h"
 #include "ads/ad_rewards.h"
 #include "ads/ads_control.h"
 #include "ads/ads_manager.h"
+#include "ads/house_ad_presenter.h"
 #include "ads/kestrel_ads_initialize.h"
 #include "ads/reward_type.h"
+#include "app/ad_bonus_video.h"
 #include "app/authoring_kit.h"
-#include "app/house_ad_presenter.h"
+#include "app/game_ad_grants.h"
 #include "app/palette.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/coin_reward_controller.h"
@@ -17,12 +21,10 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/revive_manager.h"
-#include "ad_networks/ad_network_a.h"
-#include "ad_networks/ad_network_b.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -133,37 +135,18 @@ std::vector<HouseAdPresenter::Promo> Promos(const BuildSettings& links) {
 
 }  // namespace
 
-void InstallAdHooks() {
-    AdRewards::grantBonusCoins = [] {
-        GameStatistic::CurrCoins(
-            GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), GameStatistic::coinBonus));
-    };
-    // A revive video closes the offer through the offer itself, so that a tap on its buttons
-    // while it slides out can neither pay for a second revive nor end the round.
-    AdRewards::grantRevive = [] {
-        if (ReviveManager::instance) {
-            ReviveManager::instance->OnReviveVideoWatched();
-        } else if (GameController::instance) {
-            GameController::instance->Remove3Line();
-        }
-    };
-    AdRewards::continueAdvance = [] {
-        if (ReviveManager::instance) ReviveManager::instance->AdvanceContinue();
-    };
-    AdRewards::currentMode = [] { return PlayMode::mode; };
-    CoinRewardController::isRewardAdsLoaded = [] {
-        return AdsManager::instance && AdsManager::instance->IsRewardAdsLoaded();
-    };
-    CoinRewardController::showBonusVideo = [] {
-        if (KestrelAdsInitialize::instance)
-            KestrelAdsInitialize::instance->ShowRewardedVideo(RewardType::BonusStar);
-    };
+void WireAdGrants() {
+    // Stateless: one of each serves every scene.
+    static GameAdGrants grants;
+    static AdBonusVideo bonusVideo;
+    AdRewards::grants = &grants;
+    CoinRewardController::bonusVideo = &bonusVideo;
 }
 
 AdsScreens BuildAds(Scene& scene, const AdSettings& settings, const BuildSettings& links) {
     AdNetworkA::Configure(settings);
     AdNetworkB::Configure(settings);
-    InstallAdHooks();
+    WireAdGrants();
 
     AdsScreens out;
     scene.BeginAuthoring();

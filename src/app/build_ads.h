@@ -3,8 +3,8 @@
 // rewarded-video player, banner strip), the three ad wrappers, the two ad networks' settings,
 // and the hooks through which the wrappers pay their rewards.
 
-#include "menus/build_settings.h"
 #include "ad_networks/ad_settings.h"
+#include "menus/build_settings.h"
 
 namespace dl {
 
@@ -41,6 +41,6 @@ AdsScreens BuildAds(Scene& scene, const AdSettings& settings = AdSettings::FromE
 
 // The grants of the ad wrappers into the game (AdRewards) and the coin-reward panel's video
 // hooks; BuildAds calls it.
-void InstallAdHooks();
+void WireAdGrants();
 
 }  // namespace dl

@@ -2,6 +2,7 @@
 // bars' labels and power-up buttons, the hint bar, the input cover, the combo banner, the item
 // animations, the tap-to-play button, and the coin-reward and tutorial panels.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/scene_builder.h"
 #include "app/screens.h"
 #include "feedback/button_base.h"
+#include "feedback/screen_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/bezier_curve.h"
 #include "main_mode/block.h"
@@ -21,18 +23,19 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/hammer_controller.h"
 #include "main_mode/lane.h"
+#include "main_mode/lane_touch.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
 #include "panels/tutorial_controller.h"
+#include "platform/core/ease.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
-#include "platform/core/ease.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -93,9 +96,9 @@ void AuthorCannon(Node& board, GameController& gc) {
         n->SetLocalRotation(0);
     });
     // The event at the end of the shot.
-    anim.onStateEnd.Subscribe([&controller](const std::string& state) {
+    cannon.Keep(anim.onStateEnd.Join([&controller](const std::string& state) {
         if (state == "CannonShoot") controller.OnShootDone();
-    });
+    }));
     gc.cannonAnim = &anim;
     gc.topCannon = &muzzle;
     gc.leftPos = &kit::Box(board, "RocketCurve", {10, 10}, {-520, 500});
@@ -115,16 +118,9 @@ void AuthorHammer(Node& board, GameController& gc, const std::string& name,
         [n, column](float t) {
             // The column hammer strikes over the chosen lane, the number hammer over
             // the middle of the board.
-            GameController* g = GameController::instance;
-            if (column && g && GameController::colToDestroy >= 0 &&
-                GameController::colToDestroy < static_cast<int32_t>(g->allLanes.size())) {
-                // Over the top of the chosen lane's stack.
-                const Lane& lane = *g->allLanes[static_cast<size_t>(GameController::colToDestroy)];
-                const Block* top = lane.TopBlock();
-                const float y =
-                    top ? top->node().position().y + 1.1f : lane.node().position().y - 2.5f;
-                n->SetPosition({lane.node().position().x + 0.4f, y});
-            }
+            if (column)
+                if (const std::optional<Vec2> at = HammerController::ColumnStrikePoint())
+                    n->SetPosition(*at);
             const float in = Evaluate(Ease::OutBack, Clamp01(t / 0.3f));
             const float swing = Evaluate(Ease::InBack, Clamp01((t - 0.3f) / 0.7f));
             n->SetLocalScale(in);
@@ -133,9 +129,9 @@ void AuthorHammer(Node& board, GameController& gc, const std::string& name,
         "Hide");
     anim.AddState("Hide", 0.3f, [n](float t) { n->SetLocalScale(1 - Evaluate(Ease::InQuad, t)); });
     // The event at the end of the strike.
-    anim.onStateEnd.Subscribe([&controller](const std::string& state) {
+    hammer.Keep(anim.onStateEnd.Join([&controller](const std::string& state) {
         if (state == "hammerAnim") controller.OnHammerDone();
-    });
+    }));
     if (column) {
         gc.hammerCol = &anim;
     } else {
@@ -246,6 +242,18 @@ void AuthorBottomBar(Node& bottom, GameController& gc) {
                                         "icons/hammer_column.svg", 200, &gc.hammerColTxt);
     gc.remove3LineBtn = &PowerUpButton(bottom, "NumberHammerButton", "ui/button_round_green.svg",
                                        "icons/hammer_number.svg", 380, &gc.hammerNumsTxt);
+    gc.priceColor = palette::ToColor(palette::coinLight);
+    gc.priceDimColor = palette::ToColor(palette::textMuted);
+
+    // Over the power-ups for a moment when one is refused because no block is falling.
+    Node& hint = kit::Box(bottom, "ItemRefusedHint", {540, 84}, {150, 150});
+    Image& hintImage = hint.Add<Image>(palette::ToColor(palette::textDark).WithAlpha(0.9f));
+    hintImage.cornerRadius = 42;
+    hintImage.raycastTarget = false;
+    kit::OutlinedLabel(hint, "Text", "Wait for the next block", 40, {500, 70}, {0, 2},
+                       palette::textLight, 2);
+    hint.SetActive(false);
+    gc.itemRefusedHint = &hint;
 }
 
 // The five lanes, left to right, each with the neighbours beside it.
@@ -270,7 +278,7 @@ void AuthorLanes(Node& board, GameController& gc) {
         lane.defaultColor = palette::ToColor(palette::laneDefault);
         lane.hightLineColor = palette::ToColor(palette::laneHighlight);
         lane.laneImg = &image;
-        laneNode.Add<ButtonBase>();
+        laneNode.Add<LaneTouch>();
         gc.allLanes.push_back(&lane);
     }
     for (size_t i = 0; i < gc.allLanes.size(); ++i) {
@@ -320,9 +328,9 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
     help.Add<ButtonBase>();
     kit::Picture(help, "Icon", "icons/help.svg", {60, 60}, {-140, 4});
     kit::OutlinedLabel(help, "Caption", "How to play", 48, {300, 90}, {36, 4});
-    helpButton.onClick.Subscribe([&tutorial] {
+    tutorial.node().Keep(helpButton.onClick.Join([&tutorial] {
         if (tutorial.uiAnim) tutorial.uiAnim->DoShow();
-    });
+    }));
 
     StartBtnController& start = root.Add<StartBtnController>();
     start.classicModeObj = &board;
@@ -347,6 +355,8 @@ void BuildBoard(Scene& scene, const AppConfig&, SceneLayout& layout) {
     board.rect().pivot = {0.5f, 0.5f + kHighOffset / (kBlock * kRowCount)};
     board.SetAnchoredPosition({0, 0});
     GameController& gc = board.Add<GameController>();
+    // A screen's close button clears a pending coin reward of this board.
+    ScreenBase::coinRewardGate = &gc;
 
     AuthorLanes(board, gc);
     gc.backgroundRect = layout.boardBackground;

@@ -5,12 +5,13 @@
 #include "app/palette.h"
 #include "feedback/button_base.h"
 #include "main_mode/block.h"
+#include "main_mode/block_touch.h"
 #include "main_mode/despawn.h"
 #include "main_mode/rocket.h"
 #include "main_mode/score_notice.h"
+#include "platform/core/node.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/trail.h"
@@ -75,7 +76,7 @@ Prefab BlockPrefab(const std::vector<Color>& colors) {
                 Trail& trail = root.Add<Trail>();
                 trail.width = 0.9f;
                 trail.time = 0.15f;
-                root.Add<ButtonBase>();
+                root.Add<BlockTouch>();
 
                 block.rectTransform = &root;
                 block.numTxt = &number;
@@ -165,9 +166,9 @@ Prefab ScoreNoticePrefab() {
                     label->color.a = t < 0.45f ? 1.f : 1.f - (t - 0.45f) / 0.55f;
                     label->outlineColor.a = outline * label->color.a;
                 });
-                fade.onStateEnd.Subscribe([&notice](const std::string& state) {
+                root.Keep(fade.onStateEnd.Join([&notice](const std::string& state) {
                     if (state == "Fade") notice.OnDone();
-                });
+                }));
             }};
 }
 

@@ -17,12 +17,12 @@
 #include "panels/game_over_manager.h"
 #include "panels/pause_manager.h"
 #include "panels/revive_manager.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
-#include "platform/core/scene.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -78,6 +78,8 @@ ReviveManager& BuildRevivePanel(Node& canvas) {
                          {600, 160}, {0, -90}, &costLabel);
     revive.reviveCostTxt = costLabel;
     revive.reviveCostTxt->outlineColor = palette::ToColor(palette::textOnGold).WithAlpha(0.6f);
+    revive.costColor = revive.reviveCostTxt->color;
+    revive.costDimColor = palette::ToColor(palette::textOnGold).WithAlpha(0.7f);
 
     // Watch a video: a revive on the first offer of a round, coins on later ones.
     Text* videoLabel = nullptr;
@@ -122,9 +124,9 @@ ParticleEffect& BuildConfetti(Node& card) {
         effect.seed = 0xC0F + static_cast<uint32_t>(i) * 7919;
         effect.playOnEnable = i != 0;  // the panel plays the first one itself
         // Keep raining while shown; switching the node off ends it.
-        effect.onStopped.Subscribe([&effect] {
+        effect.node().Keep(effect.onStopped.Join([&effect] {
             if (effect.node().activeInHierarchy()) effect.Play();
-        });
+        }));
         if (i == 0) first = &effect;
     }
     root.SetActive(false);
@@ -249,19 +251,18 @@ void WireRoundPanels(const RoundPanels& panels, GameController* board, UIAnimati
     if (board) {
         board->reviveChange = panels.reviveAnim;
         board->pauseAnim = panels.pauseAnim;
+        if (panels.pause) board->resumeBtn = panels.pause->resumBtn;
         // Resume lowers the pause layer to 0; pausing brings it back over everything else.
         if (board->pauseBtn && panels.pauseCanvas)
             if (Canvas* layer = panels.pauseCanvas->Get<Canvas>())
-                board->pauseBtn->onClick.Subscribe([layer, alive = panels.pauseCanvas->Watch()] {
-                    if (!alive.expired()) layer->sortingOrder = kPanelCanvasOrder;
-                });
+                panels.pauseCanvas->Keep(board->pauseBtn->onClick.Join(
+                    [layer] { layer->sortingOrder = kPanelCanvasOrder; }));
     }
     if (panels.gameOver) {
         panels.gameOver->ratePanel = ratePanel;
         if (share && panels.gameOver->shareButton)
-            panels.gameOver->shareButton->onClick.Subscribe([share, alive = share->Watch()] {
-                if (!alive.expired()) share->Share();
-            });
+            share->node().Keep(
+                panels.gameOver->shareButton->onClick.Join([share] { share->Share(); }));
     }
 }
 

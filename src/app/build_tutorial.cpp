@@ -5,9 +5,9 @@
 #include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "panels/tutorial_controller.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -53,8 +53,8 @@ TutorialController& BuildTutorialPanel(Node& panelCanvas) {
         PagerButton(card, "PreviousButton", "ui/button_round.svg", "icons/back.svg", {-300, -520});
     Button& next =
         PagerButton(card, "NextButton", "ui/button_round.svg", "icons/back.svg", {300, -520}, 180);
-    previous.onClick.Subscribe([&tutor] { tutor.SwichTutor(-1); });
-    next.onClick.Subscribe([&tutor] { tutor.SwichTutor(1); });
+    tutor.node().Keep(previous.onClick.Join([&tutor] { tutor.SwichTutor(-1); }));
+    tutor.node().Keep(next.onClick.Join([&tutor] { tutor.SwichTutor(1); }));
     tutor.closeButton =
         &PagerButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", {400, 570});
 

@@ -1,13 +1,15 @@
-// The welcome panel: a card with the game's emblem, its name and a play button, shown at start.
+// The welcome panel: a card with the game's emblem, its name and a play button, shown at start
+// and on every return home.
 #include "app/authoring_kit.h"
 #include "app/palette.h"
 #include "app/scene_builder.h"
 #include "app/screens.h"
 #include "app/welcome_panel.h"
 #include "feedback/ui_animation.h"
-#include "platform/ui/button.h"
+#include "main_mode/game_controller.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -33,6 +35,13 @@ void BuildWelcomePanel(Scene&, const AppConfig&, SceneLayout& layout) {
     anim.showAtStart = false;
     WelcomePanel& panel = root.Add<WelcomePanel>();
     panel.closeButton = &button;
+    // The rate strip of the home screen, built before this panel.
+    if (Node* strip = layout.panelCanvas->Find("HomeRatePanel"))
+        panel.homeRatePanel = strip->Get<UIAnimation>();
+
+    // It is also the home screen a return home shows.
+    if (layout.board)
+        if (GameController* board = layout.board->Get<GameController>()) board->homeAnim = &anim;
 }
 
 }  // namespace dl

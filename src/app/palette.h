@@ -77,65 +77,67 @@ inline constexpr std::array<Rgba, 6> confetti{
 };
 
 // Main-mode block colours, indexed by log2(value): entry 1 is for 2, entry 10 for 1024.
-// Hues walk round the wheel, light and dark in turn so that neighbours stand apart, and every
-// entry keeps white numbers legible. Past 4096 the walk repeats in deeper, then brighter tones.
+// Neighbouring values jump across the wheel and between light and dark, so that each value
+// stands apart from the next two also for red-green and blue-yellow colour blindness (the
+// palette test checks it; tools/palette_check draws it), and every entry keeps white numbers
+// legible. Past 4096 the same candy hues come back in other orders and shades.
 inline constexpr std::array<Rgba, 32> blockColors{
     Rgba{138, 146, 178, 255},  // unused
-    Rgba{254, 81, 80, 255},    // 2
-    Rgba{195, 91, 0, 255},     // 4
-    Rgba{195, 139, 0, 255},    // 8
-    Rgba{44, 150, 0, 255},     // 16
-    Rgba{0, 177, 129, 255},    // 32
-    Rgba{0, 143, 144, 255},    // 64
-    Rgba{0, 165, 217, 255},    // 128
-    Rgba{35, 117, 247, 255},   // 256
-    Rgba{142, 130, 255, 255},  // 512
-    Rgba{163, 77, 216, 255},   // 1024
-    Rgba{224, 89, 201, 255},   // 2048
-    Rgba{215, 46, 120, 255},   // 4096
-    Rgba{178, 51, 0, 255},     // 8192
-    Rgba{181, 94, 0, 255},     // 16K
-    Rgba{184, 143, 0, 255},    // 32K
-    Rgba{0, 161, 81, 255},     // 65K
-    Rgba{0, 119, 101, 255},    // 131K
-    Rgba{0, 152, 166, 255},    // 262K
-    Rgba{0, 108, 165, 255},    // 524K
-    Rgba{95, 118, 252, 255},   // 1048K
-    Rgba{118, 63, 200, 255},   // 2097K
-    Rgba{187, 82, 204, 255},   // 4194K
-    Rgba{175, 26, 124, 255},   // 8388K
-    Rgba{228, 64, 101, 255},   // 16777K
-    Rgba{241, 94, 0, 255},     // 33554K
-    Rgba{163, 100, 0, 255},    // 67108K
-    Rgba{170, 147, 0, 255},    // 134217K
-    Rgba{0, 139, 86, 255},     // 268435K
-    Rgba{0, 171, 154, 255},    // 536870K
-    Rgba{0, 131, 151, 255},    // 1073741K
-    Rgba{0, 152, 251, 255},    // 2147483K
+    Rgba{238, 83, 159, 255},   // 2
+    Rgba{175, 65, 11, 255},    // 4
+    Rgba{158, 141, 229, 255},  // 8
+    Rgba{6, 142, 125, 255},    // 16
+    Rgba{187, 127, 46, 255},   // 32
+    Rgba{80, 111, 247, 255},   // 64
+    Rgba{1, 181, 138, 255},    // 128
+    Rgba{252, 77, 66, 255},    // 256
+    Rgba{174, 112, 233, 255},  // 512
+    Rgba{50, 144, 26, 255},    // 1024
+    Rgba{216, 68, 126, 255},   // 2048
+    Rgba{13, 167, 224, 255},   // 4096
+    Rgba{152, 76, 14, 255},    // 8192
+    Rgba{62, 150, 104, 255},   // 16K
+    Rgba{216, 111, 245, 255},  // 32K
+    Rgba{220, 107, 0, 255},    // 65K
+    Rgba{93, 166, 167, 255},   // 131K
+    Rgba{141, 48, 220, 255},   // 262K
+    Rgba{15, 111, 69, 255},    // 524K
+    Rgba{171, 139, 39, 255},   // 1048K
+    Rgba{192, 54, 121, 255},   // 2097K
+    Rgba{115, 116, 252, 255},  // 4194K
+    Rgba{247, 58, 71, 255},    // 8388K
+    Rgba{5, 112, 147, 255},    // 16777K
+    Rgba{156, 102, 2, 255},    // 33554K
+    Rgba{46, 166, 166, 255},   // 67108K
+    Rgba{167, 162, 65, 255},   // 134217K
+    Rgba{4, 115, 78, 255},     // 268435K
+    Rgba{52, 146, 250, 255},   // 536870K
+    Rgba{250, 99, 52, 255},    // 1073741K
+    Rgba{70, 134, 135, 255},   // 2147483K
 };
 
 // Advance-mode block colours by block ID, matching blocks/adv_block_NN.svg.
 inline constexpr std::array<Rgba, 20> advanceBlockColors{
     Rgba{138, 146, 178, 255},  // ID 0 (not dealt in play)
-    Rgba{254, 98, 108, 255},   // ID 1
-    Rgba{203, 75, 0, 255},     // ID 2
-    Rgba{228, 142, 0, 255},    // ID 3
-    Rgba{162, 184, 0, 255},    // ID 4
-    Rgba{0, 148, 38, 255},     // ID 5
-    Rgba{0, 193, 151, 255},    // ID 6
-    Rgba{0, 134, 129, 255},    // ID 7
-    Rgba{0, 185, 207, 255},    // ID 8
-    Rgba{0, 132, 184, 255},    // ID 9
-    Rgba{83, 160, 255, 255},   // ID 10
-    Rgba{86, 95, 222, 255},    // ID 11
-    Rgba{173, 141, 255, 255},  // ID 12
-    Rgba{157, 71, 191, 255},   // ID 13
-    Rgba{234, 112, 211, 255},  // ID 14
-    Rgba{195, 51, 122, 255},   // ID 15
-    Rgba{182, 20, 63, 255},    // ID 16
-    Rgba{218, 170, 0, 255},    // ID 17
-    Rgba{133, 78, 206, 255},   // ID 18
-    Rgba{0, 159, 104, 255},    // ID 19
+    Rgba{232, 72, 92, 255},    // ID 1
+    Rgba{240, 138, 36, 255},   // ID 2
+    Rgba{233, 184, 36, 255},   // ID 3
+    Rgba{148, 193, 58, 255},   // ID 4
+    Rgba{46, 158, 79, 255},    // ID 5
+    Rgba{26, 173, 160, 255},   // ID 6
+    Rgba{44, 139, 214, 255},   // ID 7
+    Rgba{62, 88, 214, 255},    // ID 8
+    Rgba{122, 76, 212, 255},   // ID 9
+    Rgba{176, 76, 200, 255},   // ID 10
+    Rgba{224, 82, 159, 255},   // ID 11
+    Rgba{163, 48, 74, 255},    // ID 12
+    Rgba{138, 90, 42, 255},    // ID 13
+    Rgba{94, 106, 124, 255},   // ID 14
+    Rgba{27, 107, 103, 255},   // ID 15
+    Rgba{184, 134, 11, 255},   // ID 16
+    Rgba{194, 58, 43, 255},    // ID 17
+    Rgba{43, 60, 140, 255},    // ID 18
+    Rgba{230, 184, 0, 255},    // ID 19
 };
 
 }  // namespace dl::palette

@@ -41,13 +41,25 @@ public:
         size_t tallestLane = 0;
         int32_t revives = 0;   // revives paid with coins in the round
         bool stalled = false;  // the round overran its frame budget
+        // The advance mode's round: its line reads mode=advance with these figures.
+        bool advance = false;
+        int levelMax = 0;
+        int lines = 0;
+        int continues = 0;  // continues after a loss, paid or watched
         std::string Line() const;
     };
 
     int rounds = 1;
     uint64_t seed = 0;
+    // The advance mode: the bot drags blocks onto equal ones and continues while hearts allow.
+    bool advance = false;
     // Frames one round may take, the screens before it included. A bot round runs 20000 to 50000.
     int64_t roundFrameBudget = 200000;
+    // With a login, the bot first logs in through the login screen (as a player would: it types
+    // into the fields and taps Login, with the remember toggle off) and plays its rounds logged
+    // in, so their scores are uploaded. A refused login ends the bot with a failure.
+    std::string login;
+    std::string password;
     // Where summary lines go; stdout when empty.
     std::function<void(const std::string&)> print;
     // Called once when all rounds are played (ok), or when a round stalled (not ok).
@@ -88,7 +100,14 @@ private:
     bool StepReviveOffer();
     bool StepCoinReward();
     bool StepTapToPlay();
+    bool StepLogin();
     void StepBoard();
+    // The advance mode's own steps (app/play_bot_advance.cpp).
+    bool StepAdvanceRevive();
+    bool StepAdvancePopups();
+    void StepAdvanceBoard();
+    void PlanAdvanceMove();
+    bool DragStep();
 
     Summary Current() const;
     void Report(const Summary& summary);
@@ -101,6 +120,12 @@ private:
     bool inRound_ = false;          // the tap-to-play took; the round's summary is still due
     bool awaitingStart_ = false;    // tapped the tap-to-play, waiting for it to take
     bool finished_ = false;
+    bool finishedOk_ = false;
+    // Logged in, the last round's uploads are still on their way when the rounds are done: the
+    // bot reports its end once nothing has been in flight for a while.
+    bool draining_ = false;
+    int quietFrames_ = 0;
+    int loginStep_ = 0;  // 0 not begun; then the steps of StepLogin; -1 done
     bool pressing_ = false;
     Vec2 pressAt_{0, 0};
     int cooldown_ = 0;
@@ -108,6 +133,15 @@ private:
     int64_t budgetFrames_ = 0;          // frames since the last round's end
     const void* decidedFor_ = nullptr;  // the block in play the bot has acted on
     int32_t revives_ = 0;               // revives paid in the current round
+    // A drag in progress: world points the finger goes through, one after the other.
+    std::vector<Vec2> dragPath_;
+    size_t dragIndex_ = 0;
+    int dragFrames_ = 0;
+    bool dragging_ = false;
+    int lineSeen_ = -1;        // lines added when the bot last looked
+    int idleMoves_ = 0;        // drags since then that merged nothing
+    bool videoTried_ = false;  // the revive video was asked for on the offer that is open
+    static constexpr int kIdleMovesPerLine = 2;
 };
 
 }  // namespace dl

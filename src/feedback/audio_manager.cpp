@@ -1,18 +1,14 @@
 #include "feedback/audio_manager.h"
 
 #include "feedback/sound_keys.h"
-#include "platform/services/key_value_store.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
 
 namespace dl {
 
-void AudioManager::OnCreate() {
-    instance = this;
-}
+void AudioManager::OnCreate() {}
 
-void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void AudioManager::OnDestroy() {}
 
 int AudioManager::SoundStage() {
     return KeyValueStore::Current().GetInt(sound_keys::Audio, 0);

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/services/audio_clip.h"
-#include "platform/services/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
+#include "platform/services/audio_clip.h"
+#include "platform/services/audio_source.h"
 
 namespace dl {
 
@@ -15,11 +16,10 @@ namespace dl {
 // they do nothing while no instance exists. The outputs and clips are authored with the scene:
 // an output left empty is "not configured" and its operations stay silent, an empty clip plays
 // nothing. Whether loopSource and musicSource repeat is set on the outputs by the scene.
-class AudioManager : public Behaviour {
+class AudioManager : public Behaviour, public SingleInstance<AudioManager> {
 public:
-    static inline AudioManager* instance = nullptr;
     // Raised after every change of SoundStage.
-    static inline Event<> OnSoundStageChange;
+    static inline ClassWideEvent<> OnSoundStageChange;
 
     // Outputs.
     std::unique_ptr<AudioSource> uiAudioSource;     // button click

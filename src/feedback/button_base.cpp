@@ -6,29 +6,6 @@
 
 namespace dl {
 
-namespace {
-bool Check(const std::function<bool()>& hook) {
-    return hook && hook();
-}
-bool Check(const std::function<bool(Node&)>& hook, Node& n) {
-    return hook && hook(n);
-}
-void Run(const std::function<void(Node&)>& hook, Node& n) {
-    if (hook) hook(n);
-}
-}  // namespace
-
-void ButtonBase::ResetHooks() {
-    isLane = {};
-    isPlacedBlock = {};
-    hasCurrentSpawning = {};
-    preUseItem = {};
-    onLaneDown = {};
-    onLaneEnter = {};
-    onLaneUp = {};
-    onBlockUp = {};
-}
-
 void ButtonBase::OnEnable() {
     if (highLightObj) highLightObj->SetActive(isHightLight);
     CancelDelayed(shineTimer_);
@@ -47,26 +24,12 @@ void ButtonBase::DoHightLight() {
     tweens.MoveX(*highLightObj, kShineTo, kShineDuration, Space::Local);
 }
 
-bool ButtonBase::NameHasLane() const {
-    return node().name().find("Lane") != std::string::npos;
-}
-
-bool ButtonBase::IsLane() const {
-    return NameHasLane() && Check(isLane, node());
-}
-
 void ButtonBase::OnPointerDown(const PointerEvent&) {
     if (!ignoreSound) AudioManager::OnButtonClick();
-    if (IsLane()) Run(onLaneDown, node());
 }
 
-void ButtonBase::OnPointerEnter(const PointerEvent&) {
-    if (IsLane()) Run(onLaneEnter, node());
-}
+void ButtonBase::OnPointerEnter(const PointerEvent&) {}
 
-void ButtonBase::OnPointerUp(const PointerEvent&) {
-    if (NameHasLane() && Check(hasCurrentSpawning) && !Check(preUseItem)) Run(onLaneUp, node());
-    if (Check(isPlacedBlock, node()) && Check(preUseItem)) Run(onBlockUp, node());
-}
+void ButtonBase::OnPointerUp(const PointerEvent&) {}
 
 }  // namespace dl

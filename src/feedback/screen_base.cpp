@@ -1,18 +1,18 @@
 #include "feedback/screen_base.h"
 
 #include "feedback/ui_animation.h"
-#include "platform/ui/button.h"
 #include "platform/core/node.h"
+#include "platform/ui/button.h"
 
 namespace dl {
 
 void ScreenBase::OnCreate() {
     uiAnim = node().Get<UIAnimation>();
     if (!closeButton) return;
-    closeButton->onClick.Subscribe([this, alive = Watch()] {
-        if (alive.expired()) return;
+    onClose_ = closeButton->onClick.Join([this] {
         if (uiAnim) uiAnim->DoHide();
-        if (isAchivingCoin && isAchivingCoin() && clearCoinReward) clearCoinReward();
+        CoinRewardGate* gate = coinRewardGate;
+        if (gate && gate->IsAchivingCoin()) gate->ClearCoinReward();
     });
 }
 

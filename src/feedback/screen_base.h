@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "feedback/coin_reward_gate.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/class_wide.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -12,14 +15,11 @@ class Button;
 class UIAnimation;
 
 // The close button hides the screen and, when a coin reward is pending on the main board,
-// clears it so the round goes on. The coin-reward state belongs to the main mode, which sits
-// above this layer; it installs the two hooks below at start-up (empty hooks: no reward pending).
-//   isAchivingCoin()   true while the main board waits for a coin reward to be claimed
-//   clearCoinReward()  clears that state, which resumes the round
+// clears it so the round goes on. The coin-reward state belongs to the main mode, above this
+// layer: the scene's builder wires its gate here (none wired: no reward pending).
 class ScreenBase : public Behaviour {
 public:
-    static inline std::function<bool()> isAchivingCoin;
-    static inline std::function<void()> clearCoinReward;
+    static inline ClassWide<CoinRewardGate*> coinRewardGate{nullptr};
 
     UIAnimation* uiAnim = nullptr;  // the UIAnimation on the same node, found at creation
     Button* closeButton = nullptr;  // optional, authored
@@ -27,6 +27,9 @@ public:
 protected:
     // Screen controllers with their own creation step call this first.
     void OnCreate() override;
+
+private:
+    Subscription onClose_;
 };
 
 }  // namespace dl

@@ -4,13 +4,9 @@
 
 namespace dl {
 
-void BezierCurve::OnCreate() {
-    instance = this;
-}
+void BezierCurve::OnCreate() {}
 
-void BezierCurve::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void BezierCurve::OnDestroy() {}
 
 Vec2 BezierCurve::CaculateQuadraticBezierPoint(float t, Vec2 p0, Vec2 p1, Vec2 p2) {
     const float u = 1 - t;

@@ -6,12 +6,9 @@ namespace dl {
 
 void CannonController::OnCreate() {
     Item::OnCreate();
-    instance = this;
 }
 
-void CannonController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void CannonController::OnDestroy() {}
 
 void CannonController::OnShootDone() {
     Log::Debug("SHOOT");

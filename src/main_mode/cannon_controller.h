@@ -3,18 +3,16 @@
 
 #include "main_mode/item.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
-class CannonController : public Item {
+class CannonController : public Item, public SingleInstance<CannonController> {
 public:
-    static inline CannonController* instance = nullptr;
     Event<> onShot;
 
     // Called by the event at the end of the shot animation.
     void OnShootDone();
-
-    static void ResetStatics() { instance = nullptr; }
 
 protected:
     void OnCreate() override;

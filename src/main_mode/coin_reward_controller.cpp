@@ -6,9 +6,9 @@
 #include "main_mode/block.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -19,20 +19,11 @@ constexpr Color kUnavailable{0.62f, 0.62f, 0.68f, 0.75f};
 
 void CoinRewardController::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
-    if (claimBtn)
-        claimBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnClaim();
-        });
-    if (x3RewardBtn)
-        x3RewardBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnTriple();
-        });
+    if (claimBtn) onClaim_ = claimBtn->onClick.Join([this] { OnClaim(); });
+    if (x3RewardBtn) onTriple_ = x3RewardBtn->onClick.Join([this] { OnTriple(); });
 }
 
-void CoinRewardController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void CoinRewardController::OnDestroy() {}
 
 int32_t CoinRewardController::CoinsFor(int32_t point) {
     return Block::Exponent(point) * 5;
@@ -50,7 +41,8 @@ void CoinRewardController::DoShow(int32_t point) {
         self->line3->text = "Your rewards: " + std::to_string(self->coinBonus) + " Coins";
     if (self->x3RewardBtn) {
         // Without a video to watch the triple stays greyed out.
-        const bool ready = isRewardAdsLoaded && isRewardAdsLoaded();
+        const BonusVideo* video = bonusVideo;
+        const bool ready = video && video->IsReady();
         self->x3RewardBtn->interactable = ready;
         if (Image* face = self->x3RewardBtn->node().Get<Image>())
             face->color = ready ? Color::White() : kUnavailable;
@@ -74,18 +66,13 @@ void CoinRewardController::OnClaim() {
 }
 
 void CoinRewardController::OnTriple() {
-    if (!isRewardAdsLoaded || !isRewardAdsLoaded()) return;
+    BonusVideo* video = bonusVideo;
+    if (!video || !video->IsReady()) return;
     if (!GameController::isAchivingCoin()) return;  // this milestone has been paid already
     GameController::isAchivingCoin(false);
     GameStatistic::CurrCoins(
         GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus * 3));
-    if (showBonusVideo) showBonusVideo();
-}
-
-void CoinRewardController::ResetStatics() {
-    instance = nullptr;
-    isRewardAdsLoaded = {};
-    showBonusVideo = {};
+    video->Show();
 }
 
 }  // namespace dl

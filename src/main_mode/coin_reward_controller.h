@@ -6,20 +6,19 @@
 #include <functional>
 
 #include "feedback/screen_base.h"
+#include "main_mode/bonus_video.h"
+#include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
 class Button;
 class Text;
 
-class CoinRewardController : public ScreenBase {
+class CoinRewardController : public ScreenBase, public SingleInstance<CoinRewardController> {
 public:
-    static inline CoinRewardController* instance = nullptr;
-
-    // The rewarded videos belong to the ads layer, which installs these: whether network A has a
-    // rewarded video loaded, and showing network B's video with the bonus-coins reward.
-    static inline std::function<bool()> isRewardAdsLoaded;
-    static inline std::function<void()> showBonusVideo;
+    // The video that triples the reward, wired by the scene's builder (none: no triple).
+    static inline ClassWide<BonusVideo*> bonusVideo{nullptr};
 
     Text* line1 = nullptr;
     Text* line2 = nullptr;
@@ -35,11 +34,13 @@ public:
     void OnClaim();
     void OnTriple();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+
+private:
+    Subscription onClaim_;
+    Subscription onTriple_;
 };
 
 }  // namespace dl

@@ -3,33 +3,25 @@
 #include "feedback/audio_manager.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
-#include "platform/ui/particle_effect.h"
-#include "platform/services/random.h"
 #include "platform/core/scene.h"
+#include "platform/services/random.h"
+#include "platform/ui/image.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 
 namespace dl {
 
-void ComboController::OnCreate() {
-    instance = this;
-}
+void ComboController::OnCreate() {}
 
 void ComboController::OnStart() {
     DoHide();
-    subscriptions_.push_back({&GameManager::actionOnReviveChance,
-                              GameManager::actionOnReviveChance.Subscribe([this] { DoHide(); })});
-    subscriptions_.push_back({&GameManager::actionOnGameOver,
-                              GameManager::actionOnGameOver.Subscribe([this] { DoHide(); })});
-    subscriptions_.push_back({&OnCombo, OnCombo.Subscribe([this] { OnChainEnd(); })});
+    onReviveChance_ = GameManager::actionOnReviveChance.Join([this] { DoHide(); });
+    onGameOver_ = GameManager::actionOnGameOver.Join([this] { DoHide(); });
+    onCombo_ = OnCombo.Join([this] { OnChainEnd(); });
 }
 
-void ComboController::OnDestroy() {
-    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
-    subscriptions_.clear();
-    if (instance == this) instance = nullptr;
-}
+void ComboController::OnDestroy() {}
 
 int ComboController::Combo() {
     return instance ? instance->currentCombo : 0;
@@ -96,11 +88,6 @@ void ComboController::DoHide() {
     comboImg->SetEnabled(false);
     if (comboTxt) comboTxt->SetEnabled(false);
     comboImg->node().SetLocalScale(0);
-}
-
-void ComboController::ResetStatics() {
-    instance = nullptr;
-    OnCombo.Clear();
 }
 
 }  // namespace dl

@@ -7,6 +7,7 @@
 #include "main_mode/combo_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -14,7 +15,7 @@ class Image;
 class ParticleEffect;
 class Text;
 
-class ComboController : public Behaviour {
+class ComboController : public Behaviour, public SingleInstance<ComboController> {
 public:
     // One banner picture: its background sprite and the praise word drawn over it.
     struct ComboPicture {
@@ -22,8 +23,7 @@ public:
         std::string word;
     };
 
-    static inline ComboController* instance = nullptr;
-    static inline Event<> OnCombo;  // raised at the end of every merge chain
+    static inline ClassWideEvent<> OnCombo;  // raised at the end of every merge chain
 
     Image* comboImg = nullptr;
     Text* comboTxt = nullptr;               // the word on the banner
@@ -39,8 +39,6 @@ public:
     // The banner for a chain of this many merge steps, or -1 for none; draws a random number.
     static int ChooseType(int combo);
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -48,7 +46,9 @@ protected:
 
 private:
     void OnChainEnd();
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    Subscription onReviveChance_;
+    Subscription onGameOver_;
+    Subscription onCombo_;
     DelayedCallId hideCall_ = 0;
 };
 

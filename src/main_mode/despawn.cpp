@@ -1,8 +1,8 @@
 #include "main_mode/despawn.h"
 
 #include "platform/core/node.h"
-#include "platform/ui/particle_effect.h"
 #include "platform/core/scene.h"
+#include "platform/ui/particle_effect.h"
 
 namespace dl {
 
@@ -17,18 +17,13 @@ void Despawn::OnCreate() {
     std::vector<ParticleEffect*> found;
     Collect(node(), found);
     for (ParticleEffect* p : found)
-        effects_.push_back({p, p->onStopped.Subscribe([this] { OnEffectStopped(); })});
+        effects_.push_back({p, p->onStopped.Join([this] { OnEffectStopped(); })});
 }
 
 void Despawn::OnEffectStopped() {
-    for (auto& [effect, id] : effects_)
+    for (auto& [effect, stopped] : effects_)
         if (effect->isPlaying()) return;
     scene().pool().Return(node());
-}
-
-void Despawn::OnDestroy() {
-    for (auto& [effect, id] : effects_) effect->onStopped.Unsubscribe(id);
-    effects_.clear();
 }
 
 }  // namespace dl

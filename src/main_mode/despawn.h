@@ -16,11 +16,10 @@ class ParticleEffect;
 class Despawn : public Behaviour {
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnEffectStopped();
-    std::vector<std::pair<ParticleEffect*, Event<>::Id>> effects_;
+    std::vector<std::pair<ParticleEffect*, Subscription>> effects_;
 };
 
 }  // namespace dl

@@ -1,20 +1,23 @@
 #pragma once
 // Owns the main board: lanes and blocks, the block in play, merge chains, power-ups and round
-// control.
+// control. Its definitions are split by concern: game_controller.cpp (scene start and round
+// control), game_controller_falling_block.cpp, game_controller_merge.cpp and
+// game_controller_power_ups.cpp.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "main_mode/live_ref.h"
+#include "feedback/coin_reward_gate.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
 #include "platform/core/input.h"
-#include "platform/core/lifetime.h"
+#include "platform/core/live_ref.h"
 #include "platform/core/prefab.h"
 #include "platform/core/routine.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -26,35 +29,41 @@ class Image;
 class Lane;
 class Node;
 class Rocket;
+class Round;
 class Text;
 class TopGameController;
 class UIAnimation;
 
-class GameController : public Behaviour {
+class GameController : public Behaviour,
+                       public SingleInstance<GameController>,
+                       public CoinRewardGate {
 public:
     // Class-wide state.
-    static inline GameController* instance = nullptr;
-    static inline Event<> onSpawnBlockAction;  // asks for the next block
-    static inline Event<> onTriggerVibration;  // once per merge step
-    static inline bool isShottingBlock = false;
-    static inline Block* currentSpawning =
-        nullptr;  // growing in or falling; null between landing and spawn
-    static inline float blockSize = 0;
-    static inline float laneHeight = 0;
-    static inline float defaultSpeed = 0;
-    static inline bool isGamePause = false;
-    static inline bool preUseItem = false;
-    static inline Event<> actionOnBlockMoveDone;
+    static inline ClassWideEvent<> onSpawnBlockAction;  // asks for the next block
+    static inline ClassWideEvent<> onTriggerVibration;  // once per merge step
+    static inline ClassWide<bool> isShottingBlock{false};
+    // Growing in or falling; null between landing and spawn.
+    static inline ClassWide<Block*> currentSpawning{nullptr};
+    static inline ClassWide<float> blockSize{0};
+    static inline ClassWide<float> laneHeight{0};
+    static inline ClassWide<float> defaultSpeed{0};
+    static inline ClassWide<bool> isGamePause{false};
+    static inline ClassWide<bool> preUseItem{false};
+    static inline ClassWideEvent<> actionOnBlockMoveDone;
     static inline LiveRef<Block> blockToDestroy;
-    static inline int32_t colToDestroy = 0;
-    static inline int32_t numberToDestroy = 0;
-    static inline Event<> actionOnCannonShot;
+    static inline ClassWideReset blockToDestroyReset{[] { blockToDestroy = LiveRef<Block>{}; }};
+    static inline ClassWide<int32_t> colToDestroy{0};
+    static inline ClassWide<int32_t> numberToDestroy{0};
+    static inline ClassWideEvent<> actionOnCannonShot;
     // The column hammer's sweep is running: the block in play waits until the column is clear.
-    static inline bool isSweeping = false;
+    static inline ClassWide<bool> isSweeping{false};
 
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     static bool isAchivingCoin();
     static void isAchivingCoin(bool value);
+    // The same state for a screen's close button.
+    bool IsAchivingCoin() const override { return achiveCoin; }
+    void ClearCoinReward() override { isAchivingCoin(false); }
 
     // Authored references.
     UIAnimation* pauseAnim = nullptr;
@@ -87,9 +96,15 @@ public:
     Text* cannonPriceTxt = nullptr;
     Text* hammerColTxt = nullptr;
     Text* hammerNumsTxt = nullptr;
+    // Price colours: one the balance covers, and the dimmed one of a power-up it does not.
+    Color priceColor = Color::White();
+    Color priceDimColor = Color::White();
+    // Shown a moment when a power-up is refused for want of a falling block.
+    Node* itemRefusedHint = nullptr;
     Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
+    Button* resumeBtn = nullptr;  // the pause panel's Resume, which P and Escape press too
     Button* rocketBtn = nullptr;
     Button* removeColumnBtn = nullptr;
     Button* remove3LineBtn = nullptr;
@@ -123,6 +138,8 @@ public:
     void EnableThenAutoHideCover();
     void EnableAndDonotHide();
     Routine DoHightLine();
+    // Starts the round's opening blink, owned by the round.
+    void StartHighlight();
     void Restart();
     void GoHome();
 
@@ -165,6 +182,7 @@ public:
     static constexpr float kCoverTime = 0.5f;
     static constexpr float kGrowInTime = 0.5f;
     static constexpr float kBlinkStep = 0.15f;
+    static constexpr float kItemRefusedHintTime = 1.5f;
     // The state in which an item animation puts its item away.
     static constexpr const char* kItemHideState = "Hide";
 
@@ -172,12 +190,8 @@ public:
     int32_t roundMerges() const { return roundMerges_; }
     int32_t roundLongestChain() const { return roundLongestChain_; }
 
-    static void ResetStatics();
-
 protected:
-    void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
 private:
     // What one merge step's callbacks share.
@@ -191,23 +205,38 @@ private:
     void OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed);
     void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
     void EndOfChain(Block* main);
+    // A chain's end opens the coin-reward panel or the revive offer a moment later, and never
+    // under the pause panel: a pause meanwhile holds it back until the player has resumed.
+    Routine OpenAfterChainEnd(std::function<void()> open);
+    // Clearing a pending coin reward: the next block a second later, and never under the panel.
+    Routine ResumeAfterCoinReward();
+    // Whether a panel is on screen (sliding or at rest) over the board.
+    static bool Covers(const UIAnimation* panel);
     void Disarm();
+    void ShowPrices();
+    void ShowItemRefusedHint();
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
-    void InstallInputHooks();
+    void ResetRound();
     Lane* LaneOf(const Node& node) const;
-    // A lifetime that ends with the round: delayed calls and callbacks bound to it never reach
-    // the next round after a restart or a return home.
-    LifetimeWatch RoundWatch() const { return round_.Watch(); }
+    // The round under way, made when first needed. Its delayed steps and routines end with it.
+    Round& CurrentRound();
+    void EndRound();
+    Routine SweepColumn(Lane* lane, Node* effect);
+    Routine ReviveClearance();
 
-    Lifetime round_;
+    Round* round_ = nullptr;
     int32_t chainSteps_ = 0;
+    // The largest value the chain under way has made, on whichever block: its milestone counts
+    // when the chain ends, also after the chain has handed over to another block.
+    int32_t chainBest_ = 0;
     int32_t roundMerges_ = 0;
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;
-    Node* sweep_ = nullptr;  // the column sweep under way
-    std::vector<std::function<void()>> unsubscribe_;
+    Node* sweep_ = nullptr;             // the column sweep under way
+    DelayedCallId itemRefusedHide_ = 0;
+    std::vector<Subscription> joined_;  // the game events, the keys and the buttons
 };
 
 }  // namespace dl

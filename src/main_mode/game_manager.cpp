@@ -2,21 +2,8 @@
 
 namespace dl {
 
-void GameManager::OnCreate() {
-    instance = this;
-}
+void GameManager::OnCreate() {}
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-void GameManager::ResetStatics() {
-    instance = nullptr;
-    actionOnResartGame.Clear();
-    actionOnGoHome.Clear();
-    actionOnPrePlay.Clear();
-    actionOnReviveChance.Clear();
-    actionOnGameOver.Clear();
-}
+void GameManager::OnDestroy() {}
 
 }  // namespace dl

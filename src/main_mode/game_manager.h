@@ -3,19 +3,17 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public SingleInstance<GameManager> {
 public:
-    static inline GameManager* instance = nullptr;
-    static inline Event<> actionOnResartGame;
-    static inline Event<> actionOnGoHome;
-    static inline Event<> actionOnPrePlay;
-    static inline Event<> actionOnReviveChance;
-    static inline Event<> actionOnGameOver;
-
-    static void ResetStatics();
+    static inline ClassWideEvent<> actionOnResartGame;
+    static inline ClassWideEvent<> actionOnGoHome;
+    static inline ClassWideEvent<> actionOnPrePlay;
+    static inline ClassWideEvent<> actionOnReviveChance;
+    static inline ClassWideEvent<> actionOnGameOver;
 
 protected:
     void OnCreate() override;

@@ -26,13 +26,9 @@ int32_t ParseScore(const std::string& text) {
 }
 }  // namespace
 
-void GameStatistic::OnCreate() {
-    instance = this;
-}
+void GameStatistic::OnCreate() {}
 
-void GameStatistic::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameStatistic::OnDestroy() {}
 
 int32_t GameStatistic::BestScore() {
     if (Manager* m = Session())
@@ -85,13 +81,6 @@ int32_t GameStatistic::SaturatingAdd(int32_t a, int32_t b) {
 
 float GameStatistic::TimeBlockMove(float startPos, float endPos, float mveSpeed) {
     return std::fabs(startPos - endPos) / mveSpeed;
-}
-
-void GameStatistic::ResetStatics() {
-    instance = nullptr;
-    actionOnBestScoreChange.Clear();
-    actionOnScoreChange.Clear();
-    actionOnCoinsChange.Clear();
 }
 
 }  // namespace dl

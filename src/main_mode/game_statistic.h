@@ -5,17 +5,17 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
 // A guest's best score and coins live in the local store; a logged-in player's live in the
 // session records, which the account screens upload.
-class GameStatistic : public Behaviour {
+class GameStatistic : public Behaviour, public SingleInstance<GameStatistic> {
 public:
-    static inline GameStatistic* instance = nullptr;
-    static inline Event<> actionOnBestScoreChange;
-    static inline Event<> actionOnScoreChange;
-    static inline Event<> actionOnCoinsChange;
+    static inline ClassWideEvent<> actionOnBestScoreChange;
+    static inline ClassWideEvent<> actionOnScoreChange;
+    static inline ClassWideEvent<> actionOnCoinsChange;
 
     static constexpr int32_t TotalLine = 7;
     static constexpr int32_t timeHighlight = 4;
@@ -47,8 +47,6 @@ public:
 
     // Seconds a move between two heights takes at a speed.
     static float TimeBlockMove(float startPos, float endPos, float mveSpeed);
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "feedback/button_base.h"
 #include "main_mode/block.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
-#include "platform/ui/image.h"
+#include "main_mode/lane_touch.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 
 void Lane::OnCreate() {
-    laneBtn = node().Get<ButtonBase>();
+    laneBtn = node().Get<LaneTouch>();
     if (!laneImg) laneImg = node().Get<Image>();
 }
 

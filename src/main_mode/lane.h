@@ -11,7 +11,7 @@
 namespace dl {
 
 class Block;
-class ButtonBase;
+class LaneTouch;
 class Image;
 
 class Lane : public Behaviour {
@@ -24,7 +24,7 @@ public:
     std::vector<Lane*> laneNeighboor;  // the lanes directly beside this one
     std::vector<Block*> allBlocks;     // its stack, bottom first
     std::vector<Block*> blocksToRemove;
-    ButtonBase* laneBtn = nullptr;  // fetched at creation; its touches are the board's lane input
+    LaneTouch* laneBtn = nullptr;  // fetched at creation; its touches are the board's lane input
 
     void DoHightLine();
     void DoNormal();

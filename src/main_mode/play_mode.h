@@ -1,6 +1,8 @@
 #pragma once
 // The mode chosen for the play screen: 0 the lane-merge main mode, 1 the rising-grid advance mode.
 
+#include "platform/core/class_wide.h"
+
 namespace dl {
 
 // The mode selection writes it; the boards and the play-screen panels read it. It lives here,
@@ -9,9 +11,7 @@ class PlayMode {
 public:
     static constexpr int kMain = 0;
     static constexpr int kAdvance = 1;
-    static inline int mode = kMain;
-
-    static void ResetStatics() { mode = kMain; }
+    static inline ClassWide<int> mode{kMain};
 };
 
 }  // namespace dl

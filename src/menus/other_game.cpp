@@ -1,16 +1,16 @@
 #include "menus/other_game.h"
 
+#include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/system_services.h"
 
 namespace dl {
 
 void OtherGame::OnCreate() {
     // One handler for the tile's whole life; it opens whatever link the last Init gave.
     if (downloadBtn)
-        downloadBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired() && !link_.empty()) SystemServices::OpenUrl(link_);
+        onDownload_ = downloadBtn->onClick.Join([this] {
+            if (!link_.empty()) SystemServices::OpenUrl(link_);
         });
 }
 

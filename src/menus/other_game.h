@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -26,6 +27,9 @@ protected:
 
 private:
     std::string link_;
+
+private:
+    Subscription onDownload_;
 };
 
 }  // namespace dl

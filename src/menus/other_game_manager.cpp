@@ -3,20 +3,17 @@
 #include "ads/ads_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/other_game.h"
-#include "platform/ui/button.h"
-#include "platform/services/log.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/log.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 
 namespace dl {
 
 void OtherGameManager::OnStart() {
     if (uiAnim) uiAnim->DoShow();
-    if (okButton)
-        okButton->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnOk();
-        });
+    if (okButton) onOk_ = okButton->onClick.Join([this] { OnOk(); });
     BuildList();
     if (leaderBoardScrollRect) {
         leaderBoardScrollRect->SetHorizontalNormalizedPosition(0);

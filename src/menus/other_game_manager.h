@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
+#include "platform/core/event.h"
 #include "platform/core/prefab.h"
 
 namespace dl {
@@ -41,6 +42,9 @@ private:
 
     std::vector<Node*> tiles_;
     bool closing_ = false;
+
+private:
+    Subscription onOk_;
 };
 
 }  // namespace dl

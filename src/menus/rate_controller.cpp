@@ -4,11 +4,11 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/const_param.h"
 #include "menus/star_rate.h"
+#include "platform/core/node.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
-#include "platform/core/node.h"
-#include "platform/services/system_services.h"
 
 namespace dl {
 
@@ -35,21 +35,15 @@ void RateController::DoShowRate() {
 
 void RateController::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void RateController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void RateController::OnDestroy() {}
 
 void RateController::OnStart() {
     for (size_t i = 0; i < starsBtn.size(); ++i)
         if (starsBtn[i]) starsBtn[i]->index_ = static_cast<int>(i) + 1;
     PaintRateNow(unchosenColor);
-    if (rateNowBtn)
-        rateNowBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnRateNow();
-        });
+    if (rateNowBtn) onRateNow_ = rateNowBtn->onClick.Join([this] { OnRateNow(); });
 }
 
 void RateController::PaintRateNow(Color color) {

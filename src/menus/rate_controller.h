@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
+#include "platform/core/event.h"
 #include "platform/core/geometry.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -16,10 +18,8 @@ class UIAnimation;
 // Four or five stars mark the game as rated ("Rate" = 1) and open the store page as the
 // thank-you panel slides in; fewer stars show an interstitial once it has slid in. Either way
 // the rating panel then slides out. The choice stays selected for the next time it opens.
-class RateController : public ScreenBase {
+class RateController : public ScreenBase, public SingleInstance<RateController> {
 public:
-    static inline RateController* instance = nullptr;
-
     UIAnimation* thanksPanel = nullptr;
     Button* rateNowBtn = nullptr;     // its first child's image is grey until a star is chosen
     std::vector<StarRate*> starsBtn;  // first = one star
@@ -39,7 +39,6 @@ public:
     static void DoShowRate();
 
     // Forgets the instance (scene teardown).
-    static void ResetStatics() { instance = nullptr; }
 
     // The confirm button's action.
     void OnRateNow();
@@ -53,6 +52,9 @@ private:
     void PaintRateNow(Color color);
 
     bool confirming_ = false;  // between a confirm and the end of the slide-out
+
+private:
+    Subscription onRateNow_;
 };
 
 }  // namespace dl

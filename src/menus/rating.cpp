@@ -1,22 +1,17 @@
 #include "menus/rating.h"
 
+#include "ad_networks/ad_network_b.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
-#include "ad_networks/ad_network_b.h"
-#include "platform/ui/button.h"
 #include "platform/services/system_services.h"
+#include "platform/ui/button.h"
 
 namespace dl {
 
 void Rating::OnStart() {
     if (uiAnim) uiAnim->DoShow();
-    GameManager::actionOnGoHome.Subscribe([this, alive = Watch()] {
-        if (!alive.expired()) OnGoHome();
-    });
-    if (rateBtn)
-        rateBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) SystemServices::OpenUrl(storeUrl);
-        });
+    onGoHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
+    if (rateBtn) onRate_ = rateBtn->onClick.Join([this] { SystemServices::OpenUrl(storeUrl); });
 }
 
 void Rating::OnGoHome() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "feedback/screen_base.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -19,6 +20,10 @@ protected:
 
 private:
     void OnGoHome();
+
+private:
+    Subscription onGoHome_;
+    Subscription onRate_;
 };
 
 }  // namespace dl

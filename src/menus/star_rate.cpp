@@ -1,9 +1,9 @@
 #include "menus/star_rate.h"
 
 #include "menus/rate_controller.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 
 namespace dl {
 
@@ -13,8 +13,7 @@ void StarRate::OnCreate() {
     if (!btn) return;
     // Wired at creation rather than at the first show: the star sits in the panel's content,
     // which stays inactive until the panel slides in.
-    btn->onClick.Subscribe([this, alive = Watch()] {
-        if (alive.expired()) return;
+    onClick_ = btn->onClick.Join([this] {
         RateController::SetTotalStar(index_);
         RateController::DoShowRate();
     });

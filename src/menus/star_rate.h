@@ -2,6 +2,7 @@
 // One star of the rating panel: a click chooses that many stars.
 
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 
 namespace dl {
 
@@ -16,6 +17,9 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    Subscription onClick_;
 };
 
 }  // namespace dl

@@ -3,22 +3,37 @@
 #include <algorithm>
 
 #include "ads/kestrel_ads_initialize.h"
+#include "advance_mode/advance_game_statistic.h"
+#include "advance_mode/gameplay_control.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/const_param.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
-#include "platform/ui/button.h"
+#include "main_mode/play_mode.h"
+#include "online/manager.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
-#include "platform/core/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/particle_effect.h"
-#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
 namespace dl {
 
 namespace {
+
+// The figures of the mode just played.
+int32_t RoundScore() {
+    return PlayMode::mode == PlayMode::kAdvance ? AdvanceGameStatistic::CurrScore()
+                                                : GameStatistic::CurrScore();
+}
+int32_t RoundBest() {
+    return PlayMode::mode == PlayMode::kAdvance ? AdvanceGameStatistic::BestScore()
+                                                : GameStatistic::BestScore();
+}
 
 void ShowInterstitial() {
     if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance) ads->ShowInterstitialAd();
@@ -28,34 +43,27 @@ void ShowInterstitial() {
 
 void GameOverManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
-void GameOverManager::OnDestroy() {
-    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
-    subscriptions_.clear();
-    if (instance == this) instance = nullptr;
-}
+void GameOverManager::OnDestroy() {}
 
 void GameOverManager::OnStart() {
-    auto join = [this](Event<>& event, auto handler) {
-        subscriptions_.push_back({&event, event.Subscribe(handler)});
-    };
+    auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnGameOver, [this] { OnGameOver(); });
-    join(GameStatistic::actionOnBestScoreChange, [this] {
+    auto showBest = [this] {
         if (bestScoreTxt)
             bestScoreTxt->text = "Best: " + std::to_string(GameStatistic::BestScore());
-    });
-    // The leaderboard's arrival calls FillTop3UI through the session holder's event.
+    };
+    join(GameStatistic::actionOnBestScoreChange, showBest);
+    showBest();  // the board announces the stored best at its own start, maybe before ours
+    join(Manager::ActionOnGetLeaderboardSuccess, [this] { FillTop3UI(); });
     ButtonEvent();
 }
 
 void GameOverManager::ButtonEvent() {
     auto wire = [this](Button* button, void (GameOverManager::*action)()) {
         if (!button) return;
-        button->onClick.Subscribe([this, action, alive = Watch()] {
-            if (!alive.expired()) (this->*action)();
-        });
+        joined_.push_back(button->onClick.Join([this, action] { (this->*action)(); }));
     };
     wire(homeButton, &GameOverManager::OnHome);
     wire(retryButton, &GameOverManager::OnRetry);
@@ -66,8 +74,9 @@ void GameOverManager::OnGameOver() {
     leaving_ = false;
     countingUp_ = true;  // from the slide-in on: the count-up is due
     auto start = [this] {
-        ShowConfetti(GameStatistic::CurrScore() == GameStatistic::BestScore());
+        ShowConfetti(RoundScore() == RoundBest());
         if (scoreTxt) scoreTxt->text = "0";
+        if (bestScoreTxt) bestScoreTxt->text = "Best: " + std::to_string(RoundBest());
         if (loadingObject) loadingObject->SetActive(true);
         for (size_t i = 0; i < top3Txt.size(); ++i) {
             if (top3Txt[i]) top3Txt[i]->text = kNoEntry;
@@ -75,7 +84,9 @@ void GameOverManager::OnGameOver() {
         }
     };
     if (uiAnim) {
-        uiAnim->DoShow(start, [this] { DoShowScore(); });
+        uiAnim->DoShow(start, [this] {
+            if (!leaving_) DoShowScore();
+        });
     } else {
         start();
         DoShowScore();
@@ -85,7 +96,7 @@ void GameOverManager::OnGameOver() {
 void GameOverManager::DoShowScore() {
     countingUp_ = true;
     AudioManager::SoundScoreLoop(true);
-    const int32_t score = GameStatistic::CurrScore();
+    const int32_t score = RoundScore();
     scene()
         .tweens()
         .Float(0, static_cast<float>(score), kCountUpTime,
@@ -113,12 +124,20 @@ void GameOverManager::OnCountUpDone() {
     if (ratePanel) ratePanel->DoShow();
 }
 
+void GameOverManager::StopCountUp() {
+    if (!countingUp_) return;
+    countingUp_ = false;
+    scene().tweens().KillTarget(this);
+    AudioManager::SoundScoreLoop(false);
+}
+
 void GameOverManager::FillTop3UI() {
-    const std::vector<ScoreEntry> scores =
-        leaderboardScores ? leaderboardScores() : std::vector<ScoreEntry>{};
+    const std::vector<Score> none;
+    const std::vector<Score>& scores =
+        Manager::instance ? Manager::instance->boardRoot.data.scores : none;
     const size_t rows = std::min({scores.size(), size_t{3}, top3Txt.size()});
     for (size_t i = 0; i < rows; ++i) {
-        if (top3Txt[i]) top3Txt[i]->text = scores[i].username;
+        if (top3Txt[i]) top3Txt[i]->text = scores[i].user.username;
         if (i < top3Score.size() && top3Score[i])
             top3Score[i]->text = std::to_string(scores[i].score);
     }
@@ -128,6 +147,7 @@ void GameOverManager::FillTop3UI() {
 void GameOverManager::OnHome() {
     if (leaving_) return;
     leaving_ = true;
+    StopCountUp();
     GameManager::actionOnGoHome.Invoke();
     ShowConfetti(false);
     auto done = [this] {
@@ -144,13 +164,16 @@ void GameOverManager::OnHome() {
 void GameOverManager::OnRetry() {
     if (leaving_) return;
     leaving_ = true;
+    StopCountUp();
     ShowConfetti(false);
     auto done = [this] {
         leaving_ = false;
         ShowInterstitial();
         GameManager::actionOnResartGame.Invoke();
-        // The advance mode's main canvas goes back to order 0 here; it comes with the advance
-        // mode (GameplayControl::mainCanvas).
+        // Only an advance round brings its canvas forward; the main mode keeps it behind.
+        if (PlayMode::mode == PlayMode::kAdvance)
+            if (GameplayControl* grid = GameplayControl::instance)
+                if (grid->mainCanvas) grid->mainCanvas->sortingOrder = 0;
     };
     if (uiAnim) {
         uiAnim->DoHide(done);
@@ -171,11 +194,6 @@ void GameOverManager::ShowConfetti(bool show) {
     if (!show) return;
     confetti.SetActive(true);
     particleConfienti->Play();
-}
-
-void GameOverManager::ResetStatics() {
-    instance = nullptr;
-    leaderboardScores = {};
 }
 
 }  // namespace dl

@@ -9,6 +9,7 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -18,19 +19,8 @@ class ParticleEffect;
 class Text;
 class UIAnimation;
 
-class GameOverManager : public ScreenBase {
+class GameOverManager : public ScreenBase, public SingleInstance<GameOverManager> {
 public:
-    static inline GameOverManager* instance = nullptr;
-
-    // One row of the day's leaderboard as the top three show it.
-    struct ScoreEntry {
-        std::string username;
-        int32_t score = 0;
-    };
-    // The day's downloaded leaderboard, in rank order. The session holder keeps it and fills
-    // this in; until it does, there is no leaderboard and the rows stay "--".
-    static inline std::function<std::vector<ScoreEntry>()> leaderboardScores;
-
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     ParticleEffect* particleConfienti = nullptr;
@@ -49,7 +39,8 @@ public:
 
     // The score count-up; when it ends, the rating panel or an interstitial follows.
     void DoShowScore();
-    // Fills the top three from the day's leaderboard and hides the waiting indicator.
+    // Fills the top three from the day's leaderboard the session holder downloaded, and hides
+    // the waiting indicator.
     void FillTop3UI();
     void ButtonEvent();
 
@@ -62,8 +53,6 @@ public:
     void OnRetry();
     void OnShare();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -71,11 +60,14 @@ protected:
 
 private:
     void OnCountUpDone();
+    // Leaving the panel cuts a count-up short: nothing of it (the rating offer, an interstitial)
+    // comes over the next round.
+    void StopCountUp();
     void ShowConfetti(bool show);
 
     bool leaving_ = false;  // home or retry pressed; the panel is sliding out
     bool countingUp_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

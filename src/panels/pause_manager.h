@@ -2,9 +2,11 @@
 // The pause panel: resume, restart, return home and the sound-effects switch over a paused round.
 
 #include <string>
+#include <vector>
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -12,10 +14,8 @@ class Button;
 class Image;
 class Text;
 
-class PauseManager : public ScreenBase {
+class PauseManager : public ScreenBase, public SingleInstance<PauseManager> {
 public:
-    static inline PauseManager* instance = nullptr;
-
     Button* resumBtn = nullptr;
     Button* restartBtn = nullptr;
     Button* homeBtn = nullptr;
@@ -36,8 +36,6 @@ public:
     void OnHome();
     void OnSound();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -47,7 +45,8 @@ private:
     // Resume, restart or home was pressed and the panel is sliding out: a second press waits
     // for the next pause, so a round is never restarted twice.
     bool leaving_ = false;
-    Event<>::Id soundChange_ = 0;
+    Subscription soundChange_;
+    std::vector<Subscription> buttons_;
 };
 
 }  // namespace dl

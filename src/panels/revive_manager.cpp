@@ -5,6 +5,9 @@
 
 #include "ads/kestrel_ads_initialize.h"
 #include "ads/reward_type.h"
+#include "advance_mode/advance_game_statistic.h"
+#include "advance_mode/gameplay_control.h"
+#include "advance_mode/popup_continue.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_controller.h"
@@ -12,9 +15,10 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -22,35 +26,34 @@ namespace dl {
 
 void ReviveManager::OnCreate() {
     ScreenBase::OnCreate();
-    instance = this;
 }
 
 void ReviveManager::OnDestroy() {
-    for (auto& [event, id] : subscriptions_) event->Unsubscribe(id);
-    subscriptions_.clear();
     StopCountdown();
-    if (instance == this) instance = nullptr;
 }
 
 void ReviveManager::OnStart() {
     StartEvent();
-    auto join = [this](Event<>& event, auto handler) {
-        subscriptions_.push_back({&event, event.Subscribe(handler)});
-    };
+    auto join = [this](Event<>& event, auto handler) { joined_.push_back(event.Join(handler)); };
     join(GameManager::actionOnReviveChance, [this] { OnReviveChance(); });
+    join(GameManager::actionOnResartGame, [this] { CloseWithRound(); });
+    join(GameManager::actionOnGoHome, [this] { CloseWithRound(); });
     join(GameStatistic::actionOnScoreChange, [this] { ShowScore(); });
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
     join(GameStatistic::actionOnCoinsChange, [this] {
         if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
+        ShowCost();
     });
+    // The board announces the stored values at its own start, which may come before ours.
+    ShowScore();
+    ShowBestScore();
+    if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
 }
 
 void ReviveManager::StartEvent() {
     auto wire = [this](Button* button, void (ReviveManager::*action)()) {
         if (!button) return;
-        button->onClick.Subscribe([this, action, alive = Watch()] {
-            if (!alive.expired()) (this->*action)();
-        });
+        joined_.push_back(button->onClick.Join([this, action] { (this->*action)(); }));
     };
     wire(reviveCoinsBtn, &ReviveManager::OnReviveCoins);
     wire(reviveAdsBtn, &ReviveManager::OnReviveAds);
@@ -69,7 +72,13 @@ std::string ReviveManager::PriceText(double price) {
 
 void ReviveManager::OnReviveChance() {
     ++reviveTime;
+    // The advance mode raises no main-mode score events: show its figures as the offer opens.
+    if (PlayMode::mode == PlayMode::kAdvance) {
+        ShowScore();
+        ShowBestScore();
+    }
     if (reviveCostTxt) reviveCostTxt->text = PriceText(Price());
+    ShowCost();
     if (adsFreeText) adsFreeText->text = reviveTime >= 2 ? kBonusCoinsText : kRemoveLinesText;
     if (countDownSlider) {
         countDownSlider->maxValue = GameStatistic::reviveCountDownTime;
@@ -109,6 +118,13 @@ void ReviveManager::OnCountdownDone() {
     GameManager::actionOnGameOver.Invoke();
 }
 
+void ReviveManager::CloseWithRound() {
+    if (!offering_) return;
+    offering_ = false;
+    StopCountdown();
+    if (uiAnim) uiAnim->DoHide();
+}
+
 void ReviveManager::OnReviveCoins() {
     if (!offering_) return;
     const double price = Price();
@@ -126,7 +142,7 @@ void ReviveManager::OnReviveCoins() {
             if (GameController::instance) GameController::instance->Remove3Line();
             break;
         case PlayMode::kAdvance:
-            AdvanceContinue();
+            GoOnAdvance();
             break;
         default:
             break;
@@ -162,11 +178,23 @@ void ReviveManager::OnCloseChance() {
 }
 
 void ReviveManager::AdvanceContinue() {
+    // A finished revive video: only an open offer can be paid for, once.
+    if (!offering_) return;
+    StopCountdown();
+    GoOnAdvance();
+}
+
+void ReviveManager::GoOnAdvance() {
     offering_ = false;
     auto goOn = [] {
-        // The advance board clears its rows 4 and 5 and plays on; it comes back to the front.
-        // PopupContinue::PlayOn and GameplayControl's orders come with the advance mode.
+        // The advance board clears its rows 4 and 5, plays on and comes back to the front.
+        if (PopupContinue::instance) PopupContinue::instance->PlayOn();
         if (StartBtnController::instance) StartBtnController::instance->SetAdvanceSortingOrder(0);
+        if (GameplayControl* grid = GameplayControl::instance) {
+            grid->SetBlSprOrder(4);
+            grid->SetCellOrder(2);
+            if (grid->mainCanvas) grid->mainCanvas->sortingOrder = 0;
+        }
     };
     if (uiAnim) {
         uiAnim->DoHide(goOn);
@@ -175,13 +203,21 @@ void ReviveManager::AdvanceContinue() {
     }
 }
 
+void ReviveManager::ShowCost() {
+    // The same test as paying: the coins must exceed the price.
+    if (reviveCostTxt)
+        reviveCostTxt->color = GameStatistic::CurrCoins() > Price() ? costColor : costDimColor;
+}
+
 void ReviveManager::ShowScore() {
     if (!scoreTxt) return;
     switch (PlayMode::mode) {
         case PlayMode::kMain:
             scoreTxt->text = std::to_string(GameStatistic::CurrScore());
             break;
-        // The advance mode's score (AdvanceGameStatistic) comes with the advance mode.
+        case PlayMode::kAdvance:
+            scoreTxt->text = std::to_string(AdvanceGameStatistic::CurrScore());
+            break;
         default:
             break;
     }
@@ -193,14 +229,12 @@ void ReviveManager::ShowBestScore() {
         case PlayMode::kMain:
             bestScoreTxt->text = std::to_string(GameStatistic::BestScore());
             break;
-        // The advance mode's best score (AdvanceGameStatistic) comes with the advance mode.
+        case PlayMode::kAdvance:
+            bestScoreTxt->text = std::to_string(AdvanceGameStatistic::BestScore());
+            break;
         default:
             break;
     }
-}
-
-void ReviveManager::ResetStatics() {
-    instance = nullptr;
 }
 
 }  // namespace dl

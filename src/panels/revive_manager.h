@@ -8,6 +8,8 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
+#include "platform/core/single_instance.h"
+#include "platform/core/geometry.h"
 
 namespace dl {
 
@@ -18,10 +20,8 @@ class Text;
 // The price doubles with every offer of a round (200, 400, 800, ...); only the first offer's
 // video revives, later ones grant coins. reviveTime counts offers and goes back to 0 only when
 // an offer ends in a game over, so a revive keeps it.
-class ReviveManager : public ScreenBase {
+class ReviveManager : public ScreenBase, public SingleInstance<ReviveManager> {
 public:
-    static inline ReviveManager* instance = nullptr;
-
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     Text* coinTxt = nullptr;
@@ -31,6 +31,9 @@ public:
     Button* reviveAdsBtn = nullptr;
     Button* closeChance = nullptr;
     Slider* countDownSlider = nullptr;
+    // Price colours: one the coins held cover, and the dimmed one of a price they do not.
+    Color costColor = Color::White();
+    Color costDimColor = Color::White();
 
     int reviveTime = 0;  // offers opened since the last one that ended in a game over
 
@@ -59,10 +62,8 @@ public:
     // A finished revive video of the main mode: the offer closes as a paid revive does (its
     // buttons stop answering at once), then the board slides it out and clears three rows.
     void OnReviveVideoWatched();
-    // The continuation of an advance-mode round after a paid or watched revive.
+    // A finished revive video of the advance mode: the offer closes and the round goes on.
     void AdvanceContinue();
-
-    static void ResetStatics();
 
 protected:
     void OnCreate() override;
@@ -70,14 +71,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The continuation of an advance-mode round after a paid or watched revive.
+    void GoOnAdvance();
     void StartCountdown();
     void StopCountdown();
     void OnCountdownDone();
+    // A restart or a return home ends the round: an offer still open closes with it, without
+    // ending the new round.
+    void CloseWithRound();
     void ShowScore();
     void ShowBestScore();
+    void ShowCost();
 
     bool offering_ = false;
-    std::vector<std::pair<Event<>*, Event<>::Id>> subscriptions_;
+    std::vector<Subscription> joined_;  // the game events and the buttons
 };
 
 }  // namespace dl

@@ -1,36 +1,32 @@
 #include "panels/start_btn_controller.h"
 
+#include "advance_mode/gameplay_control.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/sprite_renderer.h"
 
 namespace dl {
 
 void StartBtnController::OnCreate() {
-    instance = this;
     tapToPlayBtn = node().Get<Button>();
 }
 
-void StartBtnController::OnDestroy() {
-    GameManager::actionOnGoHome.Unsubscribe(goHome_);
-    GameManager::actionOnResartGame.Unsubscribe(restart_);
-    if (instance == this) instance = nullptr;
-}
+void StartBtnController::OnDestroy() {}
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
-    if (tapToPlayBtn)
-        tapToPlayBtn->onClick.Subscribe([this, alive = Watch()] {
-            if (!alive.expired()) OnTap();
-        });
-    goHome_ = GameManager::actionOnGoHome.Subscribe([this] { OnGoHome(); });
+    // A game that opens on the advance mode shows no lane board behind its tap-to-play.
+    if (PlayMode::mode == PlayMode::kAdvance && classicModeObj)
+        classicModeObj->SetPosition(kAwayPosition);
+    if (tapToPlayBtn) onTap_ = tapToPlayBtn->onClick.Join([this] { OnTap(); });
+    goHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
     // A restarted main-mode round waits behind this button again and starts with the same tap.
-    restart_ = GameManager::actionOnResartGame.Subscribe([this] {
+    restart_ = GameManager::actionOnResartGame.Join([this] {
         if (PlayMode::mode == PlayMode::kMain) ActiveBtn();
     });
 }
@@ -65,10 +61,30 @@ void StartBtnController::OnTap() {
             if (classicModeObj) classicModeObj->SetPosition({0, 0});
             GameController* board =
                 classicModeObj ? classicModeObj->Get<GameController>() : GameController::instance;
-            if (board) StartRoutine(board->DoHightLine());
+            if (board) board->StartHighlight();
             break;
         }
-        // The advance mode's start comes with its board.
+        case PlayMode::kAdvance: {
+            GameplayControl* grid = GameplayControl::instance;
+            if (!grid) break;
+            InactiveBtn();
+            // The main board and its touch targets leave the screen to the grid.
+            if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
+            SetAdvanceSortingOrder(0);
+            // The advance board is built once per run of the app.
+            if (isBoardCreated == 0) {
+                isBoardCreated = 1;
+                grid->CreateBoard();
+            }
+            grid->SetCellOrder(1);
+            Delay(0.5f, [] {
+                if (GameplayControl* g = GameplayControl::instance) {
+                    g->StartNewGame();
+                    g->SetCellOrder(3);
+                }
+            });
+            break;
+        }
         default:
             break;
     }
@@ -78,11 +94,6 @@ void StartBtnController::OnGoHome() {
     ActiveBtn();
     if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
     SetAdvanceSortingOrder(-1);
-}
-
-void StartBtnController::ResetStatics() {
-    instance = nullptr;
-    isBoardCreated = 0;
 }
 
 }  // namespace dl

@@ -4,6 +4,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
@@ -13,10 +14,9 @@ class Image;
 class Node;
 class SpriteRenderer;
 
-class StartBtnController : public Behaviour {
+class StartBtnController : public Behaviour, public SingleInstance<StartBtnController> {
 public:
-    static inline StartBtnController* instance = nullptr;
-    static inline int isBoardCreated = 0;
+    static inline ClassWide<int> isBoardCreated{0};
 
     Button* tapToPlayBtn = nullptr;  // the button on the same object, set at creation
     Node* classicModeObj = nullptr;  // root of the main board, carries GameController
@@ -36,8 +36,6 @@ public:
     void ActiveBtn();
     void OnTap();
 
-    static void ResetStatics();
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -45,8 +43,9 @@ protected:
 
 private:
     void OnGoHome();
-    Event<>::Id goHome_ = 0;
-    Event<>::Id restart_ = 0;
+    Subscription onTap_;
+    Subscription goHome_;
+    Subscription restart_;
 };
 
 }  // namespace dl

@@ -19,23 +19,26 @@ class AdNetworkATest : public AdNetworkTest {
 protected:
     // Every event of an interstitial, in order.
     void Watch(InterstitialAd& ad) {
-        ad.loaded.Subscribe([this] { events.push_back("loaded"); });
-        ad.failedToLoad.Subscribe(
-            [this](const std::string& m) { events.push_back("failedToLoad:" + m); });
-        ad.opening.Subscribe([this] { events.push_back("opening"); });
-        ad.closed.Subscribe([this] { events.push_back("closed"); });
-        ad.leavingApplication.Subscribe([this] { events.push_back("leaving"); });
+        joined_.push_back(ad.loaded.Join([this] { events.push_back("loaded"); }));
+        joined_.push_back(ad.failedToLoad.Join(
+            [this](const std::string& m) { events.push_back("failedToLoad:" + m); }));
+        joined_.push_back(ad.opening.Join([this] { events.push_back("opening"); }));
+        joined_.push_back(ad.closed.Join([this] { events.push_back("closed"); }));
+        joined_.push_back(ad.leavingApplication.Join([this] { events.push_back("leaving"); }));
     }
     void Watch(RewardedAd& ad) {
-        ad.loaded.Subscribe([this] { events.push_back("loaded"); });
-        ad.failedToLoad.Subscribe(
-            [this](const std::string& m) { events.push_back("failedToLoad:" + m); });
-        ad.opening.Subscribe([this] { events.push_back("opening"); });
-        ad.failedToShow.Subscribe([this](const std::string&) { events.push_back("failedToShow"); });
-        ad.closed.Subscribe([this] { events.push_back("closed"); });
-        ad.earnedReward.Subscribe([this](const Reward&) { events.push_back("earned"); });
+        joined_.push_back(ad.loaded.Join([this] { events.push_back("loaded"); }));
+        joined_.push_back(ad.failedToLoad.Join(
+            [this](const std::string& m) { events.push_back("failedToLoad:" + m); }));
+        joined_.push_back(ad.opening.Join([this] { events.push_back("opening"); }));
+        joined_.push_back(
+            ad.failedToShow.Join([this](const std::string&) { events.push_back("failedToShow"); }));
+        joined_.push_back(ad.closed.Join([this] { events.push_back("closed"); }));
+        joined_.push_back(
+            ad.earnedReward.Join([this](const Reward&) { events.push_back("earned"); }));
     }
     std::vector<std::string> events;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(AdNetworkATest, InitializeCompletesAfterTheStartUpDelayAndAnswersLaterCallersToo) {
@@ -107,10 +110,11 @@ TEST_F(AdNetworkATest, AnAdReleasedInsideItsOwnClosedEventIsReplacedSafely) {
     // What a wrapper does: the closed handler loads the next ad into the same slot.
     std::unique_ptr<InterstitialAd> slot;
     int loads = 0, closes = 0;
+    Subscription onLoaded, onClosed;
     std::function<void()> request = [&] {
         slot = std::make_unique<InterstitialAd>("unit");
-        slot->loaded.Subscribe([&] { ++loads; });
-        slot->closed.Subscribe([&] {
+        onLoaded = slot->loaded.Join([&] { ++loads; });
+        onClosed = slot->closed.Join([&] {
             ++closes;
             request();
         });
@@ -131,7 +135,7 @@ TEST_F(AdNetworkATest, AReleasedAdRaisesNothing) {
     int heard = 0;
     {
         InterstitialAd loading("unit");
-        loading.loaded.Subscribe([&] { ++heard; });
+        const Subscription joined = loading.loaded.Join([&] { ++heard; });
         loading.Load();
         Run(0.6f);
     }
@@ -139,7 +143,7 @@ TEST_F(AdNetworkATest, AReleasedAdRaisesNothing) {
     EXPECT_EQ(heard, 0);
 
     auto shown = std::make_unique<InterstitialAd>("unit");
-    shown->closed.Subscribe([&] { ++heard; });
+    const Subscription joined2 = shown->closed.Join([&] { ++heard; });
     shown->Load();
     Run(1.1f);
     shown->Show();
@@ -246,7 +250,7 @@ TEST_F(AdNetworkATest, ABannerShowsWhenLoadedUnlessHiddenAndGoesWhenDestroyed) {
     Apply();
     BannerAd empty("banner-3", AdSize::FullWidth, AdPosition::Bottom);
     std::string message;
-    empty.failedToLoad.Subscribe([&](const std::string& m) { message = m; });
+    const Subscription joined = empty.failedToLoad.Join([&](const std::string& m) { message = m; });
     empty.Load();
     Run(1.1f);
     EXPECT_EQ(message, kNoFillMessage);

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "ads/ad_rewards.h"
-#include "ads/ads_control.h"
-#include "ads/ads_manager.h"
-#include "ads/ads_reset.h"
-#include "ads/kestrel_ads_initialize.h"
 #include "ad_networks/ad_network_a.h"
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
-#include "platform/services/key_value_store.h"
-#include "platform/core/node.h"
 #include "ad_networks/recording_ad_presenter.h"
+#include "ads/ad_rewards.h"
+#include "ads/ads_control.h"
+#include "ads/ads_manager.h"
+#include "ads/kestrel_ads_initialize.h"
+#include "platform/core/class_wide.h"
+#include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::test {
@@ -32,6 +32,20 @@ struct Grants {
     int total() const { return coins + revives + advanceContinues; }
 };
 
+// Counts what the wrappers pay out, in the mode the test sets.
+class RecordingGrants : public AdGrants {
+public:
+    RecordingGrants(Grants& grants, const int& mode) : grants_(grants), mode_(mode) {}
+    void BonusCoins() override { ++grants_.coins; }
+    void Revive() override { ++grants_.revives; }
+    void ContinueAdvance() override { ++grants_.advanceContinues; }
+    int Mode() const override { return mode_; }
+
+private:
+    Grants& grants_;
+    const int& mode_;
+};
+
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,13 +54,10 @@ protected:
         settings.a.loadDelay = settings.b.loadDelay = 1.0f;
         settings.rewardedVideoSeconds = 2;
         presenter.Install();
-        AdRewards::grantBonusCoins = [this] { ++grants.coins; };
-        AdRewards::grantRevive = [this] { ++grants.revives; };
-        AdRewards::continueAdvance = [this] { ++grants.advanceContinues; };
-        AdRewards::currentMode = [this] { return mode; };
+        AdRewards::grants = &recorder;
     }
     void TearDown() override {
-        ResetAdsStatics();
+        ClassWideState::ResetAll();
         KeyValueStore::SetCurrent(nullptr);
     }
 
@@ -88,6 +99,7 @@ protected:
     RecordingAdPresenter presenter;
     Grants grants;
     int mode = 0;
+    RecordingGrants recorder{grants, mode};
     AdsManager* a = nullptr;
     KestrelAdsInitialize* b = nullptr;
     AdsControl* control = nullptr;

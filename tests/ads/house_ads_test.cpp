@@ -7,22 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "ad_networks/ad_network_b.h"
 #include "ads/ads_control.h"
 #include "ads/ads_manager.h"
-#include "ads/ads_reset.h"
+#include "ads/house_ad_presenter.h"
 #include "ads/kestrel_ads_initialize.h"
 #include "app/build_ads.h"
-#include "app/house_ad_presenter.h"
-#include "feedback/feedback_reset.h"
 #include "main_mode/coin_reward_controller.h"
 #include "main_mode/game_statistic.h"
-#include "main_mode/main_mode_reset.h"
-#include "ad_networks/ad_network_b.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
+#include "platform/core/class_wide.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
@@ -40,9 +38,7 @@ protected:
                                "https://games.test/bubbles"};
     }
     void TearDown() override {
-        ResetAdsStatics();
-        ResetMainModeStatics();
-        ResetFeedbackStatics();
+        ClassWideState::ResetAll();
         KeyValueStore::SetCurrent(nullptr);
     }
     void Build() {
@@ -74,7 +70,7 @@ TEST_F(HouseAdsTest, AnOpenInterstitialIsDrawnOverEverythingAndTakesEveryTouchUn
     buttonNode.MakeRect({1080, 1920});
     buttonNode.Add<Image>();
     int clicks = 0;
-    buttonNode.Add<Button>().onClick.Subscribe([&] { ++clicks; });
+    const Subscription joined = buttonNode.Add<Button>().onClick.Join([&] { ++clicks; });
     Build();
 
     ads.kestrelAds->ShowInterstitialAd();
@@ -167,15 +163,16 @@ TEST_F(HouseAdsTest, TheOlderComponentsBannerIsOnScreenFromTheStart) {
               std::string::npos);
 }
 
-TEST_F(HouseAdsTest, TheCoinRewardPanelReachesTheVideosThroughItsHooks) {
+TEST_F(HouseAdsTest, TheCoinRewardPanelReachesTheVideosThroughItsWiredVideo) {
     settings.a.initDelay = 5;
     ads = BuildAds(scene, settings, links);
     runtime.Step();
-    ASSERT_TRUE(CoinRewardController::isRewardAdsLoaded);
-    EXPECT_FALSE(CoinRewardController::isRewardAdsLoaded());
+    BonusVideo* video = CoinRewardController::bonusVideo;
+    ASSERT_NE(video, nullptr);
+    EXPECT_FALSE(video->IsReady());
     runtime.RunFor(6.1f);
-    EXPECT_TRUE(CoinRewardController::isRewardAdsLoaded());
-    CoinRewardController::showBonusVideo();
+    EXPECT_TRUE(video->IsReady());
+    video->Show();
     EXPECT_TRUE(ads.presenter->IsShowingFullScreen());
     EXPECT_EQ(ads.kestrelAds->reward, RewardType::BonusStar);
 }

@@ -4,16 +4,20 @@
 #include <algorithm>
 #include <string>
 
+#include "app/class_wide_reset.h"
 #include "app/scene_builder.h"
 #include "feedback/audio_manager.h"
-#include "feedback/feedback_reset.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
-#include "platform/services/log.h"
+#include "main_mode/const_param.h"
+#include "main_mode/game_controller.h"
+#include "panels/game_over_manager.h"
+#include "panels/revive_manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
-#include "platform/ui/text.h"
 #include "platform/core/viewport.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl {
@@ -23,7 +27,7 @@ class BuildSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { KeyValueStore::SetCurrent(&store); }
     void TearDown() override {
-        ResetFeedbackStatics();
+        ResetClassWideState();
         KeyValueStore::SetCurrent(nullptr);
     }
     void Build(std::string assetDir) {
@@ -148,6 +152,24 @@ TEST_F(BuildSceneTest, TheWelcomePanelSlidesInAtStartAndItsPlayButtonClosesIt) {
     // other-games page's cover.
     EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})),
               &Find("PanelCanvas/OtherGamesPage"));
+}
+
+// A relaunch with a stored best score and coins: every label that shows them (the top bar, the
+// revive offer, the game-over panel) reads the stored values from the first frame on, before any
+// score or coin change has been announced.
+TEST_F(BuildSceneTest, StoredBestScoreAndCoinsShowEverywhereFromTheFirstFrame) {
+    store.SetInt(ConstParam::BestScore, 68);
+    store.SetInt(ConstParam::Coins, 450);
+    Build(DOUBLANE_ASSET_DIR);
+    runtime.Step();
+    ASSERT_NE(GameController::instance, nullptr);
+    ASSERT_NE(ReviveManager::instance, nullptr);
+    ASSERT_NE(GameOverManager::instance, nullptr);
+    EXPECT_EQ(GameController::instance->bestScoreTxt->text, "68");
+    EXPECT_EQ(ReviveManager::instance->bestScoreTxt->text, "68");
+    EXPECT_EQ(GameOverManager::instance->bestScoreTxt->text, "Best: 68");
+    EXPECT_EQ(GameController::instance->coinsTxt->text, "450");
+    EXPECT_EQ(ReviveManager::instance->coinTxt->text, "450");
 }
 
 }  // namespace

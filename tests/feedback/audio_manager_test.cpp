@@ -156,7 +156,7 @@ TEST_F(AudioManagerTest, TheTwoLoopsShareOneOutput) {
 TEST_F(AudioManagerTest, TogglingTwiceReturnsToOnAndRaisesTheEventEachTime) {
     int raised = 0;
     std::vector<int> seen;
-    AudioManager::OnSoundStageChange.Subscribe([&] {
+    const Subscription joined = AudioManager::OnSoundStageChange.Join([&] {
         ++raised;
         seen.push_back(store.GetInt("Audio", -99));  // the key is written before the event
     });

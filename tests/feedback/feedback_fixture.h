@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "feedback/feedback_reset.h"
+#include "platform/core/class_wide.h"
+#include "platform/core/scene.h"
 #include "platform/services/audio_clip.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/key_value_store.h"
-#include "platform/core/scene.h"
 #include "platform/services/silent_audio_device.h"
 
 namespace dl::test {
@@ -29,7 +29,7 @@ protected:
         KeyValueStore::SetCurrent(&store);
     }
     void TearDown() override {
-        ResetFeedbackStatics();
+        ClassWideState::ResetAll();
         KeyValueStore::SetCurrent(nullptr);
         AudioDevice::SetCurrent(nullptr);
     }

@@ -2,9 +2,9 @@
 
 #include "feedback/ui_animation.h"
 #include "feedback_fixture.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 
 namespace dl::test {
 namespace {
@@ -51,14 +51,23 @@ protected:
     Node* content = nullptr;
 };
 
-TEST_F(ScreenBaseTest, TheCloseButtonHidesTheScreenAndClearsAPendingCoinReward) {
-    bool achiving = true;
-    int cleared = 0;
-    ScreenBase::isAchivingCoin = [&] { return achiving; };
-    ScreenBase::clearCoinReward = [&] {
+// The main board's coin reward as a screen's close button sees it.
+struct FakeGate : CoinRewardGate {
+    bool IsAchivingCoin() const override { return achiving; }
+    void ClearCoinReward() override {
         ++cleared;
         achiving = false;
-    };
+    }
+    bool achiving = false;
+    int cleared = 0;
+};
+
+TEST_F(ScreenBaseTest, TheCloseButtonHidesTheScreenAndClearsAPendingCoinReward) {
+    FakeGate gate;
+    gate.achiving = true;
+    const int& cleared = gate.cleared;
+    const bool& achiving = gate.achiving;
+    ScreenBase::coinRewardGate = &gate;
     SampleScreen& screen = MakeScreen(true);
     EXPECT_TRUE(screen.ownStepSawAnim);
 
@@ -72,9 +81,9 @@ TEST_F(ScreenBaseTest, TheCloseButtonHidesTheScreenAndClearsAPendingCoinReward) 
 }
 
 TEST_F(ScreenBaseTest, WithoutAPendingRewardClosingOnlyHides) {
-    int cleared = 0;
-    ScreenBase::isAchivingCoin = [] { return false; };
-    ScreenBase::clearCoinReward = [&] { ++cleared; };
+    FakeGate gate;
+    const int& cleared = gate.cleared;
+    ScreenBase::coinRewardGate = &gate;
     MakeScreen(true);
     TapCentre();
     StepSeconds(0.7f);
@@ -82,8 +91,7 @@ TEST_F(ScreenBaseTest, WithoutAPendingRewardClosingOnlyHides) {
     EXPECT_FALSE(content->activeSelf());
 
     // And with no main mode installed at all, closing still works.
-    ScreenBase::isAchivingCoin = {};
-    ScreenBase::clearCoinReward = {};
+    ScreenBase::coinRewardGate = nullptr;
     MakeScreen(true);
     TapCentre();
     StepSeconds(0.7f);

@@ -18,11 +18,11 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
 #include "platform/core/node.h"
-#include "platform/services/random.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/random.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
@@ -45,9 +45,9 @@ protected:
         BuildBoard(*scene, config, layout);
         scene->EndAuthoring();
         chainEnds = 0;
-        ComboController::OnCombo.Subscribe([this] { ++chainEnds; });
+        joined_.push_back(ComboController::OnCombo.Join([this] { ++chainEnds; }));
         revives = 0;
-        GameManager::actionOnReviveChance.Subscribe([this] { ++revives; });
+        joined_.push_back(GameManager::actionOnReviveChance.Join([this] { ++revives; }));
         runtime->Step();  // scene start, and the board lays itself out
     }
 
@@ -135,6 +135,7 @@ protected:
     SceneLayout layout;
     int chainEnds = 0;
     int revives = 0;
+    std::vector<Subscription> joined_;
 };
 
 }  // namespace dl::testing

@@ -134,9 +134,13 @@ TEST_F(CoinPanel, TheTripleNeedsALoadedVideo) {
 }
 
 TEST_F(CoinPanel, TheTriplePaysThreeTimesOnceAndShowsTheVideo) {
-    int videos = 0;
-    CoinRewardController::isRewardAdsLoaded = [] { return true; };
-    CoinRewardController::showBonusVideo = [&] { ++videos; };
+    struct CountedVideo : BonusVideo {
+        bool IsReady() const override { return true; }
+        void Show() override { ++shown; }
+        int shown = 0;
+    } video;
+    const int& videos = video.shown;
+    CoinRewardController::bonusVideo = &video;
     panel().OnTriple();
     EXPECT_EQ(GameStatistic::CurrCoins(), 150);
     EXPECT_FALSE(GameController::isAchivingCoin());

@@ -4,9 +4,9 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/board_fixture.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/input_field.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 
 namespace dl::testing {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(LaneInput, AFullLaneTakesTheSameValueAsItsSeventhBlock) {
     Stack(2, {2, 4, 2, 4, 2, 4});
     size_t sizeAtLanding = 0;
     int32_t rowAtLanding = -1;
-    GameController::actionOnBlockMoveDone.Subscribe([&] {
+    const Subscription joined = GameController::actionOnBlockMoveDone.Join([&] {
         if (lane(2).allBlocks.size() == 7) {
             sizeAtLanding = 7;
             rowAtLanding = lane(2).allBlocks.back()->id;

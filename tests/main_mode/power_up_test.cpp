@@ -2,9 +2,10 @@
 #include "main_mode/board_fixture.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
-#include "platform/services/log.h"
 #include "platform/core/pool.h"
+#include "platform/services/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace dl::testing {
 namespace {
@@ -109,6 +110,70 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
 }
 
+// A power-up wanted while no block is falling is refused as one without the coins is, with the
+// same sound, and a short hint over the power-ups says why; nothing is charged.
+enum class NoFallingBlock { BeforeTheFirstBlock, WhileADroppedBlockFalls, WhileAChainRuns };
+
+class RefusedPowerUp : public PowerUps, public ::testing::WithParamInterface<NoFallingBlock> {};
+
+TEST_P(RefusedPowerUp, IsHeardAndExplained) {
+    const NoFallingBlock when = GetParam();
+    Put(0, 2);
+    Put(2, 4);
+    GameStatistic::CurrCoins(1000);
+    if (when != NoFallingBlock::BeforeTheFirstBlock) {
+        Spawn(2, 4);
+        runtime->RunFor(0.6f);
+        runtime->Tap(CanvasOf(lane(2).node()));  // the player drops it there
+        if (when == NoFallingBlock::WhileAChainRuns) {
+            runtime->RunFor(0.2f);  // landed on the 4: the merge is under way
+            ASSERT_EQ(GameController::currentSpawning, nullptr);
+        } else {
+            ASSERT_NE(GameController::currentSpawning, nullptr);
+            ASSERT_TRUE(GameController::currentSpawning->checkTarget);
+        }
+    }
+    ASSERT_FALSE(gc().itemRefusedHint->activeSelf());
+    runtime->ClearRecords();
+    TapButton(1);
+    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
+    EXPECT_TRUE(Played("need_more_coins"));
+    EXPECT_TRUE(gc().itemRefusedHint->activeInHierarchy());
+    runtime->RunFor(GameController::kItemRefusedHintTime + 0.1f);
+    EXPECT_FALSE(gc().itemRefusedHint->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedPowerUp,
+                         ::testing::Values(NoFallingBlock::BeforeTheFirstBlock,
+                                           NoFallingBlock::WhileADroppedBlockFalls,
+                                           NoFallingBlock::WhileAChainRuns));
+
+// A price the balance does not cover is dimmed, and brightens the moment the coins cover it.
+TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {
+    const std::vector<std::pair<int32_t, std::vector<bool>>> cases = {
+        {0, {false, false, false}},  {199, {false, false, false}}, {200, {true, false, false}},
+        {399, {true, false, false}}, {400, {true, true, false}},   {799, {true, true, false}},
+        {800, {true, true, true}},
+    };
+    const Text* labels[] = {gc().cannonPriceTxt, gc().hammerColTxt, gc().hammerNumsTxt};
+    ASSERT_NE(gc().priceColor, gc().priceDimColor);
+    for (const auto& [coins, affordable] : cases) {
+        SCOPED_TRACE(coins);
+        GameStatistic::CurrCoins(coins);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(labels[i]->color, affordable[i] ? gc().priceColor : gc().priceDimColor) << i;
+    }
+
+    // Spending on a power-up dims what the rest no longer buys.
+    Put(0, 2);
+    InPlay();
+    GameStatistic::CurrCoins(900);
+    TapButton(3);
+    ASSERT_TRUE(GameController::preUseItem);
+    EXPECT_EQ(gc().cannonPriceTxt->color, gc().priceDimColor);  // 100 left
+}
+
 TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {
     Stack(1, {2, 4, 8});
     Block& falling = InPlay();
@@ -193,6 +258,33 @@ TEST_F(PowerUps, TheNumberHammerRemovesEveryBlockOfOneNumber) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 0);
 }
 
+// Which touch target takes a tap follows the power-up: armed, the placed blocks take it and the
+// lanes do nothing; unarmed, a tap on a placed block is a tap on its lane.
+TEST_F(PowerUps, ArmedTapsAimAtBlocksAndUnarmedTapsSteerOnTheLanes) {
+    Stack(1, {2, 4});
+    Block& falling = InPlay();  // over lane 4
+    GameStatistic::CurrCoins(400);
+    TapButton(2);
+    ASSERT_TRUE(GameController::preUseItem);
+    runtime->Tap(CanvasOf(lane(3).node()));  // an empty lane: no steering, no drop
+    EXPECT_EQ(gc().currentLane, 4);
+    EXPECT_FALSE(falling.checkTarget);
+    EXPECT_TRUE(GameController::preUseItem);
+    TapBlock(*lane(1).allBlocks[1]);
+    EXPECT_EQ(GameController::colToDestroy, 1);
+    runtime->RunFor(1.2f);  // the strike and the sweep
+    ASSERT_TRUE(lane(1).allBlocks.empty());
+
+    Stack(1, {2, 4});
+    GameController::colToDestroy = -1;
+    TapBlock(*lane(1).allBlocks[1]);
+    EXPECT_EQ(GameController::colToDestroy, -1);  // nothing aimed
+    EXPECT_EQ(gc().currentLane, 1);               // the lane took it: steered there and dropped
+    EXPECT_TRUE(falling.checkTarget);
+    Settle();
+    EXPECT_EQ(Values(1), (std::vector<int32_t>{2, 4, 2}));
+}
+
 // ---- The revive clearance ----
 
 TEST_F(BoardTest, TheReviveRemovesTheTopThreeRowsAndPlayGoesOn) {
@@ -224,7 +316,7 @@ TEST_F(BoardTest, TheReviveClearsALowBoardEntirely) {
 
 TEST_F(BoardTest, GivingUpTheReviveEndsTheRound) {
     int overs = 0;
-    GameManager::actionOnGameOver.Subscribe([&] { ++overs; });
+    const Subscription joined = GameManager::actionOnGameOver.Join([&] { ++overs; });
     gc().OnCancelChance();
     EXPECT_EQ(overs, 1);
 }

@@ -7,9 +7,9 @@
 #include "app/class_wide_reset.h"
 #include "main_mode/game_statistic.h"
 #include "online/manager.h"
-#include "platform/services/key_value_store.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
 
 namespace dl {
 namespace {
@@ -21,9 +21,12 @@ protected:
         scene = std::make_unique<Scene>();
         Node& n = scene->CreateNode("Systems");
         n.Add<GameStatistic>();
-        GameStatistic::actionOnBestScoreChange.Subscribe([this] { events.push_back("best"); });
-        GameStatistic::actionOnScoreChange.Subscribe([this] { events.push_back("score"); });
-        GameStatistic::actionOnCoinsChange.Subscribe([this] { events.push_back("coins"); });
+        joined_.push_back(
+            GameStatistic::actionOnBestScoreChange.Join([this] { events.push_back("best"); }));
+        joined_.push_back(
+            GameStatistic::actionOnScoreChange.Join([this] { events.push_back("score"); }));
+        joined_.push_back(
+            GameStatistic::actionOnCoinsChange.Join([this] { events.push_back("coins"); }));
     }
     void TearDown() override {
         scene.reset();
@@ -37,6 +40,7 @@ protected:
     KeyValueStore store;
     std::unique_ptr<Scene> scene;
     std::vector<std::string> events;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(Statistics, AHigherScoreRaisesTheBestFirst) {

@@ -2,14 +2,14 @@
 // Both ad wrappers in a test scene, with quick networks that always fill, and a recording
 // presenter that tells which network showed which ad and closes each interstitial by itself.
 
-#include "ads/ads_manager.h"
-#include "ads/ads_reset.h"
-#include "ads/kestrel_ads_initialize.h"
 #include "ad_networks/ad_network_a.h"
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
-#include "platform/core/node.h"
 #include "ad_networks/recording_ad_presenter.h"
+#include "ads/ads_manager.h"
+#include "ads/kestrel_ads_initialize.h"
+#include "platform/core/class_wide.h"
+#include "platform/core/node.h"
 #include "platform/core/scene.h"
 
 namespace dl::test {
@@ -35,7 +35,7 @@ public:
         a.androidInterAdId = settings.interstitialAdUnitId;
         a.androidRewardAdId = settings.rewardedAdUnitId;
     }
-    void Reset() { ResetAdsStatics(); }
+    void Reset() { ClassWideState::ResetAll(); }
     void Clear() { presenter.ClearRecords(); }
 
     int InterstitialsA() const {

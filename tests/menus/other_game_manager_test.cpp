@@ -3,6 +3,7 @@
 #include "menus/other_game_manager.h"
 
 #include "menus/other_game.h"
+#include "platform/core/class_wide.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
@@ -85,8 +86,7 @@ TEST(OtherGamesLinks, ATileWithoutALinkOpensNothing) {
     runtime.Tap(HeadlessRuntime::CanvasCentreOf(last.downloadBtn->node()));
     EXPECT_TRUE(runtime.Logged("has no store link"));
     EXPECT_TRUE(runtime.OpenedUrls().empty());
-    GameManager::ResetStatics();
-    ResetFeedbackStatics();
+    ClassWideState::ResetAll();
 }
 
 }  // namespace

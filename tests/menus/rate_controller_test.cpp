@@ -8,6 +8,7 @@
 #include "main_mode/const_param.h"
 #include "menus/other_game_manager.h"
 #include "menus/star_rate.h"
+#include "platform/core/class_wide.h"
 #include "platform/ui/image.h"
 #include "rating_fixture.h"
 
@@ -168,9 +169,7 @@ TEST(RateControllerPersistence, ARatingOfFourIsOnDiskRightAway) {
         ASSERT_TRUE(runtime.TapNode("Canvas/RatePanel/Content/Stars/Star4"));
         ASSERT_TRUE(runtime.TapNode("Canvas/RatePanel/Content/RateNowButton"));
         KeyValueStore::SetCurrent(nullptr);
-        RateController::ResetStatics();
-        GameManager::ResetStatics();
-        ResetFeedbackStatics();
+        ClassWideState::ResetAll();
     }
     KeyValueStore reloaded(path);
     EXPECT_EQ(reloaded.GetInt(ConstParam::Rate, 0), 1);

@@ -12,15 +12,15 @@
 #include "ads_probe.h"
 #include "app/build_menus_rating.h"
 #include "feedback/audio_manager.h"
-#include "feedback/feedback_reset.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
 #include "menus/rate_controller.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
+#include "platform/core/class_wide.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
 #include "platform/services/system_services.h"
+#include "platform/ui/image.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::test {
@@ -47,9 +47,7 @@ protected:
     }
     void TearDown() override {
         ads.Reset();
-        RateController::ResetStatics();
-        GameManager::ResetStatics();
-        ResetFeedbackStatics();
+        ClassWideState::ResetAll();
         KeyValueStore::SetCurrent(nullptr);
     }
 

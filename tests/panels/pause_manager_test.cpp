@@ -1,8 +1,9 @@
 // The pause panel: resume, restart, home and the sound switch.
 #include "feedback/audio_manager.h"
 #include "main_mode/const_param.h"
-#include "platform/ui/canvas.h"
+#include "platform/core/input.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
 #include "round_panels_fixture.h"
 
 namespace dl::testing {
@@ -38,12 +39,46 @@ TEST_F(PauseTest, ResumeUnpausesAtOnceAndLowersTheLayerOnceOut) {
     EXPECT_EQ(LayerOrder(), kPanelCanvasOrder);
 }
 
+// On the desktop P and Escape toggle the pause: pressed again they close the panel as its Resume
+// button does, and the block that was frozen falls on.
+TEST_F(PauseTest, PAndEscapeCloseThePauseTheyOpenedLikeResume) {
+    struct Case {
+        const char* name;
+        Key open, close;
+    };
+    const std::vector<Case> cases = {{"P, P", Key::P, Key::P},
+                                     {"Escape, Escape", Key::Escape, Key::Escape},
+                                     {"P, Escape", Key::P, Key::Escape}};
+    Tap(gc().tapToPlayBtn);
+    runtime->RunFor(1);
+    for (const auto& [name, open, close] : cases) {
+        SCOPED_TRACE(name);
+        Block* falling = GameController::currentSpawning;
+        ASSERT_NE(falling, nullptr);
+        runtime->PressKey(open);
+        runtime->RunFor(0.8f);
+        ASSERT_TRUE(Shown(panels.pauseAnim));
+        ASSERT_TRUE(GameController::isGamePause);
+        const float frozenY = falling->GetAnchorY();
+
+        runtime->PressKey(close);
+        EXPECT_FALSE(GameController::isGamePause);
+        runtime->RunFor(1);
+        EXPECT_TRUE(Hidden(panels.pauseAnim));
+        EXPECT_EQ(LayerOrder(), 0);
+        EXPECT_EQ(restarts + homes, 0);
+        if (GameController::currentSpawning == falling) {
+            EXPECT_LT(falling->GetAnchorY(), frozenY);  // it falls again
+        }
+    }
+}
+
 TEST_F(PauseTest, RestartShowsTheInterstitialFirstAndRestartsAfterTheSlide) {
     Pause();
     const float restingX = panels.pauseAnim->mainChild->position().x;
     int interstitialsOnPress = -1;
     float xOnPress = 1;
-    pause().restartBtn->onClick.Subscribe([&] {
+    const Subscription joined = pause().restartBtn->onClick.Join([&] {
         interstitialsOnPress = Interstitials();
         xOnPress = panels.pauseAnim->mainChild->position().x;
     });

@@ -60,6 +60,33 @@ TEST_F(ReviveTest, PricesDoubleOverTheOffersOfARoundAndTheCoinsMustExceedThem) {
     EXPECT_EQ(revive().reviveCostTxt->text, "800");
 }
 
+// The price is dimmed while the coins held do not exceed it (the test the pay button makes), and
+// brightens as soon as they do: here through the coin video of a second offer.
+TEST_F(ReviveTest, APriceTheCoinsDoNotExceedIsDimmed) {
+    const Text& cost = *revive().reviveCostTxt;
+    ASSERT_NE(revive().costColor, revive().costDimColor);
+    FillLane(1);
+    SetCoins(200);
+    OpenOffer();
+    EXPECT_EQ(cost.color, revive().costDimColor);  // 200 of 200 does not pay
+    SetCoins(201);
+    EXPECT_EQ(cost.color, revive().costColor);
+    Tap(revive().reviveCoinsBtn);  // paid: 1 coin left
+    runtime->RunFor(2.5f);
+
+    SetCoins(380);
+    OpenOffer();  // 400 now
+    EXPECT_EQ(cost.text, "400");
+    EXPECT_EQ(cost.color, revive().costDimColor);
+    Tap(revive().reviveAdsBtn);
+    presenter.FinishVideo();
+    runtime->RunFor(1);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 410);
+    EXPECT_EQ(cost.color, revive().costColor);
+    Tap(revive().reviveCoinsBtn);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 10);
+}
+
 TEST_F(ReviveTest, TheCountdownStartsAsTheOfferBeginsToSlideIn) {
     LoseRound();
     runtime->Step(3);
@@ -101,6 +128,20 @@ TEST_F(ReviveTest, DecliningEndsTheRoundOnceAndResetsTheCount) {
     EXPECT_EQ(gameOvers, 1);
     EXPECT_TRUE(Hidden(panels.reviveAnim));
     EXPECT_EQ(Countdown(revive()), stopped);
+}
+
+// Whatever leaves the round while an offer is open (here the events alone, as another mode
+// may raise them), the offer closes with it and never ends the round after.
+TEST_F(ReviveTest, AnOpenOfferClosesWithTheRound) {
+    for (ClassWideEvent<>* leave :
+         {&GameManager::actionOnResartGame, &GameManager::actionOnGoHome}) {
+        OpenOffer();
+        leave->Invoke();
+        EXPECT_FALSE(revive().isOffering());
+        runtime->RunFor(6);
+        EXPECT_EQ(gameOvers, 0);
+        EXPECT_TRUE(Hidden(panels.reviveAnim));
+    }
 }
 
 TEST_F(ReviveTest, TheFirstOffersVideoRevivesAndTheNextOffersVideoGivesCoins) {

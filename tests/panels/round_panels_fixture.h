@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_reset.h"
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_settings.h"
+#include "ad_networks/recording_ad_presenter.h"
 #include "ads/kestrel_ads_initialize.h"
 #include "app/build_ads.h"
 #include "app/build_menus_rating.h"
@@ -27,15 +29,13 @@
 #include "panels/game_over_manager.h"
 #include "panels/pause_manager.h"
 #include "panels/revive_manager.h"
-#include "ad_networks/ad_network_b.h"
-#include "ad_networks/ad_settings.h"
+#include "platform/core/class_wide.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
-#include "platform/core/node.h"
-#include "platform/services/random.h"
-#include "ad_networks/recording_ad_presenter.h"
-#include "platform/core/scene.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
@@ -66,14 +66,14 @@ protected:
         WireRoundPanels(panels, layout.board->Get<GameController>(), rating.ratePanel,
                         rating.share);
         scene->EndAuthoring();
-        InstallAdHooks();  // the wrapper's grants into the board, as the scene's builder installs
-                           // them
+        WireAdGrants();  // the wrapper's grants into the board, as the scene's builder installs
+                         // them
         gameOvers = 0;
-        GameManager::actionOnGameOver.Subscribe([this] { ++gameOvers; });
+        joined_.push_back(GameManager::actionOnGameOver.Join([this] { ++gameOvers; }));
         restarts = 0;
-        GameManager::actionOnResartGame.Subscribe([this] { ++restarts; });
+        joined_.push_back(GameManager::actionOnResartGame.Join([this] { ++restarts; }));
         homes = 0;
-        GameManager::actionOnGoHome.Subscribe([this] { ++homes; });
+        joined_.push_back(GameManager::actionOnGoHome.Join([this] { ++homes; }));
         // Scene start, and time for the ad network to start and load its placements.
         runtime->RunFor(3);
         // The rating and other-games panels greet the player at start; put them away.
@@ -90,7 +90,6 @@ protected:
         runtime.reset();
         scene.reset();
         ResetClassWideState();
-        ResetAdsStatics();
         AdNetworkB::Shutdown();
     }
 
@@ -192,6 +191,7 @@ protected:
     int gameOvers = 0;
     int restarts = 0;
     int homes = 0;
+    std::vector<Subscription> joined_;
 };
 
 }  // namespace dl::testing

@@ -15,10 +15,10 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     AnimatorTest() : animator(scene.CreateNode("Cannon").Add<Animator>()) {
-        animator.onStateEnd.Subscribe(
-            [this](const std::string& s) { ends.push_back(s + "@" + std::to_string(frame)); });
+        joined_.push_back(animator.onStateEnd.Join(
+            [this](const std::string& s) { ends.push_back(s + "@" + std::to_string(frame)); }));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -30,6 +30,7 @@ class AnimatorTest : public ::testing::Test {
     Animator& animator;
     std::vector<std::string> ends;
     int frame = 0;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(AnimatorTest, AStatePosesOverItsLengthRaisesItsEndOnceAndGoesOn) {
@@ -67,7 +68,7 @@ TEST_F(AnimatorTest, PlayingAgainRestartsAndAHandlerMayChooseTheNextState) {
     Frames(10);
     EXPECT_EQ(ends, (std::vector<std::string>{"hammerAnim@50"}));
 
-    animator.onStateEnd.Subscribe([&](const std::string& s) {
+    const Subscription joined = animator.onStateEnd.Join([&](const std::string& s) {
         if (s == "hammerAnim") animator.Play("Other");
     });
     animator.Play("hammerAnim");

@@ -9,33 +9,33 @@
 namespace dl {
 namespace {
 
-TEST(EventTest, HandlersRunInOrderAndMaySubscribeOrLeaveDuringACall) {
+TEST(EventTest, HandlersRunInOrderAndMayJoinOrLeaveDuringACall) {
     Event<int> e;
     std::vector<std::string> calls;
-    Event<int>::Id second = 0;
-    e.Subscribe([&](int v) {
+    Subscription second;
+    std::vector<Subscription> late;
+    Subscription first = e.Join([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        e.Unsubscribe(second);  // removed before its turn: not called
-        e.Subscribe([&](int) { calls.push_back("late"); });
+        second.Reset();  // removed before its turn: not called
+        late.push_back(e.Join([&](int) { calls.push_back("late"); }));
     });
-    second = e.Subscribe([&](int) { calls.push_back("second"); });
-    const auto self = e.Subscribe([&](int) { calls.push_back("third"); });
+    second = e.Join([&](int) { calls.push_back("second"); });
+    Subscription third = e.Join([&](int) { calls.push_back("third"); });
     e.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third"}));
-    e.Unsubscribe(self);
+    third.Reset();
     calls.clear();
-    e.Invoke(2);
-    EXPECT_EQ(calls.front(), "first 2");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late"), 1);
+    e.Invoke(2);  // the handler joined during the first raise is heard from the second on
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "late"}));
 }
 
-TEST(EventTest, UnsubscribingItselfInsideTheCallIsSafe) {
+TEST(EventTest, LeavingItselfInsideTheCallIsSafe) {
     Event<> e;
     int count = 0;
-    Event<>::Id id = 0;
-    id = e.Subscribe([&] {
+    Subscription self;
+    self = e.Join([&] {
         ++count;
-        e.Unsubscribe(id);
+        self.Reset();
     });
     e.Invoke();
     e.Invoke();

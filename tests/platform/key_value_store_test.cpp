@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <limits>
 
-#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
+#include "platform/services/log.h"
 
 namespace dl {
 namespace {
@@ -15,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearCaptured();
@@ -135,6 +138,39 @@ TEST_F(KeyValueStoreTest, FlushReplacesTheFileByRenameAndLeavesNoTempFile) {
     EXPECT_EQ(KeyValueStore(path_).GetInt("Coins"), 20);
 }
 
+// A flush killed before its rename leaves "store.json.tmp-<pid>"; the next start removes those of
+// processes that are gone, and leaves a live writer's file and every other name alone.
+TEST_F(KeyValueStoreTest, StartRemovesTheTempFilesOfKilledFlushes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // gone now
+    const std::string dead = std::to_string(child);
+    const std::string live = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());  // no flush of ours is under way yet
+
+    ServiceTestDir::Write(path_, R"({"format": 1, "entries": {"Coins": {"int": 5}}})");
+    const std::vector<std::string> removed = {"store.json.tmp-" + dead, "store.json.tmp-" + own};
+    const std::vector<std::string> kept = {
+        "store.json.tmp-" + live,  "store.json.tmp-",
+        "store.json.tmp-12x",      "store.json.tmp-0",
+        "store.json.tmp--4",       "other.json.tmp-" + dead,
+        "store.json.damaged-1234", "store.json.tmp-99999999999999999999",
+    };
+    for (const auto& name : removed) ServiceTestDir::Write(dir_.File(name), "{\"half");
+    for (const auto& name : kept) ServiceTestDir::Write(dir_.File(name), "{\"half");
+    fs::create_directory(dir_.File("store.json.tmp-" + dead + "0"));  // a folder is not ours
+
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("Coins"), 5);
+    EXPECT_EQ(WarningCount(), 0);
+    std::vector<std::string> expected = kept;
+    expected.push_back("store.json");
+    expected.push_back("store.json.tmp-" + dead + "0");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(dir_.Path()), expected);
+}
+
 TEST_F(KeyValueStoreTest, FlushCreatesTheDataFolder) {
     const std::string nested = dir_.File("a/b/store.json");
     KeyValueStore store(nested);
@@ -185,8 +221,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) 
         {"garbage", std::string("\x00\xff\x13garbage", 10)},
         {"array", "[1, 2, 3]"},
         {"wrong format", R"({"format": 99, "entries": {}})"},
-        {"int too large", R"({"format": 1, "entries": {"Coins": {"int": 99999999999}}})"},
-        {"mistyped entry", R"({"format": 1, "entries": {"Coins": {"int": "ten"}}})"},
+        {"no entries", R"({"format": 1, "entries": [1, 2]})"},
     };
     for (const auto& [name, content] : cases) {
         SCOPED_TRACE(name);
@@ -212,6 +247,92 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) 
         ASSERT_TRUE(store.Flush());
         EXPECT_EQ(KeyValueStore(path).GetInt("Coins"), 7);
     }
+}
+
+// A file that parses but holds one bad entry keeps every good entry: the best score and the coins
+// must not go with a damaged setting. The bad one is dropped with a warning, the file as it was
+// is kept aside, and the next flush writes a clean file.
+TEST_F(KeyValueStoreTest, ADamagedEntryIsDroppedAndTheOthersAreKept) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"text under int", R"({"int": "ten"})"},
+        {"int beyond int32", R"({"int": 99999999999})"},
+        {"int 2^64 - 1", R"({"int": 18446744073709551615})"},
+        {"int 2^63", R"({"int": 9223372036854775808})"},
+        {"int 2^31", R"({"int": 2147483648})"},
+        {"int -2^31 - 1", R"({"int": -2147483649})"},
+        {"int -2^63", R"({"int": -9223372036854775808})"},
+        {"fraction under int", R"({"int": 1.5})"},
+        {"not an object", R"(5)"},
+        {"two types", R"({"int": 1, "float": 1.0})"},
+        {"no type", R"({})"},
+        {"unknown type", R"({"bool": true})"},
+        {"number under text", R"({"text": 12})"},
+        {"float beyond the float range", R"({"float": 1e300})"},
+        {"float beyond the float range, negative", R"({"float": -3.5e38})"},
+        {"null under float", R"({"float": null})"},
+    };
+    for (const auto& [name, bad] : cases) {
+        SCOPED_TRACE(name);
+        ServiceTestDir dir;
+        const std::string path = dir.File("store.json");
+        const std::string content =
+            std::string(R"({"format": 1, "entries": {"BestScore": {"int": 68}, "Audio": )") + bad +
+            R"(, "Coins": {"int": 500}, "soundVolume": {"float": 0.5}, "User": {"text": "ann"}}})";
+        ServiceTestDir::Write(path, content);
+        Log::ClearCaptured();
+
+        {
+            KeyValueStore store(path);
+            EXPECT_EQ(store.GetInt("BestScore"), 68);
+            EXPECT_EQ(store.GetInt("Coins"), 500);
+            EXPECT_EQ(store.GetFloat("soundVolume"), 0.5f);
+            EXPECT_EQ(store.GetString("User"), "ann");
+            EXPECT_FALSE(store.HasKey("Audio"));
+            EXPECT_EQ(WarningCount(), 1);
+            EXPECT_TRUE(Log::Contains("\"Audio\""));
+
+            const auto files = FilesIn(dir.Path());
+            ASSERT_EQ(files.size(), 2u);
+            EXPECT_EQ(files[0], "store.json");
+            EXPECT_EQ(files[1].rfind("store.json.damaged-", 0), 0u) << files[1];
+            EXPECT_EQ(ServiceTestDir::Read(dir.File(files[1])), content);
+            ASSERT_TRUE(store.Flush());  // nothing changed, but the file still holds the bad entry
+        }
+        Log::ClearCaptured();
+        KeyValueStore reopened(path);
+        EXPECT_EQ(WarningCount(), 0);
+        EXPECT_EQ(reopened.GetInt("BestScore"), 68);
+        EXPECT_EQ(reopened.GetInt("Coins"), 500);
+        EXPECT_FALSE(reopened.HasKey("Audio"));
+    }
+}
+
+// What a store holds, it writes so that the next start reads it back: the edge values of each
+// type and texts that are not valid UTF-8 make a file that loads without a warning.
+TEST_F(KeyValueStoreTest, AFlushedFileAlwaysLoadsBackWithoutWarnings) {
+    {
+        KeyValueStore store(path_);
+        store.SetFloat("max", std::numeric_limits<float>::max());
+        store.SetFloat("lowest", std::numeric_limits<float>::lowest());
+        store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+        store.SetFloat("inf", std::numeric_limits<float>::infinity());
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetInt("min", INT_MIN);
+        store.SetInt("max int", INT_MAX);
+        store.SetString("bytes", std::string("\xff\xfe ok", 5));
+        ASSERT_TRUE(store.Flush());
+    }
+    Log::ClearCaptured();
+    KeyValueStore reopened(path_);
+    EXPECT_EQ(WarningCount(), 0);
+    EXPECT_EQ(reopened.GetFloat("max"), std::numeric_limits<float>::max());
+    EXPECT_EQ(reopened.GetFloat("lowest"), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(reopened.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(reopened.GetFloat("inf", 9), 0.0f);  // the setter stores 0 for what JSON cannot hold
+    EXPECT_EQ(reopened.GetFloat("nan", 9), 0.0f);
+    EXPECT_EQ(reopened.GetInt("min"), INT_MIN);
+    EXPECT_EQ(reopened.GetInt("max int"), INT_MAX);
+    EXPECT_TRUE(reopened.HasKey("bytes"));
 }
 
 TEST_F(KeyValueStoreTest, CurrentIsAnInMemoryStoreUntilOneIsSet) {

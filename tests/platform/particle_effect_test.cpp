@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "platform/services/random.h"
 #include "platform/core/scene.h"
+#include "platform/services/random.h"
 
 namespace dl {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class ParticleEffectTest : public ::testing::Test {
-  protected:
+protected:
     ParticleEffect& Make(const std::string& name = "Burst") {
         Node& n = scene.CreateNode(name);
         n.SetPosition({2, 1});
@@ -39,7 +39,7 @@ class ParticleEffectTest : public ::testing::Test {
 TEST_F(ParticleEffectTest, ABurstFliesInItsConeFadesAndStopsOnce) {
     ParticleEffect& e = Make();
     int stopped = 0;
-    e.onStopped.Subscribe([&] { ++stopped; });
+    const Subscription joined = e.onStopped.Join([&] { ++stopped; });
     e.Play();
     ASSERT_EQ(e.particleCount(), 20u);
     EXPECT_TRUE(e.isPlaying());
@@ -86,7 +86,7 @@ TEST_F(ParticleEffectTest, GravityPullsTheParticlesDown) {
 TEST_F(ParticleEffectTest, ReplayStopAndDisableEachEndAPlayAtMostOnce) {
     ParticleEffect& e = Make();
     int stopped = 0;
-    e.onStopped.Subscribe([&] { ++stopped; });
+    const Subscription joined = e.onStopped.Join([&] { ++stopped; });
     e.Play();
     Run(0.2f);
     e.Play();  // restarts: the first play is superseded

@@ -1,13 +1,13 @@
 // Pointer dispatch, drawing order and the world/canvas conversions.
 #include <gtest/gtest.h>
 
+#include "platform/core/pointer_handler.h"
+#include "platform/core/scene.h"
+#include "platform/core/viewport.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/pointer_handler.h"
-#include "platform/core/scene.h"
 #include "platform/ui/sprite_renderer.h"
-#include "platform/core/viewport.h"
 
 namespace dl {
 namespace {
@@ -47,6 +47,20 @@ TEST_F(PointerTest, UpGoesToThePressedTargetAndEnterOnlyWhileHeld) {
     scene.QueuePointerUp({200, 0});
     scene.Step(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"left down", "right enter", "left up"}));
+}
+
+// A drag that polls the pointer each frame learns of the release in the frame it happened.
+TEST_F(PointerTest, TheReleaseIsSeenInTheFrameItHappensOnly) {
+    scene.QueuePointerDown({0, 0});
+    scene.Step(kFrame);
+    EXPECT_TRUE(scene.pointer().held());
+    EXPECT_FALSE(scene.pointer().releasedThisFrame());
+    scene.QueuePointerUp({0, 0});
+    scene.Step(kFrame);
+    EXPECT_FALSE(scene.pointer().held());
+    EXPECT_TRUE(scene.pointer().releasedThisFrame());
+    scene.Step(kFrame);
+    EXPECT_FALSE(scene.pointer().releasedThisFrame());
 }
 
 TEST_F(PointerTest, TopmostTargetWinsAndACoverBlocksWhatLiesBelow) {
@@ -92,7 +106,7 @@ TEST_F(PointerTest, ButtonClicksOnlyWhenReleasedOverItself) {
     b.Add<Image>();
     Button& button = b.Add<Button>();
     int clicks = 0;
-    button.onClick.Subscribe([&] { ++clicks; });
+    const Subscription joined = button.onClick.Join([&] { ++clicks; });
     scene.QueuePointerDown({0, 0});
     scene.QueuePointerUp({50, 10});
     scene.QueuePointerDown({0, 0});

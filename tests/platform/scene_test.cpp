@@ -1,11 +1,12 @@
 // The engine's frame contract: lifecycle calls, the order of one frame, destruction.
+#include "platform/core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/scene.h"
 #include "platform/core/time.h"
 
 namespace dl {
@@ -55,7 +56,7 @@ protected:
 TEST_F(SceneTest, OneFrameRunsItsPhasesInOrder) {
     Scene scene;
     scene.onDraw = [] { journal->push_back("draw"); };
-    scene.onFixedStep.Subscribe([](float) { journal->push_back("fixed"); });
+    const Subscription joined = scene.onFixedStep.Join([](float) { journal->push_back("fixed"); });
     scene.BeginAuthoring();
     scene.CreateNode("a").Add<Recorder>();
     scene.EndAuthoring();
@@ -67,7 +68,8 @@ TEST_F(SceneTest, OneFrameRunsItsPhasesInOrder) {
                                              "r:late", "draw", "r:end-of-frame"}));
     log.clear();
     scene.Step(1.f / 60);
-    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "r:update", "r:next-frame", "r:late", "draw"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"fixed", "r:update", "r:next-frame", "r:late", "draw"}));
 }
 
 TEST_F(SceneTest, AuthoringCreatesEveryBehaviourBeforeEnablingAny) {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/ui/image.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class SliderTest : public ::testing::Test {
-  protected:
+protected:
     SliderTest() : canvas(scene.CreateCanvas("Canvas", 0)) {
         Node& n = canvas.AddChild("Slider");
         n.MakeRect({400, 40});
@@ -26,7 +26,7 @@ class SliderTest : public ::testing::Test {
         slider = &n.Add<Slider>();
         slider->maxValue = 10;
         slider->fillRect = fill;
-        slider->onValueChanged.Subscribe([this](float v) { changes.push_back(v); });
+        joined_.push_back(slider->onValueChanged.Join([this](float v) { changes.push_back(v); }));
     }
     // Left edge and width of the fill in the slider's units.
     float FillLeft() const { return fill->localPosition().x + fill->LocalRect().xMin; }
@@ -35,6 +35,7 @@ class SliderTest : public ::testing::Test {
     Node* fill = nullptr;
     Slider* slider = nullptr;
     std::vector<float> changes;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(SliderTest, PressAndDragSetTheValueFromThePointerX) {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/ui/image.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class ToggleTest : public ::testing::Test {
-  protected:
+protected:
     ToggleTest() : canvas(scene.CreateCanvas("Canvas", 0)) {
         // Authored: the graphic is wired before the toggle is enabled.
         scene.BeginAuthoring();
@@ -27,7 +27,7 @@ class ToggleTest : public ::testing::Test {
         toggle = &n.Add<Toggle>();
         toggle->graphic = check;
         scene.EndAuthoring();
-        toggle->onValueChanged.Subscribe([this](bool on) { changes.push_back(on); });
+        joined_.push_back(toggle->onValueChanged.Join([this](bool on) { changes.push_back(on); }));
     }
     void Click(Vec2 down, Vec2 up) {
         scene.QueuePointerDown(down);
@@ -39,6 +39,7 @@ class ToggleTest : public ::testing::Test {
     Node* check = nullptr;
     Toggle* toggle = nullptr;
     std::vector<bool> changes;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(ToggleTest, AClickFlipsItAndTheGraphicFollows) {

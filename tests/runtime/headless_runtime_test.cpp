@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/audio_source.h"
 #include "platform/core/behaviour.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
-#include "platform/services/system_services.h"
 #include "platform/core/time.h"
+#include "platform/services/audio_source.h"
+#include "platform/services/system_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -32,14 +32,15 @@ public:
 
 protected:
     void OnCreate() override {
-        node().Get<Button>()->onClick.Subscribe([this] {
+        joined_.push_back(node().Get<Button>()->onClick.Join([this] {
             source.SetClip(click);
             source.Play();
             SystemServices::OpenUrl("https://example.org/store");
             SystemServices::Vibrate(40);
             Log::Debug("play pressed");
-        });
+        }));
     }
+    std::vector<Subscription> joined_;
 };
 
 class HeadlessRuntimeTest : public ::testing::Test {
@@ -58,13 +59,14 @@ protected:
         play.MakeRect({200, 100});
         play.SetAnchoredPosition({200, -300});
         play.Add<Image>();
-        play.Add<Button>().onClick.Subscribe([this] { ++clicks; });
+        joined_.push_back(play.Add<Button>().onClick.Join([this] { ++clicks; }));
         return play;
     }
 
     Scene scene;
     HeadlessRuntime runtime{scene};
     int clicks = 0;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(HeadlessRuntimeTest, FramesAreExactlyOneSixtiethOfASecond) {
@@ -151,11 +153,12 @@ TEST_F(HeadlessRuntimeTest, RecordsWhatWasPlayedOpenedVibratedAndLogged) {
 
 TEST_F(HeadlessRuntimeTest, KeysAndTextReachTheScene) {
     std::vector<std::string> seen;
-    scene.onKeyDown.Subscribe(
+    const Subscription joined = scene.onKeyDown.Join(
         [&](Key k) { seen.push_back("down " + std::to_string(static_cast<int>(k))); });
-    scene.onKeyUp.Subscribe(
+    const Subscription joined2 = scene.onKeyUp.Join(
         [&](Key k) { seen.push_back("up " + std::to_string(static_cast<int>(k))); });
-    scene.onTextInput.Subscribe([&](const std::string& t) { seen.push_back("text " + t); });
+    const Subscription joined3 =
+        scene.onTextInput.Join([&](const std::string& t) { seen.push_back("text " + t); });
     runtime.PressKey(Key::Left);
     runtime.TypeText("ab");
     const std::vector<std::string> expected{"down 0", "up 0", "text ab"};

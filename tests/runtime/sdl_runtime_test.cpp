@@ -12,6 +12,7 @@
 #include "platform/services/screen_capture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
@@ -39,7 +40,7 @@ protected:
         play.MakeRect({300, 200});
         play.SetAnchoredPosition({0, -400});
         play.Add<Image>(Color::Hex(0xffffff));
-        play.Add<Button>().onClick.Subscribe([this] { ++clicks; });
+        joined_.push_back(play.Add<Button>().onClick.Join([this] { ++clicks; }));
     }
     void TearDown() override {
         runtime.reset();
@@ -64,6 +65,7 @@ protected:
     Image* background = nullptr;
     int clicks = 0;
     std::string oldDriver_;
+    std::vector<Subscription> joined_;
 };
 
 TEST_F(SdlRuntimeTest, DrawsInSoftwareAndPaintsOnlyFramesThatChange) {
@@ -171,6 +173,38 @@ TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored)
     Push(SDL_MOUSEBUTTONUP, 270, 680);
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlRuntimeTest, TextInputRunsOnlyWhileAFieldHasFocusAndKeysCarryTheirModifiers) {
+    scene.BeginAuthoring();
+    Node& box = scene.root().Child(0).AddChild("Field");
+    box.MakeRect({500, 100});
+    box.Add<Image>();
+    Node& label = box.AddChild("Text");
+    label.MakeRect({480, 80});
+    InputField& field = box.Add<InputField>();
+    field.textComponent = &label.Add<Text>();
+    scene.EndAuthoring();
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    field.Focus();
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "ab");
+    SDL_PushEvent(&text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    key.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(field.text(), "ab");
+    EXPECT_EQ(field.SelectedText(), "b");
+    field.Unfocus();
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(SdlRuntimeTest, RunPacesFramesAndStopsOnQuit) {

@@ -255,7 +255,9 @@ TEST_P(Security, ACopyOfTheDatabaseGivesNoCodeAway) {
     // database's files.
     std::vector<std::string> privateFiles = {dir_ + "/server.key"};
     if (GetParam() == StoreKind::Sqlite) {
-        for (const char* suffix : {"", "-wal", "-shm"}) privateFiles.push_back(database_ + suffix);
+        for (const char* suffix : {"", "-wal", "-shm", "-boards"}) {
+            privateFiles.push_back(database_ + suffix);
+        }
     }
     for (const std::string& file : privateFiles) {
         struct stat info {};

@@ -211,10 +211,21 @@ bool Shown(dl::Scene& scene, const char* path) {
     return content.activeInHierarchy() && std::abs(content.position().x) < 0.05f;
 }
 
+// The tap-to-play waits with no panel in front of it.
 bool TapToPlayWaits(dl::Scene& scene) {
     dl::Node* node = scene.root().FindDeep("TapToPlay");
     const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
-    return node && node->activeInHierarchy() && button && button->interactable;
+    if (!node || !node->activeInHierarchy() || !button || !button->interactable) return false;
+    if (dl::Node* panels = scene.root().Find("PanelCanvas"))
+        for (size_t i = 0; i < panels->ChildCount(); ++i) {
+            const dl::Node& panel = panels->Child(i);
+            if (panel.name() == "PauseLayer" || !panel.activeInHierarchy() ||
+                panel.ChildCount() == 0)
+                continue;
+            const dl::Node& content = panel.Child(0);
+            if (content.activeInHierarchy() && std::abs(content.position().x) < 12.8f) return false;
+        }
+    return true;
 }
 
 bool InPlay(dl::Scene& scene) {

@@ -292,10 +292,6 @@ int Run(const Options& options) {
                     {std::int64_t{1 + i % options.players}, today, std::int64_t{i}});
                 tx.Commit();
             });
-            PasswordHasher hasher;
-            const std::string hash = hasher.Hash("loadtest1");
-            hashReference =
-                PerCpuSecond(kHashThreads, 12, [&] { hasher.Verify(hash, "loadtest1"); });
         }
         conn.reset();
 
@@ -319,17 +315,43 @@ int Run(const Options& options) {
             cpu = now;
             return used;
         };
-        LoadFigures login = LoadRun::Measure(
-            "login", port, options.logins, options.concurrency, options.timeLimit,
-            [&](httplib::Client& client, int index) {
-                std::string name = "load" + std::to_string(player(index));
-                auto result = client.Post(
-                    "/api/v1/user/login",
-                    httplib::Params{{"login", name}, {"password", "loadtest1"}, {"game_id", "3"}});
-                return result && result->status == 200 &&
-                       result->body.find("\"token\"") != std::string::npos;
-            });
-        double loginCpu = cpuSince();
+        // The logins run in rounds, each after a round of the hash reference, so that both meet
+        // the same load of the machine.
+        const int rounds = options.bench ? std::min(4, options.logins) : 1;
+        PasswordHasher hasher;
+        const std::string hash = options.bench ? hasher.Hash("loadtest1") : std::string();
+        double hashRate = 0;
+        LoadFigures login;
+        double loginCpu = 0;
+        for (int round = 0; round < rounds; ++round) {
+            if (options.bench) {
+                hashRate +=
+                    PerCpuSecond(kHashThreads, 3, [&] { hasher.Verify(hash, "loadtest1"); });
+            }
+            int count = options.logins / rounds + (round < options.logins % rounds ? 1 : 0);
+            cpuSince();
+            LoadFigures part = LoadRun::Measure(
+                "login", port, count, options.concurrency, options.timeLimit,
+                [&](httplib::Client& client, int index) {
+                    std::string name = "load" + std::to_string(player(index + round * count));
+                    auto result =
+                        client.Post("/api/v1/user/login", httplib::Params{{"login", name},
+                                                                          {"password", "loadtest1"},
+                                                                          {"game_id", "3"}});
+                    return result && result->status == 200 &&
+                           result->body.find("\"token\"") != std::string::npos;
+                });
+            loginCpu += cpuSince();
+            // Latencies of the rounds: the mean of the medians, the worst p99.
+            login.name = part.name;
+            login.sent += part.sent;
+            login.ok += part.ok;
+            login.seconds += part.seconds;
+            login.p50Ms += part.p50Ms / rounds;
+            login.p99Ms = std::max(login.p99Ms, part.p99Ms);
+        }
+        login.perSecond = login.seconds > 0 ? login.sent / login.seconds : 0;
+        hashReference = hashRate / rounds;
         Print(login);
         LoadFigures upload = LoadRun::Measure(
             "score upload", port, options.uploads, options.concurrency, options.timeLimit,

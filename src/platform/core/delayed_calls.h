@@ -1,6 +1,11 @@
 #pragma once
 // Delayed and repeating calls in real time (they ignore the time scale). Each is bound
 // to an owner: an owner that is gone never gets its callback.
+//
+// Game code makes them through its behaviour, Behaviour::Delay / Repeat, so they are owned by
+// that behaviour and die with it; it never passes a watch of its own nor checks in the callback
+// whether something still exists. A single step later is a Delay; several timed steps are one
+// routine (platform/core/routine.h).
 
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,10 @@
 //
 //     Subscription onGameOver_ = GameManager::actionOnGameOver.Join([this] { Show(); });
 //
+// Wiring that the scene's builder makes between two authored parts is kept by the listening
+// node: `panel.Keep(button.onClick.Join(...))` (platform/core/node.h). There is no other way to
+// join: no ids kept by hand, no join that never leaves.
+//
 // ClassWideEvent is the event for class-wide (static) members: a scene teardown clears it.
 
 #include <cstdint>
@@ -69,16 +73,6 @@ public:
         });
     }
 
-    Id Subscribe(Handler handler) {
-        const Id id = ++lastId_;
-        entries_->push_back({id, std::make_shared<Handler>(std::move(handler))});
-        return id;
-    }
-    void Unsubscribe(Id id) {
-        for (auto& e : *entries_)
-            if (e.id == id) e.handler.reset();
-        Compact();
-    }
     void Clear() {
         for (auto& e : *entries_) e.handler.reset();
         Compact();
@@ -108,6 +102,12 @@ public:
     void operator()(Args... args) { Invoke(args...); }
 
 private:
+    Id Subscribe(Handler handler) {
+        const Id id = ++lastId_;
+        entries_->push_back({id, std::make_shared<Handler>(std::move(handler))});
+        return id;
+    }
+
     struct Entry {
         Id id;
         std::shared_ptr<Handler> handler;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/geometry.h"
 #include "platform/core/lifetime.h"
 #include "platform/core/rect_transform.h"
@@ -71,7 +72,7 @@ public:
     RectTransform& rect();
     const RectTransform& rect() const;
     Node& MakeRect(Vec2 size);
-    Vec2 RectSize() const;  // actual size from anchors and size delta
+    Vec2 RectSize() const;   // actual size from anchors and size delta
     Rect LocalRect() const;  // the rect around the pivot, in the node's own units
     Vec2 anchoredPosition() const { return rect().anchoredPosition; }
     void SetAnchoredPosition(Vec2 p) { rect().anchoredPosition = p; }
@@ -115,6 +116,11 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Keeps an event membership for as long as this node lives: the form for the wiring that
+    // the scene's builder makes between authored parts (the listening node keeps it). Components
+    // keep their own Subscription members instead.
+    void Keep(Subscription subscription) { kept_.push_back(std::move(subscription)); }
+
 private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
@@ -136,6 +142,7 @@ private:
     bool hasRect_ = false;
     RectTransform rect_;
     Lifetime lifetime_;
+    std::vector<Subscription> kept_;
 };
 
 }  // namespace dl

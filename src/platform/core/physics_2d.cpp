@@ -62,9 +62,7 @@ void PreOrder(const Node& node, int& counter, std::map<const Node*, int>& out) {
 
 }  // namespace
 
-Physics2D::~Physics2D() {
-    if (scene_) scene_->onFixedStep.Unsubscribe(stepSubscription_);
-}
+Physics2D::~Physics2D() = default;
 
 Physics2D* Physics2D::Find(Scene& scene) {
     return scene.root().Get<Physics2D>();
@@ -74,7 +72,7 @@ Physics2D& Physics2D::Of(Scene& scene) {
     if (Physics2D* found = Find(scene)) return *found;
     Physics2D& world = scene.root().Add<Physics2D>();
     world.scene_ = &scene;
-    world.stepSubscription_ = scene.onFixedStep.Subscribe([&world](float) { world.Step(); });
+    world.stepSubscription_ = scene.onFixedStep.Join([&world](float) { world.Step(); });
     return world;
 }
 

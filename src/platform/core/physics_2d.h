@@ -26,7 +26,7 @@ struct RaycastHit2D {
 };
 
 class Physics2D : public Component {
-  public:
+public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -54,7 +54,7 @@ class Physics2D : public Component {
     void Step();
     const std::vector<BoxCollider2D*>& colliders() const { return colliders_; }
 
-  private:
+private:
     friend class BoxCollider2D;
     void Register(BoxCollider2D& collider);
     void Unregister(BoxCollider2D& collider);
@@ -69,7 +69,7 @@ class Physics2D : public Component {
         LifetimeWatch bWatch;
     };
     Scene* scene_ = nullptr;
-    Event<float>::Id stepSubscription_ = 0;
+    Subscription stepSubscription_;
     std::vector<BoxCollider2D*> colliders_;
     std::vector<Contact> contacts_;
 };

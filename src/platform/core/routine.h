@@ -2,6 +2,21 @@
 // Timed routines: C++20 coroutines that wait for scaled seconds, the next frame or the end
 // of the frame. A routine is started by a behaviour, runs at once up to its first wait, and
 // is resumed by the scene at the points of the frame that its wait names.
+//
+// The one way to write a multi-step effect (several timed steps, a wait for a panel, a step
+// that depends on the one before): one routine, started with Behaviour::StartRoutine on the
+// behaviour that owns the effect. It stops when that behaviour's node is deactivated or
+// destroyed, so no step checks whether its owner is still there:
+//
+//     Routine Board::Sweep() {
+//         tweens.Scale(fx, 1, 0.25f);
+//         co_await WaitSeconds{0.25f};
+//         ClearLane();
+//     }
+//     round.StartRoutine(Sweep());   // a restart destroys the round and the sweep with it
+//
+// Something that belongs to a part of the game with its own life (a round, say) is owned by a
+// behaviour that stands for that part, on its own node.
 
 #include <coroutine>
 #include <cstdint>
@@ -72,7 +87,9 @@ struct NextFrame {
 };
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = RoutineWait::EndOfFrame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = RoutineWait::EndOfFrame;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -21,10 +21,20 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
 protected:
-    SingleInstance() { instance = static_cast<T*>(this); }
+    SingleInstance() : previous_(instance) { instance = static_cast<T*>(this); }
     ~SingleInstance() {
         if (instance == static_cast<T*>(this)) instance = nullptr;
     }
+
+    // For a class that keeps its first instance: a later copy, at its creation, hands the field
+    // back to the one that was there before it (and then removes itself).
+    bool HadPrevious() const { return previous_ != nullptr; }
+    void GiveBack() {
+        if (instance == static_cast<T*>(this)) instance = previous_;
+    }
+
+private:
+    T* previous_;
 };
 
 }  // namespace dl

@@ -2,6 +2,11 @@
 // One running animation of a value towards a target over a duration, and the manager that
 // steps them. A tween bound to a node dies silently with it. Start values are read on the
 // tween's first step, so a tween made right after another one continues from where it ends.
+//
+// A tween animates one value; its completion is for finishing that one animation (a panel's
+// slide calls its done callback). It is never the place to check whether some other owner is
+// still there: chains of timed steps are one routine owned by a behaviour
+// (platform/core/routine.h), and a float tween is bound to its owner with SetTarget.
 
 #include <functional>
 #include <memory>
@@ -20,14 +25,35 @@ class Text;
 
 class Tween {
 public:
-    Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
-    Tween& SetId(int id) { id_ = id; return *this; }
-    Tween& SetTag(std::string tag) { tag_ = std::move(tag); return *this; }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetEase(Ease ease) {
+        ease_ = ease;
+        return *this;
+    }
+    Tween& SetId(int id) {
+        id_ = id;
+        return *this;
+    }
+    Tween& SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
     // Real time instead of scaled time.
-    Tween& SetUnscaled(bool unscaled = true) { unscaled_ = unscaled; return *this; }
-    Tween& OnComplete(std::function<void()> callback) { onComplete_ = std::move(callback); return *this; }
-    Tween& OnUpdate(std::function<void()> callback) { onUpdate_ = std::move(callback); return *this; }
+    Tween& SetUnscaled(bool unscaled = true) {
+        unscaled_ = unscaled;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> callback) {
+        onComplete_ = std::move(callback);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> callback) {
+        onUpdate_ = std::move(callback);
+        return *this;
+    }
     // Ties the tween to an object's lifetime (done for node tweens automatically).
     Tween& SetTarget(LifetimeWatch target, const void* key);
 
@@ -73,7 +99,9 @@ public:
     Tween& AnchorMove(Node& node, Vec2 to, float duration);
     Tween& AnchorMoveY(Node& node, float to, float duration);
     Tween& Scale(Node& node, Vec2 to, float duration);
-    Tween& Scale(Node& node, float to, float duration) { return Scale(node, Vec2{to, to}, duration); }
+    Tween& Scale(Node& node, float to, float duration) {
+        return Scale(node, Vec2{to, to}, duration);
+    }
     Tween& Rotate(Node& node, float toDegrees, float duration);
     Tween& Fade(Image& image, float toAlpha, float duration);
     Tween& Fade(Text& text, float toAlpha, float duration);

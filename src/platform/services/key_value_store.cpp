@@ -2,17 +2,23 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/services/log.h"
 
@@ -26,6 +32,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormat = 1;
+
+using StoredValue = std::variant<int, float, std::string>;
 
 KeyValueStore* current = nullptr;
 
@@ -61,11 +69,41 @@ std::string Timestamp() {
     return buffer;
 }
 
+// The value of one file entry ({"int": 5}), or nothing when the entry is damaged.
+std::optional<StoredValue> EntryValue(const json& entry) {
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const auto first = entry.begin();
+    const std::string& type = first.key();
+    const json& value = first.value();
+    if (type == "int" && value.is_number_integer()) {
+        // JSON keeps non-negative integers unsigned: compare each kind in its own type, or
+        // 2^64 - 1 would pass as -1.
+        if (value.is_number_unsigned()) {
+            const uint64_t number = value.get<uint64_t>();
+            if (number > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
+            return static_cast<int>(number);
+        }
+        const int64_t number = value.get<int64_t>();
+        if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+        return static_cast<int>(number);
+    }
+    if (type == "float" && value.is_number()) {
+        // The setter keeps floats finite; a number beyond the float range would load as infinity.
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return static_cast<float>(number);
+    }
+    if (type == "text" && value.is_string()) return value.get<std::string>();
+    return std::nullopt;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    RemoveStaleTempFiles();
     Load();
 }
 
@@ -124,6 +162,30 @@ void KeyValueStore::DeleteAll() {
     values_.clear();
 }
 
+void KeyValueStore::RemoveStaleTempFiles() {
+    // A flush killed between writing and renaming leaves "<file>.tmp-<pid>" behind. Only a
+    // writer whose process is gone is done with its file; a live one may be about to rename it.
+    // Our own pid has no flush under way yet, so a file of that name is an old one too.
+    const fs::path target(path_);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* digits = name.c_str() + prefix.size();
+        const char* last = name.c_str() + name.size();
+        pid_t pid = 0;
+        const auto [stop, error] = std::from_chars(digits, last, pid);
+        if (error != std::errc() || stop != last || pid <= 0) continue;  // not one of ours
+        const bool gone = pid == getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        if (!gone || !it->is_regular_file(ec)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            Log::Debug("Removed the settings file's leftover " + it->path().string());
+    }
+}
+
 void KeyValueStore::Load() {
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;  // first run
@@ -147,29 +209,43 @@ void KeyValueStore::Load() {
     if (root.value("format", 0) != kFormat || entries == root.end() || !entries->is_object())
         return SetAsideDamaged("unknown layout");
 
+    // One damaged entry costs only that entry: the rest of the file is the player's data.
     std::map<std::string, Value> loaded;
+    std::vector<std::string> dropped;
     for (const auto& [key, entry] : entries->items()) {
-        if (!entry.is_object() || entry.size() != 1) return SetAsideDamaged("bad entry " + key);
-        const auto first = entry.begin();
-        const std::string& type = first.key();
-        const json& value = first.value();
-        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
-            loaded[key] = value.get<int>();
-        else if (type == "float" && value.is_number())
-            loaded[key] = value.get<float>();
-        else if (type == "text" && value.is_string())
-            loaded[key] = value.get<std::string>();
+        if (std::optional<Value> value = EntryValue(entry))
+            loaded[key] = std::move(*value);
         else
-            return SetAsideDamaged("bad entry " + key);
+            dropped.push_back(key);
     }
     values_ = std::move(loaded);
+    if (!dropped.empty()) DropDamagedEntries(dropped);
 }
 
-void KeyValueStore::SetAsideDamaged(const std::string& reason) {
+void KeyValueStore::DropDamagedEntries(const std::vector<std::string>& keys) {
+    // The file as it was stays beside it for inspection; the next flush writes it without them.
+    const std::string aside = AsidePath();
+    std::error_code ec;
+    fs::copy_file(path_, aside, ec);
+    const std::string kept =
+        ec ? "the file could not be copied aside (" + ec.message() + ")" : "kept as " + aside;
+    for (const std::string& key : keys)
+        Log::Warning("Settings file " + path_ + " has a damaged entry \"" + key +
+                     "\"; dropped it and kept the others (" + kept + ")");
+    dirty_ = true;
+}
+
+std::string KeyValueStore::AsidePath() const {
     std::string aside = path_ + ".damaged-" + Timestamp();
     std::error_code ec;
     for (int n = 1; fs::exists(aside, ec); ++n)
         aside = path_ + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    return aside;
+}
+
+void KeyValueStore::SetAsideDamaged(const std::string& reason) {
+    const std::string aside = AsidePath();
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec)
         Log::Warning("Settings file " + path_ + " is damaged (" + reason +
@@ -187,12 +263,19 @@ bool KeyValueStore::Flush() {
 
     json entries = json::object();
     for (const auto& [key, value] : values_) {
+        json entry;
         if (const int* i = std::get_if<int>(&value))
-            entries[key] = {{"int", *i}};
+            entry = {{"int", *i}};
         else if (const float* f = std::get_if<float>(&value))
-            entries[key] = {{"float", *f}};
+            entry = {{"float", *f}};
         else
-            entries[key] = {{"text", std::get<std::string>(value)}};
+            entry = {{"text", std::get<std::string>(value)}};
+        // Never write what the next start would refuse: it would cost the whole entry there.
+        if (!EntryValue(entry)) {
+            Log::Error("Settings entry \"" + key + "\" cannot be saved; left out of the file");
+            continue;
+        }
+        entries[key] = std::move(entry);
     }
     // Replace invalid UTF-8 in texts instead of throwing halfway through a save.
     const std::string text = json{{"format", kFormat}, {"entries", entries}}.dump(

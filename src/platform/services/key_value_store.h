@@ -4,20 +4,25 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace dl {
 
 // A key holds one type at a time: setting a value of another type replaces it, and reading a key
 // with a getter of another type returns the caller's default (an int is never read as a float).
-// Nothing reaches the disk until Flush(). A damaged file is moved aside on load and the store
-// starts from defaults with one warning line; loading never throws.
+// Nothing reaches the disk until Flush(). A file that does not parse is moved aside on load and
+// the store starts from defaults with one warning line; a damaged entry in a file that parses
+// (wrong type, value out of range) is dropped with a warning and the other entries are kept.
+// Loading never throws.
 class KeyValueStore {
-  public:
+public:
     static constexpr const char* kFileName = "store.json";
 
-    KeyValueStore();                           // in memory only (tests); Flush() writes nothing
-    explicit KeyValueStore(std::string path);  // loads the file at path if it exists
-    ~KeyValueStore();                          // does not flush; stops being Current()
+    KeyValueStore();  // in memory only (tests); Flush() writes nothing
+    // Loads the file at path if it exists, after removing the temp files that killed flushes
+    // of this file left behind (those of live processes stay).
+    explicit KeyValueStore(std::string path);
+    ~KeyValueStore();  // does not flush; stops being Current()
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -47,11 +52,14 @@ class KeyValueStore {
     // $XDG_DATA_HOME/doublane, or ~/.local/share/doublane.
     static std::string DefaultDataDir();
 
-  private:
+private:
     using Value = std::variant<int, float, std::string>;
 
+    void RemoveStaleTempFiles();
     void Load();
     void SetAsideDamaged(const std::string& reason);
+    void DropDamagedEntries(const std::vector<std::string>& keys);
+    std::string AsidePath() const;  // a free name beside the file for a damaged copy
 
     std::string path_;
     std::map<std::string, Value> values_;

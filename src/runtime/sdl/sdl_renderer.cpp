@@ -391,7 +391,9 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
         }
     }
     const int standIns = texts_.StandInCount();
-    const SdlTextCache::Rendered r = texts_.Get(t.text, size, outlineFor(size), t.align);
+    const Color outlineColor = t.outlineColor.WithAlpha(t.outlineColor.a * item.color.a);
+    const SdlTextCache::Rendered r = texts_.Get(t.text, size, outlineFor(size), t.align,
+                                                Packed(item.color), Packed(outlineColor));
     if (!r.fill) return;
     if (texts_.StandInCount() > standIns)
         standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
@@ -412,9 +414,10 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
         const Rect around{quad.xMin + (quad.width - w) / 2, quad.yMin + (quad.height - h) / 2, w,
                           h};
         Paint(r.outline, nullptr, around, item.world, viewport,
-              t.outlineColor.WithAlpha(t.outlineColor.a * item.color.a));
+              r.outlineColoured ? Color::White() : outlineColor);
     }
-    Paint(r.fill, nullptr, quad, item.world, viewport, item.color);
+    Paint(r.fill, nullptr, quad, item.world, viewport,
+          r.fillColoured ? Color::White() : item.color);
 }
 
 }  // namespace dl

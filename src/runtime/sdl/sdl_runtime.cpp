@@ -15,8 +15,10 @@
 #include "platform/services/http_client.h"
 #include "platform/services/log.h"
 #include "platform/services/system_services.h"
+#include "platform/ui/input_field.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
+#include "runtime/sdl/sdl_text_metrics.h"
 
 namespace dl {
 
@@ -78,6 +80,8 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     Log::Debug("Renderer: " + rt->rendererName_ + " on video driver " + (driver ? driver : "?"));
 
     rt->painter_ = std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir);
+    rt->metrics_ = std::make_unique<SdlTextMetrics>(rt->painter_->texts());
+    TextMetrics::SetCurrent(rt->metrics_.get());
     rt->painter_->SetLetterboxColor(options.letterbox);
     rt->painter_->sprites().SetDiskCache(options.rasterCache);
     rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
@@ -92,6 +96,7 @@ SdlRuntime::~SdlRuntime() {
     if (capture_ && &ScreenCapture::Current() == capture_.get()) ScreenCapture::SetCurrent(nullptr);
     if (system_ && &SystemServices::Backend() == system_.get()) SystemServices::SetBackend(nullptr);
     system_.reset();
+    metrics_.reset();
     painter_.reset();  // its textures belong to the renderer
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -192,6 +197,33 @@ void SdlRuntime::DrawFrame(Scene& scene) {
 }
 
 bool SdlRuntime::Frame(Scene& scene, float delta) {
+    // Text input (and a phone's keyboard, and an input method) only while a field takes it.
+    if (InputField::AnyFocused() != textInput_) {
+        textInput_ = InputField::AnyFocused();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    // An input method's candidate window opens below the field being typed into.
+    if (const InputField* field = InputField::Focused(); field && field->node().hasRect()) {
+        const Vec2 half = Viewport::CanvasToWorld(field->node().RectSize()) / 2.f;
+        const Vec2 centre = field->node().position();
+        const Vec2 topLeft = viewport_.WorldToScreen({centre.x - half.x, centre.y + half.y});
+        const Vec2 bottomRight = viewport_.WorldToScreen({centre.x + half.x, centre.y - half.y});
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        const float sx = pw > 0 ? static_cast<float>(ww) / pw : 1,
+                    sy = ph > 0 ? static_cast<float>(wh) / ph : 1;
+        SDL_Rect box{static_cast<int>(topLeft.x * sx), static_cast<int>(topLeft.y * sy),
+                     static_cast<int>((bottomRight.x - topLeft.x) * sx),
+                     static_cast<int>((bottomRight.y - topLeft.y) * sy)};
+        if (box.x != imeBox_.x || box.y != imeBox_.y || box.w != imeBox_.w || box.h != imeBox_.h) {
+            imeBox_ = {box.x, box.y, box.w, box.h};
+            SDL_SetTextInputRect(&box);
+        }
+    }
     if (!PumpEvents(scene)) return false;
     HttpClient::Current().Poll();
     AudioDevice::Current().Poll();

@@ -40,6 +40,8 @@ struct SdlRuntimeOptions {
 // A frame whose draw list looks the same as the last one is not painted or presented again, a
 // frame where a few items changed repaints only the boxes around them, frames are paced with
 // SDL_Delay, and a screen that stands still is stepped less often, so it costs next to nothing.
+class SdlTextMetrics;
+
 class SdlRuntime {
 public:
     // After this many frames in a row that painted nothing, Run steps at kIdleFrameRate until a
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<SdlRenderer> painter_;
     std::unique_ptr<SdlScreenCapture> capture_;
     std::unique_ptr<SdlSystemBackend> system_;
+    std::unique_ptr<SdlTextMetrics> metrics_;
     SdlInput input_;
     FrameChangeDetector changes_;
     Viewport viewport_;
@@ -86,6 +89,10 @@ private:
     bool software_ = false;
     bool minimized_ = false;
     bool painted_ = false;
+    bool textInput_ = true;  // SDL starts with text input on
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } imeBox_;  // where the input method was last told the field is, in window points
     int64_t framesPainted_ = 0;
     int64_t partialPaints_ = 0;
 };

@@ -71,8 +71,9 @@ int SdlTextCache::MeasureWidth(const std::string& text, int pixelSize) {
 }
 
 SDL_Texture* SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign align,
-                                  int* width, int* height) {
-    const SDL_Color white{255, 255, 255, 255};
+                                  int* width, int* height, uint32_t colour) {
+    const SDL_Color white{static_cast<Uint8>(colour >> 24), static_cast<Uint8>(colour >> 16),
+                          static_cast<Uint8>(colour >> 8), 255};
     SDL_Surface* surface = nullptr;
     if (text.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -96,11 +97,16 @@ SDL_Texture* SdlTextCache::Render(TTF_Font* font, const std::string& text, TextA
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int outlinePixels,
-                                         TextAlign align) {
+                                         TextAlign align, uint32_t fillColour,
+                                         uint32_t outlineColour) {
     if (text.empty()) return {};
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     outlinePixels = std::clamp(outlinePixels, 0, pixelSize);
-    const Key key{text, pixelSize, outlinePixels, static_cast<int>(align)};
+    // Only opaque colours go into the glyphs; a fading text is tinted while drawn.
+    if ((fillColour & 0xFF) != 0xFF) fillColour = kWhite;
+    if ((outlineColour & 0xFF) != 0xFF || outlinePixels == 0) outlineColour = kWhite;
+    const Key key{text,       pixelSize,    outlinePixels, static_cast<int>(align),
+                  fillColour, outlineColour};
     int& streak = streakNow_[key];
     if (streak == 0) {
         const auto before = streakBefore_.find(key);
@@ -113,10 +119,11 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     if (streak < kSettleFrames) {
         // Not settled: the nearest rendering of the same text, if it is near enough.
         Entry* best = nullptr;
-        for (auto it = entries_.lower_bound({text, 0, 0, 0});
+        for (auto it = entries_.lower_bound({text, 0, 0, 0, 0, 0});
              it != entries_.end() && std::get<0>(it->first) == text; ++it) {
             if (std::get<3>(it->first) != static_cast<int>(align) ||
-                (std::get<2>(it->first) > 0) != (outlinePixels > 0))
+                (std::get<2>(it->first) > 0) != (outlinePixels > 0) ||
+                std::get<4>(it->first) != fillColour || std::get<5>(it->first) != outlineColour)
                 continue;
             if (!best || std::abs(std::get<1>(it->first) - pixelSize) <
                              std::abs(best->rendered.pixelSize - pixelSize))
@@ -133,12 +140,14 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     if (!font) return {};
     Rendered r;
     r.pixelSize = pixelSize;
-    r.fill = Render(font, text, align, &r.width, &r.height);
+    r.fill = Render(font, text, align, &r.width, &r.height, fillColour);
+    r.fillColoured = fillColour != kWhite;
     if (!r.fill) return {};
     if (outlinePixels > 0) {
         if (TTF_Font* outlined = Font(pixelSize, outlinePixels)) {
             int w = 0, h = 0;
-            r.outline = Render(outlined, text, align, &w, &h);
+            r.outline = Render(outlined, text, align, &w, &h, outlineColour);
+            r.outlineColoured = r.outline && outlineColour != kWhite;
             r.outlinePixels = r.outline ? outlinePixels : 0;
         }
     }

@@ -28,7 +28,9 @@ public:
         int width = 0, height = 0;       // fill pixels
         SDL_Texture* outline = nullptr;  // the glyphs grown by outlinePixels on every side
         int outlinePixels = 0;
-        int pixelSize = 0;  // the size it was rendered at (another one for a stand-in)
+        int pixelSize = 0;          // the size it was rendered at (another one for a stand-in)
+        bool fillColoured = false;  // the colours asked for are in the glyphs: draw untinted
+        bool outlineColoured = false;
     };
 
     // A text whose size changes (a scale tween) is drawn from a cached rendering of it within
@@ -44,8 +46,13 @@ public:
     bool HasFont() const { return !fontData_.empty(); }
     // Width of the widest line ('\n' separates lines) at that pixel size.
     int MeasureWidth(const std::string& text, int pixelSize);
-    // Nothing (null textures) for an empty text or when the font is missing.
-    Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align);
+    // Colours packed as 0xRRGGBBAA; kWhite renders white glyphs for the renderer to tint.
+    static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    // Nothing (null textures) for an empty text or when the font is missing. An opaque fill or
+    // outline colour is rendered into the glyphs themselves: drawn untinted, that blends
+    // several times faster and looks the same.
+    Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align,
+                 uint32_t fillColour = kWhite, uint32_t outlineColour = kWhite);
     // Texts drawn from a rendering of another size since the last EndFrame.
     int StandInCount() const { return standIns_; }
 
@@ -62,11 +69,11 @@ private:
         TTF_Font* font = nullptr;
         int64_t lastUsed = 0;
     };
-    using Key = std::tuple<std::string, int, int, int>;
+    using Key = std::tuple<std::string, int, int, int, uint32_t, uint32_t>;
 
     TTF_Font* Font(int pixelSize, int outlinePixels);
     SDL_Texture* Render(TTF_Font* font, const std::string& text, TextAlign align, int* width,
-                        int* height);
+                        int* height, uint32_t colour);
 
     SDL_Renderer* renderer_;
     std::vector<char> fontData_;

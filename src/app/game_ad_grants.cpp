@@ -1,0 +1,31 @@
+#include "app/game_ad_grants.h"
+
+#include "main_mode/game_controller.h"
+#include "main_mode/game_statistic.h"
+#include "main_mode/play_mode.h"
+#include "panels/revive_manager.h"
+
+namespace dl {
+
+void GameAdGrants::BonusCoins() {
+    GameStatistic::CurrCoins(
+        GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), GameStatistic::coinBonus));
+}
+
+void GameAdGrants::Revive() {
+    if (ReviveManager::instance) {
+        ReviveManager::instance->OnReviveVideoWatched();
+    } else if (GameController::instance) {
+        GameController::instance->Remove3Line();
+    }
+}
+
+void GameAdGrants::ContinueAdvance() {
+    if (ReviveManager::instance) ReviveManager::instance->AdvanceContinue();
+}
+
+int GameAdGrants::Mode() const {
+    return PlayMode::mode;
+}
+
+}  // namespace dl

@@ -1,0 +1,16 @@
+#include "main_mode/block_touch.h"
+
+#include "main_mode/block.h"
+#include "main_mode/game_controller.h"
+#include "platform/core/node.h"
+
+namespace dl {
+
+void BlockTouch::OnPointerUp(const PointerEvent& e) {
+    ButtonBase::OnPointerUp(e);
+    if (!GameController::preUseItem) return;
+    if (GameController* board = GameController::instance)
+        if (Block* block = node().Get<Block>()) board->OnBlockAimed(*block);
+}
+
+}  // namespace dl
