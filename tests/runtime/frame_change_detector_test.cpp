@@ -106,6 +106,11 @@ TEST(FrameChangeDetectorTest, ChangedItemsDirtyWhereTheyWereAndWhereTheyAreAndNo
     boxes[4]->SetSiblingIndex(0);
     ASSERT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::Some);
     EXPECT_FALSE(dirty.empty());
+    // What moves about out of view needs no painting.
+    boxes[0]->SetAnchoredPosition({-3000, 0});
+    EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::Some);
+    boxes[0]->SetLocalRotation(45);
+    EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::None);
     EXPECT_EQ(detector.Compare(scene.CollectDrawList(), Viewport(600, 600), dirty), Change::All);
 }
 

@@ -207,6 +207,16 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
     for (size_t j = 0; j < last_.size(); ++j)
         if (!matched[j]) AddBox(dirty, Bounds(last_[j], viewport), kMaxBoxes);  // gone
     last_ = std::move(looks);
+    // What changes out of view (a panel waiting beside the screen) needs no painting.
+    const float w = static_cast<float>(viewport.pixelWidth()),
+                h = static_cast<float>(viewport.pixelHeight());
+    std::vector<Rect> seen;
+    for (const Rect& r : dirty) {
+        const float x0 = std::max(r.xMin, 0.f), y0 = std::max(r.yMin, 0.f);
+        const float x1 = std::min(r.xMin + r.width, w), y1 = std::min(r.yMin + r.height, h);
+        if (x1 > x0 && y1 > y0) seen.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    dirty = std::move(seen);
     return dirty.empty() ? Change::None : Change::Some;
 }
 
