@@ -20,12 +20,13 @@ add_custom_command(OUTPUT ${icon_png}
   VERBATIM)
 add_custom_target(doublane_icon ALL DEPENDS ${icon_png})
 
-if(TARGET doublane)
-  install(TARGETS doublane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-if(TARGET doublane-server)
-  install(TARGETS doublane-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# Release binaries are linked without their symbol tables: what gets installed is what ships.
+foreach(program doublane doublane-server)
+  if(TARGET ${program})
+    target_link_options(${program} PRIVATE $<$<CONFIG:Release>:-s>)
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
 install(DIRECTORY ${DOUBLANE_ASSET_DIR}/ DESTINATION ${DOUBLANE_INSTALL_ASSET_DIR})
 install(FILES ${pkg_dir}/${DOUBLANE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
