@@ -158,6 +158,27 @@ void FindOpaqueCore(const Uint8* pixels, int pitch, int w, int h,
     }
 }
 
+// The raster in the window's own layout: the software renderer blends that several times faster
+// than one it must convert pixel by pixel. The rasteriser's RGBA bytes are reordered where they
+// are (a large raster is not copied); the result may share drawn's pixels.
+SDL_Surface* AsArgb(SDL_Surface* drawn) {
+    if (drawn->format->format == SDL_PIXELFORMAT_ARGB8888) return drawn;
+    if (drawn->format->format != SDL_PIXELFORMAT_ABGR8888)
+        return SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) return nullptr;
+    for (int y = 0; y < drawn->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(drawn->pixels) +
+                                              static_cast<ptrdiff_t>(y) * drawn->pitch);
+        for (int x = 0; x < drawn->w; ++x) {
+            const Uint32 p = row[x];  // red in the low byte, blue in the third
+            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+    if (SDL_MUSTLOCK(drawn)) SDL_UnlockSurface(drawn);
+    return SDL_CreateRGBSurfaceWithFormatFrom(drawn->pixels, drawn->w, drawn->h, 32, drawn->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888);
+}
+
 // 64-bit FNV-1a: names a raster in the disk cache by the document it was drawn from.
 uint64_t Fingerprint(const std::string& text, uint32_t tint) {
     uint64_t h = 1469598103934665603ull;
@@ -274,22 +295,20 @@ SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int he
     SpriteTexture sprite;
     SDL_Texture* texture = cached.empty() ? nullptr : LoadCached(cached, fingerprint, sprite);
     if (!texture) {
+        SDL_Surface* drawn = nullptr;
         SDL_Surface* surface = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-            if (SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height)) {
-                // In the window's own layout: the software renderer blends that several times
-                // faster than one it must convert pixel by pixel.
-                surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(drawn);
-            }
+            drawn = IMG_LoadSizedSVG_RW(rw, width, height);
             SDL_RWclose(rw);
         }
+        if (drawn) surface = AsArgb(drawn);
         if (surface) {
             TintPixels(surface, tint);
             texture = MakeTexture(surface, sprite);
             if (texture && !cached.empty()) StoreCached(cached, fingerprint, surface);
-            SDL_FreeSurface(surface);
+            if (surface != drawn) SDL_FreeSurface(surface);
         }
+        if (drawn) SDL_FreeSurface(drawn);
     }
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
