@@ -49,6 +49,28 @@ TEST(GameAppArgsTest, EveryFlagLandsInTheOptions) {
     EXPECT_EQ(GameApp::VersionLine(), std::string("Doublane ") + DOUBLANE_VERSION);
 }
 
+TEST(GameAppArgsTest, TheWindowSizeIsTakenOrRefusedWithAReason) {
+    GameApp::Options plain;
+    std::string error;
+    ASSERT_EQ(GameApp::ParseArgs({}, plain, error), GameApp::Parsed::Run);
+    EXPECT_EQ(plain.windowWidth, 540);
+    EXPECT_EQ(plain.windowHeight, 960);
+    GameApp::Options big;
+    ASSERT_EQ(GameApp::ParseArgs({"--window", "1080x1920"}, big, error), GameApp::Parsed::Run);
+    EXPECT_EQ(big.windowWidth, 1080);
+    EXPECT_EQ(big.windowHeight, 1920);
+    for (const char* bad :
+         {"1080", "x1920", "1080x", "100x200", "-5x900", "1080x1920x3", "20000x900", "axb", ""}) {
+        GameApp::Options o;
+        error.clear();
+        EXPECT_EQ(GameApp::ParseArgs({std::string("--window=") + bad}, o, error),
+                  GameApp::Parsed::Error)
+            << bad;
+        EXPECT_NE(error.find("--window"), std::string::npos) << bad;
+    }
+    EXPECT_NE(GameApp::Usage().find("--window WxH"), std::string::npos);
+}
+
 TEST(ClassWideResetTest, TheEngineFallsBackToItsDefaultsAndForgetsTheRun) {
     KeyValueStore store;
     SilentAudioDevice audio;
