@@ -106,9 +106,13 @@ for screen in menu taptoplay pause; do
 done
 
 # ---- peak memory of the played round ----
-peak_mb=$(awk -v k="$(value peak_kb "$work/round")" 'BEGIN { printf "%.1f", k / 1024 }')
-printf 'peak memory of the played round at 1080x1920: %s MB = %s of 60 MB (target < 1, %s)\n' \
-  "$peak_mb" "$(ratio "$peak_mb" 60)" "$(verdict "$(ratio "$peak_mb" 60)" 0.999)"
+# From the round's first block on (the high-water mark is reset there), and before it: the
+# launch and the screens on the way, which the bot taps through.
+round_mb=$(awk -v k="$(value round_peak_kb "$work/round")" 'BEGIN { printf "%.1f", k / 1024 }')
+launch_mb=$(awk -v k="$(value launch_peak_kb "$work/round")" 'BEGIN { printf "%.1f", k / 1024 }')
+printf 'peak memory of the played round at 1080x1920: %s MB = %s of 60 MB (target < 1, %s); before the round (launch and screens) %s MB = %s\n' \
+  "$round_mb" "$(ratio "$round_mb" 60)" "$(verdict "$(ratio "$round_mb" 60)" 0.999)" \
+  "$launch_mb" "$(ratio "$launch_mb" 60)"
 
 # ---- installed size ----
 mkdir -p "$work/prefix"

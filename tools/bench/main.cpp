@@ -3,7 +3,8 @@
 //
 //   doublane-bench round  [--window WxH] [--frames N] [--seed S]
 //       the play bot plays in a window, unpaced; CPU per frame (mean, partial and whole-screen
-//       repaints, the slowest), the frames over 8.3 ms, and the process's peak memory
+//       repaints, the slowest), the frames over 8.3 ms, and the process's peak memory: over
+//       the whole run, before the round's first block (launch, screens on the way) and from it
 //   doublane-bench idle menu|taptoplay|pause [--window WxH] [--seconds T]
 //       brings the game to a still screen, then the process's CPU share over T seconds of
 //       paced frames (all threads: the sound mixer counts too)
@@ -151,10 +152,36 @@ double Quantile(std::vector<double> v, double q) {
     return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
+// The peak resident size since the start or the last ResetPeak(), from /proc (VmHWM).
+long HighWaterKilobytes() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+// Starts the high-water mark again from the current resident size (Linux 4.0 and later).
+bool ResetPeak() {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
 long PeakKilobytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+bool InPlay(dl::Scene& scene) {
+    dl::Node* node = scene.root().FindDeep("TapToPlay");
+    const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
+    return button && !button->interactable;
 }
 
 int Round(const Args& args) {
@@ -168,10 +195,16 @@ int Round(const Args& args) {
     dl::SdlRuntime& rt = session.runtime();
     std::vector<double> all, partial, whole;
     long frames = 0, over = 0;
+    bool roundStarted = false;  // the peak of the round proper counts from its first block
+    long launchPeak = 0;        // the peak before it: launch and the screens on the way
     const double wallStart = Seconds(CLOCK_MONOTONIC);
     while (!done && frames < args.frames) {
         const int64_t painted = rt.framesPainted(), inPart = rt.framesPaintedInPart();
         const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        if (!roundStarted && InPlay(scene)) {
+            launchPeak = PeakKilobytes();  // resetting the mark resets this too
+            roundStarted = ResetPeak();
+        }
         if (!rt.Frame(scene, 1.f / 60)) break;
         const double ms = (Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000;
         ++frames;
@@ -197,7 +230,10 @@ int Round(const Args& args) {
     std::printf("whole_mean_ms %.4f\n", Mean(whole));
     std::printf("whole_cpu_share %.4f\n", sum > 0 ? wholeSum / sum : 0);
     std::printf("round_seconds %.3f\n", wall);
-    std::printf("peak_kb %ld\n", PeakKilobytes());
+    const long roundPeak = roundStarted ? HighWaterKilobytes() : -1;
+    std::printf("peak_kb %ld\n", std::max(launchPeak, PeakKilobytes()));
+    std::printf("launch_peak_kb %ld\n", roundStarted ? launchPeak : PeakKilobytes());
+    std::printf("round_peak_kb %ld\n", roundPeak);
     return 0;
 }
 
@@ -226,12 +262,6 @@ bool TapToPlayWaits(dl::Scene& scene) {
             if (content.activeInHierarchy() && std::abs(content.position().x) < 12.8f) return false;
         }
     return true;
-}
-
-bool InPlay(dl::Scene& scene) {
-    dl::Node* node = scene.root().FindDeep("TapToPlay");
-    const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
-    return button && !button->interactable;
 }
 
 int Idle(const Args& args) {
