@@ -161,10 +161,11 @@ OtherGameManager& BuildOtherGamesPage(Node& canvas, const BuildSettings& setting
 
 }  // namespace
 
-RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings) {
+RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings,
+                                 Node* homeCanvas) {
     scene.BeginAuthoring();
     RatingScreens out;
-    out.homeRating = &BuildHomeRatePanel(canvas, settings);
+    out.homeRating = &BuildHomeRatePanel(homeCanvas ? *homeCanvas : canvas, settings);
     out.rateController = &BuildRatePanel(canvas, settings);
     out.ratePanel = out.rateController->node().Get<UIAnimation>();
     out.thankYou = &BuildThankYouPanel(canvas);

@@ -10,13 +10,14 @@
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
+#include "menus/policy.h"
 #include "panels/game_over_manager.h"
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl {
@@ -30,11 +31,14 @@ constexpr size_t kFull = static_cast<size_t>(GameStatistic::TotalLine - 1);
 // The panels' roots (their first child is the content that slides); see the builders' headers.
 constexpr const char* kVideo = "AdsCanvas/RewardedVideo";
 constexpr const char* kInterstitial = "AdsCanvas/Interstitial";
-constexpr const char* kWelcome = "PanelCanvas/WelcomePanel";
+constexpr const char* kIntro = "IntroCanvas/Intro";
+constexpr const char* kPolicy = "PanelCanvas/PolicyPanel";
+constexpr const char* kMainMenu = "MenuCanvas/MainMenu";
+constexpr const char* kModeSelection = "MenuCanvas/ModeSelection";
+constexpr const char* kCallToAction = "MenuCanvas/CallToAction";
 constexpr const char* kOtherGames = "PanelCanvas/OtherGamesPage";
 constexpr const char* kThankYou = "PanelCanvas/ThankYouPanel";
 constexpr const char* kRate = "PanelCanvas/RatePanel";
-constexpr const char* kHomeRate = "PanelCanvas/HomeRatePanel";
 constexpr const char* kGameOver = "PanelCanvas/GameOverPanel";
 constexpr const char* kRevive = "PanelCanvas/RevivePanel";
 constexpr const char* kCoinReward = "PanelCanvas/CoinRewardPanel";
@@ -114,8 +118,42 @@ bool PlayBot::StepInterstitial() {
     return TapThrough(kInterstitial, "CloseButton");
 }
 
-bool PlayBot::StepWelcomePanel() {
-    return TapThrough(kWelcome, "PlayButton");
+// The splash holds the screen for its first seconds; nothing below it can be tapped yet.
+bool PlayBot::StepIntro() {
+    if (!scene().root().Find(kIntro)) return false;
+    screen_ = kIntro;
+    return true;
+}
+
+// The first run's consent: tick the box, then confirm.
+bool PlayBot::StepPolicy() {
+    const PanelState state = StateOf(kPolicy);
+    if (state == PanelState::Away) return false;
+    screen_ = kPolicy;
+    if (state != PanelState::Shown) return true;
+    const Node* root = scene().root().Find(kPolicy);
+    const Policy* policy = root ? root->Get<Policy>() : nullptr;
+    if (Node* target = ButtonOf(kPolicy, policy && policy->ticked() ? "OkButton" : "AgreeButton")) {
+        Tap(*target);
+        cooldown_ = kPanelFrames;
+    }
+    return true;
+}
+
+// Home: the bot plays as a guest, through the mode selection.
+bool PlayBot::StepMainMenu() {
+    return TapThrough(kMainMenu, "PlayAsGuestButton");
+}
+
+bool PlayBot::StepModeSelection() {
+    return TapThrough(kModeSelection, "ClassicCard/ClassicButton");
+}
+
+// The call to action holds by itself and then hands over to the play screen.
+bool PlayBot::StepCallToAction() {
+    if (StateOf(kCallToAction) == PanelState::Away) return false;
+    screen_ = kCallToAction;
+    return true;
 }
 
 // Shown once at launch; closing it brings network A's interstitial.
@@ -130,11 +168,6 @@ bool PlayBot::StepThankYouPanel() {
 // The rating offer after a game over: the bot does not rate.
 bool PlayBot::StepRatePanel() {
     return TapThrough(kRate, "CloseButton");
-}
-
-// The home screen's rate strip covers the bottom bar; put it away.
-bool PlayBot::StepHomeRatePanel() {
-    return TapThrough(kHomeRate, "CloseButton");
 }
 
 // Waits for the count-up (and whatever follows it), then retries.
@@ -326,9 +359,10 @@ void PlayBot::OnUpdate() {
     if (!GameController::instance) return;
     // Whatever is drawn on top gets the turn: the ads over everything, then the panels over the
     // play screen from the top of their canvas down, then the board.
-    if (StepRewardedVideo() || StepInterstitial() || StepWelcomePanel() || StepOtherGamesPage() ||
-        StepThankYouPanel() || StepRatePanel() || StepHomeRatePanel() || StepGameOverPanel() ||
-        StepReviveOffer() || StepCoinReward() || StepTapToPlay())
+    if (StepIntro() || StepRewardedVideo() || StepInterstitial() || StepPolicy() ||
+        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepGameOverPanel() ||
+        StepReviveOffer() || StepCoinReward() || StepCallToAction() || StepModeSelection() ||
+        StepMainMenu() || StepTapToPlay())
         return;
     StepBoard();
 }

@@ -37,6 +37,7 @@ protected:
 
 private:
     void BuildList();
+    void Show();
     void OnOk();
 
     std::vector<Node*> tiles_;

@@ -1,15 +1,19 @@
 #include "menus/rating.h"
 
+#include "ad_networks/ad_network_b.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
-#include "ad_networks/ad_network_b.h"
-#include "platform/ui/button.h"
+#include "menus/panel_queue.h"
 #include "platform/services/system_services.h"
+#include "platform/ui/button.h"
 
 namespace dl {
 
 void Rating::OnStart() {
-    if (uiAnim) uiAnim->DoShow();
+    // The strip belongs to the home screen: it comes in once the launch panels have gone.
+    if (uiAnim)
+        PanelQueue::ShowInTurn(
+            *uiAnim, PanelQueue::kHomeStripTurn, [this] { uiAnim->DoShow(); }, false);
     GameManager::actionOnGoHome.Subscribe([this, alive = Watch()] {
         if (!alive.expired()) OnGoHome();
     });

@@ -76,9 +76,12 @@ public:
     void QueuePointerUp(Vec2 canvas);
     void QueueKey(Key key, bool down);
     void QueueText(std::string text);
+    // The window lost the focus or was minimised, or a phone sent the app to the background.
+    void QueueFocusLost();
     Event<Key> onKeyDown;
     Event<Key> onKeyUp;
     Event<const std::string&> onTextInput;
+    Event<> onFocusLost;
 
     // Hooks: the fixed physics step (fixedDelta scaled seconds) and the draw.
     Event<float> onFixedStep;
@@ -96,7 +99,7 @@ public:
 
 private:
     struct InputEvent {
-        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text } type;
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text, FocusLost } type;
         Vec2 position;
         Key key = Key::Other;
         std::string text;

@@ -113,6 +113,11 @@ void HeadlessRuntime::PressKey(Key key) {
     KeyUp(key);
 }
 
+void HeadlessRuntime::LoseFocus() {
+    scene_.QueueFocusLost();
+    Step();
+}
+
 void HeadlessRuntime::TypeText(const std::string& text) {
     scene_.QueueText(text);
     Step();

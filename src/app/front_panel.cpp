@@ -1,0 +1,100 @@
+#include "app/front_panel.h"
+
+#include <cmath>
+#include <functional>
+
+#include "feedback/audio_manager.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace dl {
+
+void FrontPanel::Register(Node& root, Button* escape, Button* enter, bool dims) {
+    Entry e;
+    e.root = &root;
+    e.escape = escape;
+    e.enter = enter;
+    e.dims = dims;
+    entries_.push_back(e);
+}
+
+void FrontPanel::OnStart() {
+    // Drawing order within one canvas is the order of the tree.
+    int next = 0;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        for (Entry& e : entries_)
+            if (e.root == &n) e.index = next;
+        ++next;
+        for (size_t i = 0; i < n.ChildCount(); ++i) walk(n.Child(i));
+    };
+    walk(scene().root());
+    for (Entry& e : entries_) {
+        e.cover = e.root->Get<Image>();
+        if (e.cover) e.authored = e.cover->color;
+    }
+    keyDown_ = scene().onKeyDown.Join([this](Key key) {
+        if (key == Key::Escape || key == Key::Enter) keys_.push_back(key);
+    });
+}
+
+int FrontPanel::CanvasOrder(const Node& node) {
+    for (const Node* n = &node; n; n = n->parent())
+        if (const Canvas* canvas = n->Get<Canvas>()) return canvas->sortingOrder;
+    return 0;
+}
+
+bool FrontPanel::Above(const Entry& a, const Entry& b) const {
+    const int oa = CanvasOrder(*a.root), ob = CanvasOrder(*b.root);
+    return oa != ob ? oa > ob : a.index > b.index;
+}
+
+bool FrontPanel::IsUp(const Entry& e) {
+    return e.root->activeInHierarchy() && e.cover && e.cover->enabled();
+}
+
+const FrontPanel::Entry* FrontPanel::Top() const {
+    const Entry* top = nullptr;
+    for (const Entry& e : entries_)
+        if (IsUp(e) && (!top || Above(e, *top))) top = &e;
+    return top;
+}
+
+const FrontPanel::Entry* FrontPanel::Resting() const {
+    const Entry* top = Top();
+    if (!top || top->root->ChildCount() == 0) return nullptr;
+    const Node& content = top->root->Child(0);
+    if (!content.activeInHierarchy() || std::abs(content.position().x) > 0.05f) return nullptr;
+    return top;
+}
+
+bool FrontPanel::Press(Button* button) {
+    if (!button || !button->interactable || !button->node().activeInHierarchy()) return false;
+    AudioManager::OnButtonClick();
+    button->onClick.Invoke();
+    return true;
+}
+
+void FrontPanel::OnLateUpdate() {
+    // The front panel's cover dims; the see-through covers below it go clear.
+    const Entry* frontDim = nullptr;
+    for (const Entry& e : entries_)
+        if (e.dims && IsUp(e) && (!frontDim || Above(e, *frontDim))) frontDim = &e;
+    for (Entry& e : entries_) {
+        if (!e.dims || !e.cover) continue;
+        const bool clear = frontDim && &e != frontDim && IsUp(e);
+        e.cover->color = clear ? e.authored.WithAlpha(0) : e.authored;
+    }
+
+    std::vector<Key> keys = std::move(keys_);
+    keys_.clear();
+    for (Key key : keys) {
+        const Entry* front = Resting();
+        if (!front) continue;
+        Press(key == Key::Escape ? front->escape : front->enter);
+    }
+}
+
+}  // namespace dl
