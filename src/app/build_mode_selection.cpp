@@ -45,8 +45,8 @@ ModeSelectionController& BuildModeSelection(Node& menuCanvas) {
     modes.advanceBtn = &ModeCard(content, "Advance", "backgrounds/advance_board.svg", "Advance",
                                  "Drag blocks on a rising\ngrid before it fills up.",
                                  "PLAY ADVANCE", "ui/button_gold.svg", -260);
-    kit::Label(content, "Hint", "Your coins and best score count in both games.", 40,
-               palette::textLight, {960, 70}, {0, -680});
+    kit::Label(content, "Hint", "One best score counts for both games.", 40, palette::textLight,
+               {960, 70}, {0, -680});
 
     root.Add<UIAnimation>();
     return modes;
@@ -60,7 +60,10 @@ UIAnimation& BuildCallToAction(Node& menuCanvas) {
     kit::Label(card, "Message", "Merge equal blocks, chain them up\nand go for your best score!",
                48, palette::textDark, {820, 150}, {0, -170});
     Node& gift = kit::Box(card, "Reward", {700, 110}, {0, -340});
-    kit::Picture(gift, "Icon", "icons/gift.svg", {96, 96}, {-250, 0});
+    Node& badge = kit::Picture(gift, "Badge", "ui/button_round_plain.svg", {110, 110}, {-250, 0},
+                               palette::ToColor(palette::gold))
+                      .node();
+    kit::Picture(badge, "Icon", "icons/gift.svg", {70, 70}, {0, 4});
     kit::Label(gift, "Text", "Big blocks pay coins.", 44, palette::coinDark, {520, 80}, {60, 0},
                TextAlign::Left);
     return root.Add<UIAnimation>();
