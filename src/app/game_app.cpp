@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
+#include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/curl_http_client.h"
@@ -16,8 +20,8 @@
 #include "platform/services/log.h"
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
-#include "platform/core/scene.h"
 #include "platform/services/screen_capture.h"
+#include "platform/services/silent_audio_device.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 #include "runtime/sdl/sdl_runtime.h"
@@ -40,6 +44,37 @@ bool IsWebUrl(const std::string& url) {
 
 Color Letterbox() {
     return palette::ToColor(palette::backgroundBottom);
+}
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window needs a display; without one (and without a video driver chosen by hand) the game
+// would otherwise run unseen or fail deep inside SDL.
+bool NoDisplay() {
+    return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+}
+
+// Opens the sound device with stderr shut for the moment: the audio libraries print pages of
+// their own when there is no sound card. The game says it in one line instead.
+std::unique_ptr<AudioDevice> OpenSound() {
+    if (Log::Verbose()) return OpenAlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    if (dynamic_cast<SilentAudioDevice*>(device.get()))
+        std::fputs("doublane: no sound device found; playing without sound\n", stderr);
+    return device;
 }
 
 // Ctrl-C or a kill during a headless run ends it after the frame, so the store is still saved.
@@ -212,6 +247,7 @@ int GameApp::Run(Options options) {
     quitRequested_ = false;
     quitCode_ = 0;
     AppConfig& config = options.config;
+    Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
 
     KeyValueStore store(config.dataDir + "/" + KeyValueStore::kFileName);
@@ -270,7 +306,16 @@ int GameApp::RunHeadless(const Options& options) {
 }
 
 int GameApp::RunWindow(const Options& options) {
-    std::unique_ptr<AudioDevice> audio = OpenAlAudioDevice::OpenOrSilent();
+    if (NoDisplay()) {
+        std::fputs(
+            "doublane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so there is\n"
+            "no window to play in. Start it from a desktop session, or run it without a window:\n"
+            "  doublane --headless --bot          (the play bot plays a round)\n"
+            "  SDL_VIDEODRIVER=offscreen doublane --frames 300 --screenshot shot.png\n",
+            stderr);
+        return kExitNoDisplay;
+    }
+    std::unique_ptr<AudioDevice> audio = OpenSound();
     AudioDevice::SetCurrent(audio.get());
     int code = 0;
     {

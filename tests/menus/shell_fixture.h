@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
+#include "platform/services/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -26,7 +27,10 @@ namespace dl::test {
 
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override { KeyValueStore::SetCurrent(&store); }
+    void SetUp() override {
+        KeyValueStore::SetCurrent(&store);
+        Random::Seed(7);
+    }
     void TearDown() override {
         runtime.reset();
         scene.reset();
