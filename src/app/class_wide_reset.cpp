@@ -1,19 +1,18 @@
 #include "app/class_wide_reset.h"
 
 #include "ads/ads_reset.h"
-#include "menus/rate_controller.h"
 #include "feedback/feedback_reset.h"
 #include "main_mode/main_mode_reset.h"
-#include "online/online_reset.h"
+#include "menus/rate_controller.h"
 #include "panels/panels_reset.h"
 #include "platform/core/class_wide.h"
+#include "platform/core/time.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/http_client.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/screen_capture.h"
 #include "platform/services/system_services.h"
-#include "platform/core/time.h"
 
 namespace dl {
 
@@ -38,7 +37,6 @@ void ResetClassWideState() {
     // ---- Game folders: one reset call per folder, in any order. Add yours here. ----
     ResetFeedbackStatics();
     ResetMainModeStatics();
-    ResetOnlineStatics();
     ResetPanelsStatics();
     ResetAdsStatics();
     RateController::ResetStatics();

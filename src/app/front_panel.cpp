@@ -51,8 +51,11 @@ bool FrontPanel::Above(const Entry& a, const Entry& b) const {
     return oa != ob ? oa > ob : a.index > b.index;
 }
 
+// Up: its cover is on and it stands in view (the loading overlay is never hidden, only moved
+// far away).
 bool FrontPanel::IsUp(const Entry& e) {
-    return e.root->activeInHierarchy() && e.cover && e.cover->enabled();
+    return e.root->activeInHierarchy() && e.cover && e.cover->enabled() &&
+           std::abs(e.root->position().x) < 50 && std::abs(e.root->position().y) < 50;
 }
 
 const FrontPanel::Entry* FrontPanel::Top() const {

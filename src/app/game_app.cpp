@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "app/class_wide_reset.h"
@@ -103,6 +104,9 @@ std::string GameApp::Usage() {
            "  --server URL        the web service base URL, ending in api/v1/\n"
            "  --bot               let the play bot play\n"
            "  --rounds R          rounds the bot plays (with --bot)\n"
+           "  --login NAME        the bot logs in as NAME (user name or e-mail) before it plays,\n"
+           "                      so its scores are uploaded (with --bot and --password-file)\n"
+           "  --password-file F   the first line of F is that account's password\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"
@@ -126,6 +130,7 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         }
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
+                                flag == "--login" || flag == "--password-file" ||
                                 AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
@@ -177,6 +182,18 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.screenshot = value;
+        } else if (flag == "--login") {
+            if (value.empty()) {
+                error = "--login needs a user name or e-mail";
+                return Parsed::Error;
+            }
+            options.config.login = value;
+        } else if (flag == "--password-file") {
+            if (value.empty()) {
+                error = "--password-file needs a file name";
+                return Parsed::Error;
+            }
+            options.config.passwordFile = value;
         } else if (flag == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";
@@ -188,12 +205,18 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 error = "--server needs an http:// or https:// URL, not '" + value + "'";
                 return Parsed::Error;
             }
-            options.config.serverUrl = value;
+            options.config.service.serverURL = value;
         } else {
             error = flag.rfind("-", 0) == 0 ? "unknown option '" + flag + "'"
                                             : "unexpected argument '" + flag + "'";
             return Parsed::Error;
         }
+    }
+    if ((!options.config.login.empty() || !options.config.passwordFile.empty()) &&
+        (!options.config.bot || options.config.login.empty() ||
+         options.config.passwordFile.empty())) {
+        error = "--login and --password-file go together, with --bot";
+        return Parsed::Error;
     }
     if (roundsGiven && !options.config.bot) {
         error = "--rounds needs --bot";
@@ -249,6 +272,15 @@ int GameApp::Run(Options options) {
     AppConfig& config = options.config;
     Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
+    if (!config.passwordFile.empty()) {
+        std::ifstream file(config.passwordFile);
+        if (!file || !std::getline(file, config.password)) {
+            std::fprintf(stderr, "doublane: cannot read the password file %s\n",
+                         config.passwordFile.c_str());
+            return 1;
+        }
+        if (!config.password.empty() && config.password.back() == '\r') config.password.pop_back();
+    }
 
     KeyValueStore store(config.dataDir + "/" + KeyValueStore::kFileName);
     KeyValueStore::SetCurrent(&store);
@@ -261,6 +293,9 @@ int GameApp::Run(Options options) {
         Log::Debug("Random seed " + std::to_string(*config.seed) + " (replay with --seed)");
     }
     CurlHttpClient http;
+    http.SetTimeouts(std::chrono::seconds(config.service.connectTimeoutSeconds),
+                     std::chrono::seconds(config.service.totalTimeoutSeconds));
+    http.SetMaxBodyBytes(config.service.maxAnswerBytes);
     HttpClient::SetCurrent(&http);
 
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);

@@ -11,13 +11,20 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
 #include "menus/policy.h"
+#include "online/loading_overlay.h"
+#include "online/log_in.h"
+#include "online/login_cotroller.h"
+#include "online/manager.h"
 #include "panels/game_over_manager.h"
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/http_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/toggle.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl {
@@ -41,6 +48,9 @@ constexpr const char* kThankYou = "PanelCanvas/ThankYouPanel";
 constexpr const char* kRate = "PanelCanvas/RatePanel";
 constexpr const char* kGameOver = "PanelCanvas/GameOverPanel";
 constexpr const char* kRevive = "PanelCanvas/RevivePanel";
+constexpr const char* kLogin = "OnlineCanvas/LoginPanel";
+constexpr const char* kNoticeActive = "OnlineCanvas/NoticeActivePanel";
+constexpr int kQuietFrames = 30;  // frames with nothing in flight before the bot ends
 constexpr const char* kCoinReward = "PanelCanvas/CoinRewardPanel";
 
 }  // namespace
@@ -60,6 +70,8 @@ PlayBot& PlayBot::Attach(Scene& scene, const AppConfig& config) {
     PlayBot& bot = scene.CreateNode("PlayBot").Add<PlayBot>();
     bot.rounds = config.rounds > 0 ? config.rounds : 1;
     bot.seed = config.seed.value_or(0);
+    bot.login = config.login;
+    bot.password = config.password;
     return bot;
 }
 
@@ -140,9 +152,9 @@ bool PlayBot::StepPolicy() {
     return true;
 }
 
-// Home: the bot plays as a guest, through the mode selection.
+// Home: logged in, the bot plays straight away; as a guest, through the mode selection.
 bool PlayBot::StepMainMenu() {
-    return TapThrough(kMainMenu, "PlayAsGuestButton");
+    return TapThrough(kMainMenu, Manager::isLogedIn ? "PlayButton" : "PlayAsGuestButton");
 }
 
 bool PlayBot::StepModeSelection() {
@@ -205,7 +217,7 @@ bool PlayBot::StepReviveOffer() {
         return true;
     }
     if (inRound_) EndRound();
-    if (finished_) return true;
+    if (finished_ && !draining_) return true;
     if (Node* decline = ButtonOf(kRevive, "CloseChanceButton")) {
         Tap(*decline);
         cooldown_ = kPanelFrames;
@@ -337,10 +349,107 @@ void PlayBot::Stall() {
 void PlayBot::Finish(bool ok) {
     if (finished_) return;
     finished_ = true;
+    finishedOk_ = ok;
+    if (Manager::isLogedIn) {
+        draining_ = true;
+        return;
+    }
     if (onFinished) onFinished(ok);
 }
 
+// Logging in: open the login screen, type the name and the password into their fields, switch
+// the remember toggle off (a bot keeps nothing on the device), tap Login, and wait for the
+// answer. True while the login takes the frame.
+bool PlayBot::StepLogin() {
+    if (login.empty() || loginStep_ < 0) return false;
+    screen_ = kLogin;
+    LoginCotroller* screen = LoginCotroller::instance;
+    if (!screen || !screen->logIn) {
+        std::fprintf(stderr, "doublane: the bot cannot log in: there is no login screen\n");
+        Finish(false);
+        return true;
+    }
+    if (Manager::isLogedIn) {
+        if (StateOf(kNoticeActive) != PanelState::Away) {
+            TapThrough(kNoticeActive, "CloseButton");  // not activated yet: plays anyway
+            return true;
+        }
+        if (StateOf(kLogin) != PanelState::Away) return true;  // sliding out
+        loginStep_ = -1;
+        cooldown_ = kPanelFrames;
+        return true;
+    }
+    switch (loginStep_) {
+        case 0:
+            // At home, the menu's play button opens the login panel for a guest.
+            if (StateOf(kMainMenu) != PanelState::Shown) return true;
+            if (Node* play = ButtonOf(kMainMenu, "PlayButton")) Tap(*play);
+            loginStep_ = 1;
+            cooldown_ = kPanelFrames;
+            return true;
+        case 1:
+        case 2: {
+            if (StateOf(kLogin) != PanelState::Shown) return true;
+            InputField* field =
+                loginStep_ == 1 ? screen->logIn->email_username : screen->logIn->passWord;
+            if (!field) return true;
+            if (!field->focused()) {
+                Tap(field->node());
+                return true;
+            }
+            // Select what the field held and type over it.
+            scene().QueueKey(Key::SelectAll, true);
+            scene().QueueKey(Key::SelectAll, false);
+            scene().QueueText(loginStep_ == 1 ? login : password);
+            ++loginStep_;
+            cooldown_ = kThinkFrames;
+            return true;
+        }
+        case 3:
+            if (screen->rememberMeToggle && screen->rememberMeToggle->isOn()) {
+                Tap(screen->rememberMeToggle->node());
+                cooldown_ = kThinkFrames;
+                return true;
+            }
+            if (Node* button = ButtonOf(kLogin, "LoginButton")) Tap(*button);
+            loginStep_ = 4;
+            cooldown_ = kThinkFrames;
+            return true;
+        default:
+            // Waiting for the answer; a notice (or the failure's short message) means refused.
+            if (Manager::Overlay().shown()) return true;
+            if (!Manager::isLogedIn) {
+                std::fprintf(stderr, "doublane: the bot's login as %s was refused\n",
+                             login.c_str());
+                Finish(false);
+            }
+            return true;
+    }
+}
+
 void PlayBot::OnUpdate() {
+    if (draining_) {
+        // The last round ends with its game over, which sends the uploads; then they must land.
+        if (pressing_) {
+            scene().QueuePointerUp(pressAt_);
+            pressing_ = false;
+            return;
+        }
+        if (cooldown_ > 0) {
+            --cooldown_;
+            return;
+        }
+        if (StateOf(kGameOver) == PanelState::Away) {
+            StepReviveOffer();
+            return;
+        }
+        quietFrames_ = HttpClient::Current().PendingCount() > 0 ? 0 : quietFrames_ + 1;
+        if (quietFrames_ >= kQuietFrames) {
+            draining_ = false;
+            if (onFinished) onFinished(finishedOk_);
+        }
+        return;
+    }
     if (finished_) return;
     if (inRound_) ++roundFrames_;
     if (++budgetFrames_ > roundFrameBudget) {
@@ -360,9 +469,9 @@ void PlayBot::OnUpdate() {
     // Whatever is drawn on top gets the turn: the ads over everything, then the panels over the
     // play screen from the top of their canvas down, then the board.
     if (StepIntro() || StepRewardedVideo() || StepInterstitial() || StepPolicy() ||
-        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepGameOverPanel() ||
-        StepReviveOffer() || StepCoinReward() || StepCallToAction() || StepModeSelection() ||
-        StepMainMenu() || StepTapToPlay())
+        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepLogin() ||
+        StepGameOverPanel() || StepReviveOffer() || StepCoinReward() || StepCallToAction() ||
+        StepModeSelection() || StepMainMenu() || StepTapToPlay())
         return;
     StepBoard();
 }

@@ -50,6 +50,11 @@ public:
     uint64_t seed = 0;
     // Frames one round may take, the screens before it included. A bot round runs 20000 to 50000.
     int64_t roundFrameBudget = 200000;
+    // With a login, the bot first logs in through the login screen (as a player would: it types
+    // into the fields and taps Login, with the remember toggle off) and plays its rounds logged
+    // in, so their scores are uploaded. A refused login ends the bot with a failure.
+    std::string login;
+    std::string password;
     // Where summary lines go; stdout when empty.
     std::function<void(const std::string&)> print;
     // Called once when all rounds are played (ok), or when a round stalled (not ok).
@@ -93,6 +98,7 @@ private:
     bool StepModeSelection();
     bool StepMainMenu();
     bool StepTapToPlay();
+    bool StepLogin();
     void StepBoard();
 
     Summary Current() const;
@@ -106,6 +112,12 @@ private:
     bool inRound_ = false;          // the tap-to-play took; the round's summary is still due
     bool awaitingStart_ = false;    // tapped the tap-to-play, waiting for it to take
     bool finished_ = false;
+    bool finishedOk_ = false;
+    // Logged in, the last round's uploads are still on their way when the rounds are done: the
+    // bot reports its end once nothing has been in flight for a while.
+    bool draining_ = false;
+    int quietFrames_ = 0;
+    int loginStep_ = 0;  // 0 not begun; then the steps of StepLogin; -1 done
     bool pressing_ = false;
     Vec2 pressAt_{0, 0};
     int cooldown_ = 0;

@@ -2,6 +2,7 @@
 
 #include "app/build_ads.h"
 #include "app/build_menus_rating.h"
+#include "app/build_online.h"
 #include "app/build_panels.h"
 #include "app/build_shell.h"
 #include "app/focus_pause.h"
@@ -81,6 +82,14 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
     // The consent cannot be dismissed; Enter confirms (only once ticked).
     front.Register(policy.node(), nullptr, policy.okBtn);
 
+    // The account screens and the overlay take their keys themselves; here they only dim.
+    if (Node* online = layout.board->scene().root().Find("OnlineCanvas"))
+        for (size_t i = 0; i < online->ChildCount(); ++i)
+            if (online->Child(i).Get<UIAnimation>())
+                front.Register(online->Child(i), nullptr, nullptr);
+    if (Node* loading = layout.board->scene().root().Find("LoadingCanvas/LoadingOverlay"))
+        front.Register(*loading, nullptr, nullptr);
+
     if (ads.canvas) {
         if (Node* inter = ads.canvas->Find("Interstitial"))
             front.Register(*inter, ButtonAt(*inter, "Content/CloseButton"),
@@ -123,6 +132,8 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     UIAnimation& callToAction = BuildCallToAction(*layout.menuCanvas);
     SettingController& settings = BuildSettingsPanel(*layout.menuCanvas, config.links);
     Policy& policy = BuildPolicyPanel(*layout.panelCanvas, config.links);
+    // The account screens and the loading overlay come above the menus and the round's panels.
+    BuildOnlineScreens(scene, config);
     // House ads are drawn over everything but the splash.
     const AdsScreens ads = BuildAds(scene, config.ads, config.links);
     layout.introCanvas = &scene.CreateCanvas("IntroCanvas", kIntroCanvasOrder);
@@ -142,6 +153,15 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     if (Node* tutorial = layout.panelCanvas->Find("TutorialPanel"))
         settings.tutorAnim = tutorial->Get<UIAnimation>();
     settings.share = rating.share;
+    // The account screens.
+    auto online = [&scene](const char* panel) -> UIAnimation* {
+        Node* root = scene.root().Find(std::string("OnlineCanvas/") + panel);
+        return root ? root->Get<UIAnimation>() : nullptr;
+    };
+    menu.loginAnim = online("LoginPanel");
+    menu.leaderBoardAnim = online("LeaderboardPanel");
+    menu.activeUIAnim = online("ActivePanel");
+    settings.loginAnim = menu.loginAnim;
 
     RegisterPanels(front, layout, round, rating, ads, menu, modes, callToAction, settings, policy);
     scene.EndAuthoring();

@@ -457,8 +457,10 @@ void GameController::OnLanePointerUp() {
 }
 
 void GameController::OnKey(Key key) {
+    // While a text field takes the typing, keys edit it: a "p" is not a pause, an arrow moves
+    // the caret, not the block.
+    if (InputField::AnyFocused()) return;
     if (key == Key::P || key == Key::Escape) {
-        if (InputField::AnyFocused()) return;  // a "p" typed into a text field is not a pause
         // The pause button's click, while a block is in play and the button can be pressed.
         if (pauseBtn && pauseAnim && pauseBtn->interactable &&
             pauseBtn->node().activeInHierarchy() && currentSpawning && !isGamePause &&

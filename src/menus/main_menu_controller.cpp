@@ -5,6 +5,7 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "menus/mode_selection_controller.h"
+#include "online/leaderboard_controller.h"
 #include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/ui/animator.h"
@@ -27,6 +28,8 @@ void MainMenuController::ButtonEvent() {
     if (leaderBoardBtn) leaderboard_ = leaderBoardBtn->onClick.Join([this] { OnLeaderboard(); });
     if (activeBtn) active_ = activeBtn->onClick.Join([this] { OnActive(); });
     loginDone_ = Manager::ActionOnLoginDone.Join([this] { ShowLoggedIn(); });
+    allDataLoaded_ = Manager::ActionOnAllDataLoaded.Join([this] { DrawCoins(); });
+    loggedOut_ = Manager::ActionOnLogOut.Join([this] { ShowGuest(); });
     bestScoreChange_ = GameStatistic::actionOnBestScoreChange.Join([this] { DrawBestScore(); });
     // Subscribed twice, as the home screen always was; both write the same text.
     bestScoreAgain_ = GameStatistic::actionOnBestScoreChange.Join([this] { DrawBestScore(); });
@@ -89,8 +92,9 @@ void MainMenuController::OnPlayAsGuest() {
 }
 
 void MainMenuController::OnLogOut() {
-    Manager::isLogedIn = false;
-    ShowGuest();
+    // Nobody is logged in, the name and the token are forgotten, and ActionOnLogOut redraws the
+    // menu as a guest's.
+    Manager::LogOut();
 }
 
 void MainMenuController::OnSetting() {
@@ -98,7 +102,14 @@ void MainMenuController::OnSetting() {
 }
 
 void MainMenuController::OnLeaderboard() {
-    if (leaderBoardAnim) leaderBoardAnim->DoShow();
+    // The leaderboard screen runs the whole sequence: the waiting overlay, its slide-in, the
+    // rows and today's list. It also knows the answer is its own, so a failed download turns
+    // the overlay into a notice the player can close instead of leaving it waiting for ever.
+    if (LeaderboardController* board = LeaderboardController::instance) {
+        board->DoShow();
+    } else if (leaderBoardAnim) {
+        leaderBoardAnim->DoShow();
+    }
 }
 
 void MainMenuController::OnActive() {

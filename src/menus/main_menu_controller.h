@@ -23,7 +23,6 @@ public:
     static constexpr const char* kPlayerPlayText = "PLAY & REWARD";
     static constexpr const char* kGuestName = "Guest";
     static constexpr const char* kNotActivated = " (Tap To Active)";
-    static constexpr const char* kLeaderboardWait = "Getting Leaderboard, please wait!!!";
     static constexpr float kSettingHighlight = 1;  // seconds the settings button stays lit
 
     UIAnimation* settingAnim = nullptr;

@@ -8,12 +8,13 @@
 #include "main_mode/const_param.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
-#include "platform/ui/button.h"
+#include "online/manager.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
-#include "platform/core/node.h"
+#include "platform/ui/button.h"
 #include "platform/ui/particle_effect.h"
-#include "platform/core/scene.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -46,7 +47,7 @@ void GameOverManager::OnStart() {
         if (bestScoreTxt)
             bestScoreTxt->text = "Best: " + std::to_string(GameStatistic::BestScore());
     });
-    // The leaderboard's arrival calls FillTop3UI through the session holder's event.
+    join(Manager::ActionOnGetLeaderboardSuccess, [this] { FillTop3UI(); });
     ButtonEvent();
 }
 
@@ -114,11 +115,12 @@ void GameOverManager::OnCountUpDone() {
 }
 
 void GameOverManager::FillTop3UI() {
-    const std::vector<ScoreEntry> scores =
-        leaderboardScores ? leaderboardScores() : std::vector<ScoreEntry>{};
+    const std::vector<Score> none;
+    const std::vector<Score>& scores =
+        Manager::instance ? Manager::instance->boardRoot.data.scores : none;
     const size_t rows = std::min({scores.size(), size_t{3}, top3Txt.size()});
     for (size_t i = 0; i < rows; ++i) {
-        if (top3Txt[i]) top3Txt[i]->text = scores[i].username;
+        if (top3Txt[i]) top3Txt[i]->text = scores[i].user.username;
         if (i < top3Score.size() && top3Score[i])
             top3Score[i]->text = std::to_string(scores[i].score);
     }
@@ -175,7 +177,6 @@ void GameOverManager::ShowConfetti(bool show) {
 
 void GameOverManager::ResetStatics() {
     instance = nullptr;
-    leaderboardScores = {};
 }
 
 }  // namespace dl

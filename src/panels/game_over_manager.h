@@ -22,15 +22,6 @@ class GameOverManager : public ScreenBase {
 public:
     static inline GameOverManager* instance = nullptr;
 
-    // One row of the day's leaderboard as the top three show it.
-    struct ScoreEntry {
-        std::string username;
-        int32_t score = 0;
-    };
-    // The day's downloaded leaderboard, in rank order. The session holder keeps it and fills
-    // this in; until it does, there is no leaderboard and the rows stay "--".
-    static inline std::function<std::vector<ScoreEntry>()> leaderboardScores;
-
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     ParticleEffect* particleConfienti = nullptr;
@@ -49,7 +40,8 @@ public:
 
     // The score count-up; when it ends, the rating panel or an interstitial follows.
     void DoShowScore();
-    // Fills the top three from the day's leaderboard and hides the waiting indicator.
+    // Fills the top three from the day's leaderboard the session holder downloaded, and hides
+    // the waiting indicator.
     void FillTop3UI();
     void ButtonEvent();
 

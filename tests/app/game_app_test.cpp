@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/class_wide_reset.h"
+#include "platform/core/time.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/silent_audio_device.h"
 #include "platform/services/system_services.h"
-#include "platform/core/time.h"
 
 namespace dl {
 namespace {
@@ -29,7 +29,7 @@ TEST(GameAppArgsTest, EveryFlagLandsInTheOptions) {
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.screenshot, "a b.png");
     EXPECT_EQ(o.config.dataDir, "/tmp/dl");
-    EXPECT_EQ(o.config.serverUrl, "https://h.example/api/v1/");
+    EXPECT_EQ(o.config.service.serverURL, "https://h.example/api/v1/");
     EXPECT_TRUE(o.config.bot);
     EXPECT_EQ(o.config.rounds, 3);
 

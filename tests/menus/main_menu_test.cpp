@@ -22,7 +22,6 @@ protected:
     MainMenuController& menu() const { return Get<MainMenuController>(kMenu); }
     // Logs a player in the way the session does: the user record, the flag, the event.
     void LogIn(const std::string& name, int status) {
-        if (!Manager::instance) scene->CreateNode("Session").Add<Manager>();
         Manager::instance->sesionData.data.user.username = name;
         Manager::instance->sesionData.data.user.status = status;
         Manager::isLogedIn = true;
@@ -68,7 +67,16 @@ TEST_F(MainMenuTest, TheMenuShowsWhoPlaysInEachState) {
         {"an activated player", [&] { LogIn("alice", 1); }, "PLAY & REWARD", "alice", false},
         {"a player not yet activated", [&] { LogIn("bob", 0); }, "PLAY & REWARD",
          "bob (Tap To Active)", false},
-        {"after logging out", [&] { Tap(logOut); }, "LOGIN & REWARD", "Guest", true},
+        {"after logging out",
+         [&] {
+             // The not-activated notice came with bob's login; closed, the menu is in front.
+             runtime->RunFor(1.0f);
+             ASSERT_TRUE(Shown("OnlineCanvas/NoticeActivePanel"));
+             Tap("OnlineCanvas/NoticeActivePanel/Content/CloseButton");
+             runtime->RunFor(1.0f);
+             Tap(logOut);
+         },
+         "LOGIN & REWARD", "Guest", true},
     };
     for (const Case& c : cases) {
         c.act();
@@ -81,6 +89,43 @@ TEST_F(MainMenuTest, TheMenuShowsWhoPlaysInEachState) {
     // Coins and best score are redrawn from the statistics, which changes reach at once.
     GameStatistic::CurrCoins(300);
     EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Coins/Amount"), "300");
+}
+
+TEST_F(MainMenuTest, AGuestsPlayButtonOpensTheLoginAndTheActivationIsOnlyForTheNotActivated) {
+    LaunchToHome();
+    const std::string login = "OnlineCanvas/LoginPanel";
+    const std::string active = "OnlineCanvas/ActivePanel";
+    const std::string activeButton = std::string(kMenu) + "/Content/UserBadge/ActiveButton";
+    Tap(std::string(kMenu) + "/Content/PlayButton");
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Shown(login));
+    EXPECT_TRUE(Shown(kMenu)) << "the menu stays behind the login";
+    Tap(login + "/Content/CloseButton");
+    runtime->RunFor(1.0f);
+
+    Tap(activeButton);
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Away(active)) << "a guest has nothing to activate";
+    LogIn("alice", 1);
+    Tap(activeButton);
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Away(active)) << "alice is activated";
+    LogIn("bob", 0);
+    runtime->RunFor(1.0f);
+    Tap("OnlineCanvas/NoticeActivePanel/Content/CloseButton");
+    runtime->RunFor(1.0f);
+    Tap(activeButton);
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Shown(active));
+
+    Manager::userName = std::string("bob");
+    Manager::userToken = std::string("secret-token");
+    Tap(active + "/Content/CloseButton");
+    runtime->RunFor(1.0f);
+    Tap(std::string(kMenu) + "/Content/LogOutButton");
+    EXPECT_FALSE(Manager::isLogedIn);
+    EXPECT_EQ(Manager::userName.get(), "");
+    EXPECT_EQ(Manager::userToken.get(), "");
 }
 
 TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeldThreeSeconds) {

@@ -1,5 +1,6 @@
 // The game-over panel: count-up, confetti, the top three, the rating offer and its two buttons.
 #include "main_mode/const_param.h"
+#include "online/manager.h"
 #include "platform/ui/particle_effect.h"
 #include "round_panels_fixture.h"
 
@@ -25,6 +26,19 @@ protected:
         std::vector<std::string> out;
         for (const Text* t : texts) out.push_back(t->text);
         return out;
+    }
+    // The day's leaderboard arrives at the session holder, as its download delivers it.
+    void LeaderboardArrives(const std::string& names) {
+        if (!Manager::instance) scene->CreateNode("Online").Add<Manager>();
+        std::string scores;
+        int points = 9000;
+        for (char name : names) {
+            if (!scores.empty()) scores += ",";
+            scores += std::string(R"({"score":)") + std::to_string(points -= 100) +
+                      R"(,"user":{"username":")" + name + R"("}})";
+        }
+        ASSERT_TRUE(Manager::instance->leaderboarData(R"({"data":{"scores":[)" + scores + "]}}"));
+        Manager::ActionOnGetLeaderboardSuccess.Invoke();
     }
     int LoopStops() const {
         int n = 0;
@@ -87,23 +101,16 @@ TEST_F(GameOverTest, RowsShowDashesUntilTheLeaderboardArrives) {
     EXPECT_TRUE(over().loadingObject->activeSelf());
 
     // Two entries: two rows, the third keeps its dashes, and the waiting is over.
-    GameOverManager::leaderboardScores = [] {
-        return std::vector<GameOverManager::ScoreEntry>{{"mira", 4096}, {"teo", 2048}};
-    };
-    over().FillTop3UI();
-    EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"mira", "teo", "--"}));
-    EXPECT_EQ(Rows(over().top3Score), (std::vector<std::string>{"4096", "2048", "--"}));
+    LeaderboardArrives("mt");
+    EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"m", "t", "--"}));
+    EXPECT_EQ(Rows(over().top3Score), (std::vector<std::string>{"8900", "8800", "--"}));
     EXPECT_FALSE(over().loadingObject->activeSelf());
 
     // A longer list fills only the three rows; an empty one leaves the dashes but ends the wait.
-    GameOverManager::leaderboardScores = [] {
-        return std::vector<GameOverManager::ScoreEntry>{{"a", 9}, {"b", 8}, {"c", 7}, {"d", 6}};
-    };
-    over().FillTop3UI();
+    LeaderboardArrives("abcd");
     EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"a", "b", "c"}));
     EndRound(10, 5);
-    GameOverManager::leaderboardScores = [] { return std::vector<GameOverManager::ScoreEntry>{}; };
-    over().FillTop3UI();
+    LeaderboardArrives("");
     EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"--", "--", "--"}));
     EXPECT_FALSE(over().loadingObject->activeSelf());
 }

@@ -196,6 +196,9 @@ void Scene::QueueKey(Key key, bool down) {
     input_.push_back({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, key, {}});
 }
 void Scene::QueueText(std::string text) { input_.push_back({InputEvent::Type::Text, {}, Key::Other, std::move(text)}); }
+void Scene::QueueComposition(std::string text) {
+    input_.push_back({InputEvent::Type::Composition, {}, Key::Other, std::move(text)});
+}
 void Scene::QueueFocusLost() {
     input_.push_back({InputEvent::Type::FocusLost, {}, Key::Other, {}});
 }
@@ -211,6 +214,9 @@ void Scene::DispatchInput() {
             case InputEvent::Type::KeyDown: onKeyDown.Invoke(e.key); break;
             case InputEvent::Type::KeyUp: onKeyUp.Invoke(e.key); break;
             case InputEvent::Type::Text: onTextInput.Invoke(e.text); break;
+            case InputEvent::Type::Composition:
+                onTextComposition.Invoke(e.text);
+                break;
             case InputEvent::Type::FocusLost:
                 onFocusLost.Invoke();
                 break;

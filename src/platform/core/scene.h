@@ -76,11 +76,15 @@ public:
     void QueuePointerUp(Vec2 canvas);
     void QueueKey(Key key, bool down);
     void QueueText(std::string text);
+    // Text an input method is still composing (shown where it will go, not yet typed); empty
+    // when the composition ended.
+    void QueueComposition(std::string text);
     // The window lost the focus or was minimised, or a phone sent the app to the background.
     void QueueFocusLost();
     Event<Key> onKeyDown;
     Event<Key> onKeyUp;
     Event<const std::string&> onTextInput;
+    Event<const std::string&> onTextComposition;
     Event<> onFocusLost;
 
     // Hooks: the fixed physics step (fixedDelta scaled seconds) and the draw.
@@ -99,7 +103,7 @@ public:
 
 private:
     struct InputEvent {
-        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text, FocusLost } type;
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text, Composition, FocusLost } type;
         Vec2 position;
         Key key = Key::Other;
         std::string text;
@@ -110,7 +114,8 @@ private:
     void RemoveDestroyed();
     void EndLifetimes(Node& node);
     void Unregister(Node& node);
-    void Collect(const Node& node, int order, bool clipped, Rect clip, std::vector<DrawItem>& out) const;
+    void Collect(const Node& node, int order, bool clipped, Rect clip,
+                 std::vector<DrawItem>& out) const;
 
     static inline Scene* current_ = nullptr;
     std::unique_ptr<Node> root_;

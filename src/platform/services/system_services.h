@@ -18,11 +18,14 @@ struct ShareRecord {
 // the game asked for. Only http, https and mailto URLs are opened; anything else is refused with
 // a warning, so a stray text can never launch a local program or file.
 class SystemServices {
-  public:
+public:
     static bool OpenUrl(const std::string& url);
     static void ShareFile(const std::string& path, const std::string& subject,
                           const std::string& text, ShareCallback done);
     static void Vibrate(int milliseconds);  // negative counts as 0
+    // Copy and paste; never recorded (a copied text may be private).
+    static void SetClipboardText(const std::string& text) { Backend().SetClipboardText(text); }
+    static std::string ClipboardText() { return Backend().ClipboardText(); }
 
     // $XDG_CACHE_HOME/doublane, or ~/.cache/doublane (not created here).
     static std::string CacheDir();
@@ -37,7 +40,7 @@ class SystemServices {
 
     static bool IsAllowedUrl(const std::string& url);
 
-  private:
+private:
     static SystemBackend* backend_;
     static std::vector<std::string> openedUrls_;
     static std::vector<int> vibrations_;

@@ -1,6 +1,7 @@
 #include "runtime/sdl/sdl_input.h"
 
 #include "platform/core/scene.h"
+#include "platform/ui/input_field.h"
 
 namespace dl {
 
@@ -36,6 +37,44 @@ Key SdlInput::MapKey(SDL_Keycode key) {
             return Key::P;
         default:
             return Key::Other;
+    }
+}
+
+Key SdlInput::MapKey(SDL_Keycode key, Uint16 modifiers) {
+    const bool shift = (modifiers & KMOD_SHIFT) != 0;
+    const bool command = (modifiers & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if (command) {
+        switch (key) {
+            case SDLK_a:
+                return Key::SelectAll;
+            case SDLK_c:
+            case SDLK_INSERT:
+                return Key::Copy;
+            case SDLK_x:
+                return Key::Cut;
+            case SDLK_v:
+                return Key::Paste;
+            default:
+                break;
+        }
+    }
+    switch (key) {
+        case SDLK_TAB:
+            return shift ? Key::BackTab : Key::Tab;
+        case SDLK_LEFT:
+            return shift ? Key::SelectLeft : Key::Left;
+        case SDLK_RIGHT:
+            return shift ? Key::SelectRight : Key::Right;
+        case SDLK_HOME:
+            return shift ? Key::SelectHome : Key::Home;
+        case SDLK_END:
+            return shift ? Key::SelectEnd : Key::End;
+        case SDLK_DELETE:
+            return shift ? Key::Cut : Key::Delete;
+        case SDLK_INSERT:
+            return shift ? Key::Paste : Key::Other;
+        default:
+            return MapKey(key);
     }
 }
 
@@ -108,10 +147,14 @@ bool SdlInput::Handle(const SDL_Event& e, Scene& scene) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            const Key key = MapKey(e.key.keysym.sym);
+            const Key key = MapKey(e.key.keysym.sym, e.key.keysym.mod);
             if (key == Key::Other) return false;
-            // Held keys repeat only where repeating is what a player expects (deleting text).
-            if (e.key.repeat && key != Key::Backspace) return false;
+            // Held keys repeat only where repeating is what a player expects (editing text).
+            const bool editing =
+                key == Key::Backspace || key == Key::Delete || key == Key::SelectLeft ||
+                key == Key::SelectRight ||
+                ((key == Key::Left || key == Key::Right) && InputField::AnyFocused());
+            if (e.key.repeat && !editing) return false;
             Flush(scene);
             scene.QueueKey(key, e.type == SDL_KEYDOWN);
             return true;
@@ -119,6 +162,11 @@ bool SdlInput::Handle(const SDL_Event& e, Scene& scene) {
         case SDL_TEXTINPUT:
             Flush(scene);
             scene.QueueText(e.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            // An input method's composition in progress: shown in the field, not yet typed.
+            Flush(scene);
+            scene.QueueComposition(e.edit.text);
             return true;
         default:
             return false;

@@ -28,6 +28,9 @@ public:
     bool held() const { return mouseHeld_ || fingerHeld_; }
 
     static Key MapKey(SDL_Keycode key);  // Key::Other for keys the game does not use
+    // With the modifiers held: Shift+Tab, Shift+arrows, Home and End select; Ctrl (or the
+    // command key) with A, C, X, V selects all, copies, cuts and pastes.
+    static Key MapKey(SDL_Keycode key, Uint16 modifiers);
     Vec2 PixelToCanvas(float x, float y) const { return viewport_.ScreenToCanvas({x, y}); }
 
 private:

@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/http_client.h"
 #include "platform/services/log.h"
-#include "platform/core/scene.h"
 #include "platform/services/system_services.h"
-#include "platform/core/time.h"
+#include "platform/ui/input_field.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
+#include "runtime/sdl/sdl_text_metrics.h"
 
 namespace dl {
 
@@ -70,6 +72,8 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     Log::Debug("Renderer: " + rt->rendererName_ + " on video driver " + (driver ? driver : "?"));
 
     rt->painter_ = std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir);
+    rt->metrics_ = std::make_unique<SdlTextMetrics>(rt->painter_->texts());
+    TextMetrics::SetCurrent(rt->metrics_.get());
     rt->painter_->SetLetterboxColor(options.letterbox);
     rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
     rt->system_ = std::make_unique<SdlSystemBackend>();
@@ -83,6 +87,7 @@ SdlRuntime::~SdlRuntime() {
     if (capture_ && &ScreenCapture::Current() == capture_.get()) ScreenCapture::SetCurrent(nullptr);
     if (system_ && &SystemServices::Backend() == system_.get()) SystemServices::SetBackend(nullptr);
     system_.reset();
+    metrics_.reset();
     painter_.reset();  // its textures belong to the renderer
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -200,6 +205,14 @@ void SdlRuntime::DrawFrame(Scene& scene) {
 }
 
 bool SdlRuntime::Frame(Scene& scene, float delta) {
+    // Text input (and a phone's keyboard, and an input method) only while a field takes it.
+    if (InputField::AnyFocused() != textInput_) {
+        textInput_ = InputField::AnyFocused();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     if (!PumpEvents(scene)) return false;
     HttpClient::Current().Poll();
     AudioDevice::Current().Poll();

@@ -39,6 +39,8 @@ struct SdlRuntimeOptions {
 // A frame whose draw list looks the same as the last one is not painted or presented again, a
 // frame where a few items changed repaints only the boxes around them, and frames are paced
 // with SDL_Delay, so an idle screen costs next to nothing.
+class SdlTextMetrics;
+
 class SdlRuntime {
 public:
     static std::unique_ptr<SdlRuntime> Open(const SdlRuntimeOptions& options, std::string* error);
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<SdlRenderer> painter_;
     std::unique_ptr<SdlScreenCapture> capture_;
     std::unique_ptr<SdlSystemBackend> system_;
+    std::unique_ptr<SdlTextMetrics> metrics_;
     SdlInput input_;
     FrameChangeDetector changes_;
     Viewport viewport_;
@@ -80,6 +83,7 @@ private:
     bool software_ = false;
     bool minimized_ = false;
     bool painted_ = false;
+    bool textInput_ = true;  // SDL starts with text input on
     int64_t framesPainted_ = 0;
     int64_t partialPaints_ = 0;
 };

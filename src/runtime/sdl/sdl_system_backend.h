@@ -23,6 +23,8 @@ public:
     void ShareFile(const std::string& path, const std::string& subject, const std::string& text,
                    ShareCallback done) override;
     void Vibrate(int milliseconds) override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
 
     static std::string SharedFolder();
 

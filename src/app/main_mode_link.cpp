@@ -1,0 +1,26 @@
+#include "app/main_mode_link.h"
+
+#include "main_mode/game_manager.h"
+#include "main_mode/game_statistic.h"
+#include "main_mode/play_mode.h"
+
+namespace dl {
+
+void MainModeLink::SetBestScore(int32_t score) {
+    GameStatistic::BestScore(score);
+}
+
+void MainModeLink::SetCoins(int32_t coins) {
+    GameStatistic::CurrCoins(coins);
+}
+
+std::optional<int32_t> MainModeLink::FinishedMainRoundScore() const {
+    if (PlayMode::mode != PlayMode::kMain) return std::nullopt;
+    return GameStatistic::CurrScore();
+}
+
+Event<>& MainModeLink::RoundOver() {
+    return GameManager::actionOnGameOver;
+}
+
+}  // namespace dl

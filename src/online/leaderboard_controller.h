@@ -1,0 +1,51 @@
+#pragma once
+// The leaderboard screen: 100 pooled rows in a scroll view, filled from each answer.
+
+#include <vector>
+
+#include "feedback/screen_base.h"
+#include "platform/core/event.h"
+#include "platform/core/prefab.h"
+#include "platform/core/single_instance.h"
+
+namespace dl {
+
+class Button;
+class Calendar;
+class LeaderboardContent;
+class Node;
+class ScrollView;
+
+class LeaderboardController : public ScreenBase, public SingleInstance<LeaderboardController> {
+public:
+    static constexpr int kRows = 100;
+    static constexpr const char* kWaitText = "Getting Leaderboard, please wait!!!";
+    static constexpr const char* kFailText = "Leaderboard not available, please try again later";
+    static inline ClassWideEvent<> GetLeaderBoardAction;
+
+    Node* contentHolder = nullptr;
+    ScrollView* leaderBoardScrollRect = nullptr;
+    Prefab rowTemplate;  // builds one LeaderboardContent
+    std::vector<LeaderboardContent*> allContents;
+    Button* calendarBtn = nullptr;  // opens the calendar to pick another day
+    Calendar* calendar = nullptr;
+
+    void InitLeaderboardUI();
+    void FillLeaderBoard();
+
+    // What the main menu's leaderboard button does: the waiting overlay, the panel, the rows,
+    // and today's list.
+    void DoShow();
+    // Asks for the list of a day ("yyyy-MM-dd") with the waiting overlay up.
+    void ShowDay(const std::string& date);
+    void DoHide();
+
+protected:
+    void OnCreate() override;
+
+private:
+    std::vector<Subscription> subscriptions_;
+    bool waiting_ = false;  // our own query is out with the overlay up
+};
+
+}  // namespace dl

@@ -1,0 +1,101 @@
+#include "online/log_in.h"
+
+#include "online/loading_overlay.h"
+#include "online/manager.h"
+#include "online/record_json.h"
+#include "online/session_keys.h"
+#include "platform/services/credential_store.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/toggle.h"
+
+namespace dl {
+
+namespace {
+
+bool Holds(const std::string& text, const char* phrase) {
+    return text.find(phrase) != std::string::npos;
+}
+
+}  // namespace
+
+void LogIn::OnEnable() {
+    const bool remember = KeyValueStore::Current().GetInt(SessionKeys::Remember, 0) == 1;
+    if (rememberme) rememberme->SetIsOnWithoutNotify(remember);
+    std::string login, password;
+    if (remember) {
+        login = KeyValueStore::Current().GetString(SessionKeys::User, "");
+        password = CredentialStore::Current().Load(SessionKeys::Pass).value_or("");
+    }
+    if (email_username) email_username->SetTextWithoutNotify(login);
+    if (passWord) passWord->SetTextWithoutNotify(password);
+}
+
+void LogIn::Login() {
+    StartRoutine(LoginAction(email_username ? email_username->text() : "",
+                             passWord ? passWord->text() : ""));
+}
+
+void LogIn::Fail(const std::string& why) {
+    Log::Error("Login failed: " + why);
+    Manager::Overlay().DoShowLoading(kFailText);
+    Delay(1, [] { Manager::Overlay().DoHide(); });
+}
+
+Routine LogIn::LoginAction(std::string login, std::string password) {
+    ServiceCall call = Manager::Post("user/login",
+                                     {{"login", login},
+                                      {"password", password},
+                                      {"game_id", std::to_string(Manager::GameID.get())}},
+                                     false);
+    Manager::Overlay().DoShowLoading(kWaitText);
+    while (!call.Done()) co_await NextFrame{};
+    const HttpResponse& answer = call.Response();
+    if (Manager::Failed(answer)) {
+        Fail(Manager::FailureText(answer));
+        co_return;
+    }
+    // An answer that reads as a login record with a token is a login, whatever words the
+    // player's own name or address holds; only other answers are searched for the phrases.
+    Root record;
+    std::string error;
+    const bool isRecord = RecordJson::Parse(answer.body, record, error);
+    if (!isRecord || record.data.user.token.empty()) {
+        if (Holds(answer.body, "failure")) {
+            Fail("the service reported a failure");
+        } else if (Holds(answer.body, "blank") || Holds(answer.body, "Invalid")) {
+            Log::Error(kRejectedText);
+            Manager::Overlay().DoShowNotice(kRejectedText);
+        } else {
+            Fail(isRecord ? "the answer carries no token" : "the answer is not a login: " + error);
+        }
+        co_return;
+    }
+    Manager* m = Manager::instance;
+    if (!m) co_return;
+    Manager::isLogedIn = true;
+    if (!m->userData(answer.body)) {
+        Manager::isLogedIn = false;
+        Fail("the login answer cannot be read");
+        co_return;
+    }
+    Remember(login, password);
+    Manager::ActionOnLoginDone.Invoke();
+}
+
+void LogIn::Remember(const std::string& login, const std::string& password) {
+    KeyValueStore& store = KeyValueStore::Current();
+    const bool remember = rememberme && rememberme->isOn();
+    store.SetInt(SessionKeys::Remember, remember ? 1 : 0);
+    store.SetString(SessionKeys::User, remember ? login : "");
+    store.Flush();
+    if (remember) {
+        if (!CredentialStore::Current().Save(SessionKeys::Pass, password))
+            Log::Warning("The password could not be remembered");
+    } else {
+        CredentialStore::Current().Erase(SessionKeys::Pass);
+    }
+}
+
+}  // namespace dl

@@ -1,0 +1,22 @@
+#pragma once
+// The web service settings that come with each build.
+
+#include <cstddef>
+#include <string>
+
+namespace dl {
+
+struct ServiceSettings {
+    // Base of every request path; --server replaces it.
+    std::string serverURL = "http://127.0.0.1:8080/api/v1/";
+    int gameId = 3;
+    // A request that cannot connect, or has not been answered in full, within these many
+    // seconds fails as a transport failure, so no waiting overlay stays up for ever.
+    int connectTimeoutSeconds = 10;
+    int totalTimeoutSeconds = 30;
+    // The largest answer read. The longest real answer (100 leaderboard entries) is about
+    // 12 KiB; the cap keeps the reading and parsing of one answer well inside a frame.
+    size_t maxAnswerBytes = 256u << 10;
+};
+
+}  // namespace dl

@@ -1,0 +1,13 @@
+#pragma once
+// The names under which the login form keeps what it remembers on the device.
+
+namespace dl {
+
+struct SessionKeys {
+    static constexpr const char* Remember = "Remember";            // int: 1 remembers
+    static constexpr const char* User = "User";                    // text: the login name
+    static constexpr const char* Pass = "Pass";                    // the credential store only
+    static constexpr const char* rememberStage = "rememberStage";  // int: 0 toggle on, 1 off
+};
+
+}  // namespace dl
