@@ -102,6 +102,8 @@ std::string GameApp::Usage() {
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
            "  --server URL        the web service base URL, ending in api/v1/\n"
+           "  --mode MODE         the mode the play screen starts in: main (the lane merge,\n"
+           "                      default) or advance (the rising grid)\n"
            "  --bot               let the play bot play\n"
            "  --rounds R          rounds the bot plays (with --bot)\n"
            "  --login NAME        the bot logs in as NAME (user name or e-mail) before it plays,\n"
@@ -131,7 +133,7 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
                                 flag == "--login" || flag == "--password-file" ||
-                                AdSettings::IsFlag(flag);
+                                flag == "--mode" || AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -200,6 +202,15 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.config.dataDir = value;
+        } else if (flag == "--mode") {
+            if (value == "main") {
+                options.config.mode = 0;
+            } else if (value == "advance") {
+                options.config.mode = 1;
+            } else {
+                error = "--mode needs main or advance, not '" + value + "'";
+                return Parsed::Error;
+            }
         } else if (flag == "--server") {
             if (!IsWebUrl(value)) {
                 error = "--server needs an http:// or https:// URL, not '" + value + "'";

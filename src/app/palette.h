@@ -117,25 +117,25 @@ inline constexpr std::array<Rgba, 32> blockColors{
 // Advance-mode block colours by block ID, matching blocks/adv_block_NN.svg.
 inline constexpr std::array<Rgba, 20> advanceBlockColors{
     Rgba{138, 146, 178, 255},  // ID 0 (not dealt in play)
-    Rgba{254, 98, 108, 255},   // ID 1
-    Rgba{203, 75, 0, 255},     // ID 2
-    Rgba{228, 142, 0, 255},    // ID 3
-    Rgba{162, 184, 0, 255},    // ID 4
-    Rgba{0, 148, 38, 255},     // ID 5
-    Rgba{0, 193, 151, 255},    // ID 6
-    Rgba{0, 134, 129, 255},    // ID 7
-    Rgba{0, 185, 207, 255},    // ID 8
-    Rgba{0, 132, 184, 255},    // ID 9
-    Rgba{83, 160, 255, 255},   // ID 10
-    Rgba{86, 95, 222, 255},    // ID 11
-    Rgba{173, 141, 255, 255},  // ID 12
-    Rgba{157, 71, 191, 255},   // ID 13
-    Rgba{234, 112, 211, 255},  // ID 14
-    Rgba{195, 51, 122, 255},   // ID 15
-    Rgba{182, 20, 63, 255},    // ID 16
-    Rgba{218, 170, 0, 255},    // ID 17
-    Rgba{133, 78, 206, 255},   // ID 18
-    Rgba{0, 159, 104, 255},    // ID 19
+    Rgba{232, 72, 92, 255},    // ID 1
+    Rgba{240, 138, 36, 255},   // ID 2
+    Rgba{233, 184, 36, 255},   // ID 3
+    Rgba{148, 193, 58, 255},   // ID 4
+    Rgba{46, 158, 79, 255},    // ID 5
+    Rgba{26, 173, 160, 255},   // ID 6
+    Rgba{44, 139, 214, 255},   // ID 7
+    Rgba{62, 88, 214, 255},    // ID 8
+    Rgba{122, 76, 212, 255},   // ID 9
+    Rgba{176, 76, 200, 255},   // ID 10
+    Rgba{224, 82, 159, 255},   // ID 11
+    Rgba{163, 48, 74, 255},    // ID 12
+    Rgba{138, 90, 42, 255},    // ID 13
+    Rgba{94, 106, 124, 255},   // ID 14
+    Rgba{27, 107, 103, 255},   // ID 15
+    Rgba{184, 134, 11, 255},   // ID 16
+    Rgba{194, 58, 43, 255},    // ID 17
+    Rgba{43, 60, 140, 255},    // ID 18
+    Rgba{230, 184, 0, 255},    // ID 19
 };
 
 }  // namespace dl::palette

@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "advance_mode/advance_game_statistic.h"
+#include "advance_mode/block_game1.h"
+#include "advance_mode/cell.h"
+#include "advance_mode/drag_and_merge_manager.h"
+#include "advance_mode/gameplay_control.h"
 #include "app/scene_builder.h"
 #include "main_mode/block.h"
 #include "main_mode/game_controller.h"
@@ -20,8 +25,10 @@
 #include "panels/start_btn_controller.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/core/viewport.h"
 #include "platform/services/http_client.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/toggle.h"
@@ -57,6 +64,15 @@ constexpr const char* kCoinReward = "PanelCanvas/CoinRewardPanel";
 
 std::string PlayBot::Summary::Line() const {
     char line[256];
+    if (advance) {
+        std::snprintf(line, sizeof line,
+                      "bot mode=advance round=%d seed=%llu score=%d best=%d merges=%d "
+                      "level_max=%d lines=%d continues=%d frames=%lld%s",
+                      round, static_cast<unsigned long long>(seed), score, best, merges, levelMax,
+                      lines, continues, static_cast<long long>(frames),
+                      stalled ? " stalled=1" : "");
+        return line;
+    }
     std::snprintf(line, sizeof line,
                   "bot round=%d seed=%llu score=%d best=%d merges=%d longest_chain=%d frames=%lld "
                   "tallest_lane=%zu revives=%d%s",
@@ -72,6 +88,7 @@ PlayBot& PlayBot::Attach(Scene& scene, const AppConfig& config) {
     bot.seed = config.seed.value_or(0);
     bot.login = config.login;
     bot.password = config.password;
+    bot.advance = config.mode == 1;
     return bot;
 }
 
@@ -158,7 +175,8 @@ bool PlayBot::StepMainMenu() {
 }
 
 bool PlayBot::StepModeSelection() {
-    return TapThrough(kModeSelection, "ClassicCard/ClassicButton");
+    return TapThrough(kModeSelection,
+                      advance ? "AdvanceCard/AdvanceButton" : "ClassicCard/ClassicButton");
 }
 
 // The call to action holds by itself and then hands over to the play screen.
@@ -297,11 +315,221 @@ int PlayBot::ChooseLane(int32_t value) {
     return bestLane;
 }
 
+// ---- The advance mode ----
+
+namespace {
+
+constexpr const char* kPopupLose = "AdvanceCanvas/Popups/PopupLose";
+constexpr const char* kPopupMenu = "AdvanceCanvas/Popups/PopupMenu";
+constexpr int kDragWaypointFrames = 40;  // the longest a finger waits for the block at a point
+
+bool Resting(const BlockGame1* b) {
+    return b && b->cell && !b->isMoving;
+}
+
+// The highest block of each column, or null.
+std::vector<BlockGame1*> Tops(const GameplayControl& grid) {
+    std::vector<BlockGame1*> tops(static_cast<size_t>(grid.boardW), nullptr);
+    for (BlockGame1* b : grid.listAllBlocks) {
+        if (!b->cell) continue;
+        BlockGame1*& top = tops[static_cast<size_t>(b->cell->x)];
+        if (!top || top->cell->y < b->cell->y) top = b;
+    }
+    return tops;
+}
+
+bool AdvanceScreenInFront() {
+    const GameplayControl* grid = GameplayControl::instance;
+    return grid && grid->mainCanvas && grid->mainCanvas->sortingOrder >= 0;
+}
+
+}  // namespace
+
+// Continues while hearts allow: coins while they exceed the price, else the first offer's
+// video; once neither will do, or no heart is left, the round ends and the bot declines.
+bool PlayBot::StepAdvanceRevive() {
+    const PanelState state = StateOf(kRevive);
+    if (state == PanelState::Away) return false;
+    screen_ = kRevive;
+    const ReviveManager* revive = ReviveManager::instance;
+    if (state != PanelState::Shown || !revive || !revive->isOffering()) return true;
+    if (DragAndMergeManager::heart > 0) {
+        const char* button = nullptr;
+        if (GameStatistic::CurrCoins() > revive->Price()) {
+            button = "ReviveCoinsButton";
+        } else if (revive->reviveTime == 1) {
+            button = "ReviveAdsButton";
+        }
+        if (Node* target = button ? ButtonOf(kRevive, button) : nullptr) {
+            Tap(*target);
+            ++revives_;
+            cooldown_ = kPanelFrames;
+            return true;
+        }
+    }
+    if (inRound_) EndRound();
+    if (finished_) return true;
+    if (Node* decline = ButtonOf(kRevive, "CloseChanceButton")) {
+        Tap(*decline);
+        cooldown_ = kPanelFrames;
+    }
+    return true;
+}
+
+// After a round: the lose popup starts the next one, from the highest start level unlocked.
+bool PlayBot::StepAdvancePopups() {
+    if (!AdvanceScreenInFront()) return false;
+    const int unlocked = DragAndMergeManager::dataSave.get().levelMax;
+    const int level = unlocked >= 15 ? 15 : unlocked >= 10 ? 10 : unlocked >= 5 ? 5 : 0;
+    auto start = [this] {
+        inRound_ = true;
+        roundFrames_ = 0;
+        dragging_ = false;
+    };
+    if (StateOf(kPopupLose) == PanelState::Shown) {
+        screen_ = kPopupLose;
+        if (level == 0) {
+            if (Node* play = ButtonOf(kPopupLose, "PlayButton")) {
+                Tap(*play);
+                start();
+            }
+        } else if (Node* levels = ButtonOf(kPopupLose, "LevelsButton")) {
+            Tap(*levels);
+        }
+        cooldown_ = kPanelFrames;
+        return true;
+    }
+    if (StateOf(kPopupMenu) == PanelState::Shown) {
+        screen_ = kPopupMenu;
+        const std::string choice = "Level" + std::to_string(level) + "Button";
+        if (level > 0 && DragAndMergeManager::startFromLevel != level) {
+            if (Node* pick = ButtonOf(kPopupMenu, choice.c_str())) Tap(*pick);
+        } else if (Node* play = ButtonOf(kPopupMenu, "PlayButton")) {
+            Tap(*play);
+            start();
+        }
+        cooldown_ = kPanelFrames;
+        return true;
+    }
+    return false;
+}
+
+void PlayBot::StepAdvanceBoard() {
+    screen_ = "advance board";
+    const GameplayControl* grid = GameplayControl::instance;
+    if (!grid || DragAndMergeManager::state != GameState::PLAYING || grid->blockSelected) return;
+    // A drag holds the next line back: moves that merge nothing get two tries per line.
+    if (grid->linesAdded() != lineSeen_) {
+        lineSeen_ = grid->linesAdded();
+        idleMoves_ = 0;
+    }
+    if (idleMoves_ >= kIdleMovesPerLine) return;
+    if (std::any_of(grid->listAllBlocks.begin(), grid->listAllBlocks.end(),
+                    [](const BlockGame1* b) { return b->isMoving; }))
+        return;
+    PlanAdvanceMove();
+    cooldown_ = kThinkFrames;
+}
+
+// An equal neighbour beside or below is dragged onto directly; two equal column tops meet
+// over the top of the grid; otherwise the top of the tallest column moves to the lowest one.
+void PlayBot::PlanAdvanceMove() {
+    const GameplayControl& grid = *GameplayControl::instance;
+    const float topY = grid.maxBoardY;
+    std::vector<Vec2> path;
+    BlockGame1* from = nullptr;
+    for (BlockGame1* a : grid.listAllBlocks) {
+        if (!Resting(a)) continue;
+        for (Cell* near : {a->cell->cellRight, a->cell->cellLeft, a->cell->cellDown}) {
+            if (near && Resting(near->block) && near->block->ID() == a->ID()) {
+                from = a;
+                path = {near->node().position()};
+                break;
+            }
+        }
+        if (from) break;
+    }
+    const std::vector<BlockGame1*> tops = Tops(grid);
+    // Over the top the way is open while no column on it reaches the top row.
+    auto clear = [&](size_t a, size_t b) {
+        for (size_t c = std::min(a, b); c <= std::max(a, b); ++c)
+            if (tops[c] && tops[c]->cell->y >= grid.boardH - 1) return false;
+        return true;
+    };
+    auto over = [&](BlockGame1* a, Vec2 to) {
+        from = a;
+        path = {{a->node().position().x, topY}, {to.x, topY}, to};
+    };
+    if (!from)
+        for (size_t i = 0; i < tops.size() && !from; ++i)
+            for (size_t j = 0; j < tops.size() && !from; ++j)
+                if (i != j && Resting(tops[i]) && Resting(tops[j]) &&
+                    tops[i]->ID() == tops[j]->ID() && clear(i, j))
+                    over(tops[i], tops[j]->node().position());
+    if (!from) {
+        int tall = -1, low = -1, tallH = 0, lowH = grid.boardH + 1;
+        for (size_t i = 0; i < tops.size(); ++i) {
+            const int h = tops[i] ? tops[i]->cell->y + 1 : 0;
+            if (h > tallH && Resting(tops[i])) tallH = h, tall = static_cast<int>(i);
+            if (h < lowH) lowH = h, low = static_cast<int>(i);
+        }
+        if (tall < 0 || low < 0 || tallH - lowH < 2 ||
+            !clear(static_cast<size_t>(tall), static_cast<size_t>(low)))
+            return;  // nothing worth moving
+        over(tops[static_cast<size_t>(tall)], grid.CellCentre(low, lowH));
+    }
+    scene().QueuePointerDown(Viewport::WorldToCanvas(from->node().position()));
+    dragPath_ = path;
+    dragIndex_ = 0;
+    dragFrames_ = 0;
+    dragging_ = true;
+}
+
+// One frame of a drag: the finger moves on to the next point once the block has got there (or
+// has stopped trying), and lifts after the last one or when the block has merged away.
+bool PlayBot::DragStep() {
+    const GameplayControl* grid = GameplayControl::instance;
+    const BlockGame1* held = grid ? grid->blockSelected : nullptr;
+    const bool done = dragIndex_ >= dragPath_.size();
+    if (!held || done) {
+        if (held) ++idleMoves_;  // the block is still there: nothing merged
+        const Vec2 at = done || dragPath_.empty() ? scene().pointer().position()
+                                                  : Viewport::WorldToCanvas(dragPath_[dragIndex_]);
+        if (scene().pointer().held()) scene().QueuePointerUp(at);
+        dragging_ = false;
+        cooldown_ = kThinkFrames;
+        return true;
+    }
+    const Vec2 target = dragPath_[dragIndex_];
+    scene().QueuePointerMove(Viewport::WorldToCanvas(target));
+    ++dragFrames_;
+    const Vec2 p = held->node().position();
+    if ((p - target).Length() < 0.05f || dragFrames_ > kDragWaypointFrames) {
+        ++dragIndex_;
+        dragFrames_ = 0;
+    }
+    return true;
+}
+
 // ---- Rounds ----
 
 PlayBot::Summary PlayBot::Current() const {
     const GameController* gc = GameController::instance;
     Summary s;
+    if (advance) {
+        const GameplayControl* grid = GameplayControl::instance;
+        s.advance = true;
+        s.round = static_cast<int>(summaries_.size()) + 1;
+        s.seed = seed;
+        s.score = AdvanceGameStatistic::CurrScore();
+        s.best = AdvanceGameStatistic::BestScore();
+        s.merges = grid ? grid->merges() : 0;
+        s.levelMax = grid ? grid->levelMax : 0;
+        s.lines = grid ? grid->linesAdded() : 0;
+        s.continues = revives_;
+        s.frames = roundFrames_;
+        return s;
+    }
     s.round = static_cast<int>(summaries_.size()) + 1;
     s.seed = seed;
     s.score = GameStatistic::CurrScore();
@@ -333,6 +561,7 @@ void PlayBot::EndRound() {
     roundFrames_ = 0;
     budgetFrames_ = 0;
     decidedFor_ = nullptr;
+    dragging_ = false;
     if (static_cast<int>(summaries_.size()) >= rounds) Finish(true);
 }
 
@@ -343,6 +572,25 @@ void PlayBot::Stall() {
     std::fprintf(stderr,
                  "doublane: the bot's round %d did not end within %lld frames (stuck at %s)\n",
                  s.round, static_cast<long long>(roundFrameBudget), screen_);
+    if (const GameplayControl* grid = advance ? GameplayControl::instance : nullptr) {
+        int moving = 0;
+        for (const BlockGame1* b : grid->listAllBlocks) moving += b->isMoving ? 1 : 0;
+        std::fprintf(stderr,
+                     "doublane: advance state %d, %zu blocks, %d moving, %s, time line %s, "
+                     "finger %s\n",
+                     static_cast<int>(DragAndMergeManager::state.get()), grid->listAllBlocks.size(),
+                     moving, grid->blockSelected ? "one selected" : "none selected",
+                     grid->timeLineRunning() ? "running" : "stopped",
+                     scene().pointer().held() ? "down" : "up");
+        for (const BlockGame1* b : grid->listAllBlocks)
+            if (b->isMoving)
+                std::fprintf(
+                    stderr, "doublane:   moving block %d at (%.2f, %.2f) cell %s\n", b->ID(),
+                    b->node().position().x, b->node().position().y,
+                    b->cell
+                        ? (std::to_string(b->cell->x) + "," + std::to_string(b->cell->y)).c_str()
+                        : "none");
+    }
     Finish(false);
 }
 
@@ -468,9 +716,20 @@ void PlayBot::OnUpdate() {
     if (!GameController::instance) return;
     // Whatever is drawn on top gets the turn: the ads over everything, then the panels over the
     // play screen from the top of their canvas down, then the board.
+    // The screens of the shell and the launch, the same in both modes.
     if (StepIntro() || StepRewardedVideo() || StepInterstitial() || StepPolicy() ||
-        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepLogin() ||
-        StepGameOverPanel() || StepReviveOffer() || StepCoinReward() || StepCallToAction() ||
+        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepLogin())
+        return;
+    if (advance) {
+        // A drag keeps the finger down across frames; it ends before anything else is looked at.
+        if (dragging_ && DragStep()) return;
+        if (StepGameOverPanel() || StepAdvanceRevive() || StepAdvancePopups() ||
+            StepCallToAction() || StepModeSelection() || StepMainMenu() || StepTapToPlay())
+            return;
+        StepAdvanceBoard();
+        return;
+    }
+    if (StepGameOverPanel() || StepReviveOffer() || StepCoinReward() || StepCallToAction() ||
         StepModeSelection() || StepMainMenu() || StepTapToPlay())
         return;
     StepBoard();

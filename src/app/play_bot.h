@@ -43,11 +43,18 @@ public:
         size_t tallestLane = 0;
         int32_t revives = 0;   // revives paid with coins in the round
         bool stalled = false;  // the round overran its frame budget
+        // The advance mode's round: its line reads mode=advance with these figures.
+        bool advance = false;
+        int levelMax = 0;
+        int lines = 0;
+        int continues = 0;  // continues after a loss, paid or watched
         std::string Line() const;
     };
 
     int rounds = 1;
     uint64_t seed = 0;
+    // The advance mode: the bot drags blocks onto equal ones and continues while hearts allow.
+    bool advance = false;
     // Frames one round may take, the screens before it included. A bot round runs 20000 to 50000.
     int64_t roundFrameBudget = 200000;
     // With a login, the bot first logs in through the login screen (as a player would: it types
@@ -100,6 +107,12 @@ private:
     bool StepTapToPlay();
     bool StepLogin();
     void StepBoard();
+    // The advance mode's own steps (app/play_bot_advance.cpp).
+    bool StepAdvanceRevive();
+    bool StepAdvancePopups();
+    void StepAdvanceBoard();
+    void PlanAdvanceMove();
+    bool DragStep();
 
     Summary Current() const;
     void Report(const Summary& summary);
@@ -125,6 +138,14 @@ private:
     int64_t budgetFrames_ = 0;          // frames since the last round's end
     const void* decidedFor_ = nullptr;  // the block in play the bot has acted on
     int32_t revives_ = 0;               // revives paid in the current round
+    // A drag in progress: world points the finger goes through, one after the other.
+    std::vector<Vec2> dragPath_;
+    size_t dragIndex_ = 0;
+    int dragFrames_ = 0;
+    bool dragging_ = false;
+    int lineSeen_ = -1;  // lines added when the bot last looked
+    int idleMoves_ = 0;  // drags since then that merged nothing
+    static constexpr int kIdleMovesPerLine = 2;
 };
 
 }  // namespace dl

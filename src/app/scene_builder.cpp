@@ -103,6 +103,8 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
 
 void BuildScene(Scene& scene, const AppConfig& config) {
     SceneLayout layout;
+    // The mode a logged-in player plays until the mode selection picks another (--mode).
+    ModeSelectionController::mode = config.mode;
     scene.BeginAuthoring();
     BuildAudioManager(scene, config);
     Node& shell = scene.CreateNode("Shell");
@@ -121,6 +123,8 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     GameController* board = layout.board->Get<GameController>();
     const RoundPanels round = BuildRoundPanels(scene, *layout.panelCanvas);
     WireRoundPanels(round, board, nullptr, nullptr);
+    // The advance screen shares the round's pause panel, so it comes after the round panels.
+    BuildAdvanceScreen(scene, config, layout);
 
     // Home: the main menu, the rate strip on it, then the screens that slide over it.
     MainMenuController& menu = BuildMainMenu(*layout.menuCanvas);

@@ -24,6 +24,7 @@ struct AppConfig {
     std::string assetDir;          // sprites, font and generated sounds
     bool bot = false;              // the play bot steers the game
     int rounds = 0;                // rounds the bot plays (0: not given, one round)
+    int mode = 0;                  // --mode main|advance: the mode the play screen starts in
     bool headless = false;         // no window; the scene is stepped at a fixed 1/60 s
     AdSettings ads = AdSettings::FromEnvironment();  // fill, delays and failures of the house ads
     BuildSettings links;  // store, privacy, support and other-games addresses

@@ -37,6 +37,10 @@ inline constexpr float kLaneWidth = 180;
 void BuildAudioManager(Scene& scene, const AppConfig& config);
 void BuildPlayScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildBoard(Scene& scene, const AppConfig& config, SceneLayout& layout);
-void BuildRoundPanels(Scene& scene, const AppConfig& config, SceneLayout& layout);  // app/build_panels.cpp
+void BuildRoundPanels(Scene& scene, const AppConfig& config,
+                      SceneLayout& layout);  // app/build_panels.cpp
+// The advance screen over the play screen (app/build_advance.cpp); after the round panels, whose
+// pause panel it shares.
+void BuildAdvanceScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
 
 }  // namespace dl

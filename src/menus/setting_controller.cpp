@@ -1,6 +1,7 @@
 #include "menus/setting_controller.h"
 
 #include "ads/kestrel_ads_initialize.h"
+#include "advance_mode/drag_and_merge_audio_manager.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/share_manager.h"
@@ -50,8 +51,14 @@ void SettingController::OnSoundChange() {
 
 void SettingController::OnSound() {
     const int stage = AudioManager::SoundStage() == 0 ? 1 : 0;
+    const float advanceVolume = stage == 0 ? 1.f : 0.f;
     KeyValueStore& store = KeyValueStore::Current();
-    store.SetFloat(kAdvanceSoundKey, stage == 0 ? 1.f : 0.f);
+    if (DragAndMergeAudioManager* advance = DragAndMergeAudioManager::instance) {
+        // Its own switch: the outputs' volumes, its pictures and the stored value.
+        advance->SetSoundStatus(advanceVolume);
+        advance->SetMusicStatus(advanceVolume);
+    }
+    store.SetFloat(kAdvanceSoundKey, advanceVolume);
     AudioManager::SetSoundStage(stage);
     // A setting the player just changed survives a crash or a killed app.
     store.Flush();

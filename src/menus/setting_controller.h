@@ -23,7 +23,7 @@ public:
     static constexpr const char* kMailBody = "Hello! Orlenta support team.";
     // The advance mode keeps its own sound switch under this key (1 on, 0 off); the settings
     // switch sets it too, so one switch silences both games.
-    static constexpr const char* kAdvanceSoundKey = "soundVolume";
+    static constexpr const char* kAdvanceSoundKey = "soundVolume";  // as the advance mode keeps it
 
     UIAnimation* rateCtrl = nullptr;
     UIAnimation* loginAnim = nullptr;

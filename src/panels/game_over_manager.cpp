@@ -3,23 +3,37 @@
 #include <algorithm>
 
 #include "ads/kestrel_ads_initialize.h"
+#include "advance_mode/advance_game_statistic.h"
+#include "advance_mode/gameplay_control.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/const_param.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
+#include "main_mode/play_mode.h"
 #include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 
 namespace dl {
 
 namespace {
+
+// The figures of the mode just played.
+int32_t RoundScore() {
+    return PlayMode::mode == PlayMode::kAdvance ? AdvanceGameStatistic::CurrScore()
+                                                : GameStatistic::CurrScore();
+}
+int32_t RoundBest() {
+    return PlayMode::mode == PlayMode::kAdvance ? AdvanceGameStatistic::BestScore()
+                                                : GameStatistic::BestScore();
+}
 
 void ShowInterstitial() {
     if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance) ads->ShowInterstitialAd();
@@ -67,8 +81,9 @@ void GameOverManager::OnGameOver() {
     leaving_ = false;
     countingUp_ = true;  // from the slide-in on: the count-up is due
     auto start = [this] {
-        ShowConfetti(GameStatistic::CurrScore() == GameStatistic::BestScore());
+        ShowConfetti(RoundScore() == RoundBest());
         if (scoreTxt) scoreTxt->text = "0";
+        if (bestScoreTxt) bestScoreTxt->text = "Best: " + std::to_string(RoundBest());
         if (loadingObject) loadingObject->SetActive(true);
         for (size_t i = 0; i < top3Txt.size(); ++i) {
             if (top3Txt[i]) top3Txt[i]->text = kNoEntry;
@@ -86,7 +101,7 @@ void GameOverManager::OnGameOver() {
 void GameOverManager::DoShowScore() {
     countingUp_ = true;
     AudioManager::SoundScoreLoop(true);
-    const int32_t score = GameStatistic::CurrScore();
+    const int32_t score = RoundScore();
     scene()
         .tweens()
         .Float(0, static_cast<float>(score), kCountUpTime,
@@ -151,8 +166,10 @@ void GameOverManager::OnRetry() {
         leaving_ = false;
         ShowInterstitial();
         GameManager::actionOnResartGame.Invoke();
-        // The advance mode's main canvas goes back to order 0 here; it comes with the advance
-        // mode (GameplayControl::mainCanvas).
+        // Only an advance round brings its canvas forward; the main mode keeps it behind.
+        if (PlayMode::mode == PlayMode::kAdvance)
+            if (GameplayControl* grid = GameplayControl::instance)
+                if (grid->mainCanvas) grid->mainCanvas->sortingOrder = 0;
     };
     if (uiAnim) {
         uiAnim->DoHide(done);

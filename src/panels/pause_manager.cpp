@@ -1,15 +1,20 @@
 #include "panels/pause_manager.h"
 
 #include "ads/kestrel_ads_initialize.h"
+#include "advance_mode/drag_and_merge_audio_manager.h"
+#include "advance_mode/drag_and_merge_manager.h"
+#include "advance_mode/gameplay_control.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
+#include "panels/start_btn_controller.h"
+#include "platform/core/node.h"
+#include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -59,8 +64,16 @@ void PauseManager::OnResume() {
         if (Node* parent = node().parent())
             if (Canvas* canvas = parent->Get<Canvas>()) canvas->sortingOrder = 0;
         if (PlayMode::mode == PlayMode::kAdvance) {
-            // The advance round resumes here (its sound, time scale, state and sorting
-            // orders); it comes with the advance mode.
+            if (DragAndMergeAudioManager* audio = DragAndMergeAudioManager::instance)
+                audio->PlaySound(AudioClipType::OTHER);
+            Time::SetTimeScale(1);
+            DragAndMergeManager::state = GameState::PLAYING;
+            if (StartBtnController::instance)
+                StartBtnController::instance->SetAdvanceSortingOrder(0);
+            if (GameplayControl* grid = GameplayControl::instance) {
+                grid->SetBlSprOrder(4);
+                grid->SetCellOrder(2);
+            }
         }
     };
     if (uiAnim) {

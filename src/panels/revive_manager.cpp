@@ -5,6 +5,9 @@
 
 #include "ads/kestrel_ads_initialize.h"
 #include "ads/reward_type.h"
+#include "advance_mode/advance_game_statistic.h"
+#include "advance_mode/gameplay_control.h"
+#include "advance_mode/popup_continue.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_controller.h"
@@ -12,9 +15,10 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
 #include "panels/start_btn_controller.h"
-#include "platform/ui/button.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -69,6 +73,11 @@ std::string ReviveManager::PriceText(double price) {
 
 void ReviveManager::OnReviveChance() {
     ++reviveTime;
+    // The advance mode raises no main-mode score events: show its figures as the offer opens.
+    if (PlayMode::mode == PlayMode::kAdvance) {
+        ShowScore();
+        ShowBestScore();
+    }
     if (reviveCostTxt) reviveCostTxt->text = PriceText(Price());
     if (adsFreeText) adsFreeText->text = reviveTime >= 2 ? kBonusCoinsText : kRemoveLinesText;
     if (countDownSlider) {
@@ -126,7 +135,7 @@ void ReviveManager::OnReviveCoins() {
             if (GameController::instance) GameController::instance->Remove3Line();
             break;
         case PlayMode::kAdvance:
-            AdvanceContinue();
+            GoOnAdvance();
             break;
         default:
             break;
@@ -162,11 +171,23 @@ void ReviveManager::OnCloseChance() {
 }
 
 void ReviveManager::AdvanceContinue() {
+    // A finished revive video: only an open offer can be paid for, once.
+    if (!offering_) return;
+    StopCountdown();
+    GoOnAdvance();
+}
+
+void ReviveManager::GoOnAdvance() {
     offering_ = false;
     auto goOn = [] {
-        // The advance board clears its rows 4 and 5 and plays on; it comes back to the front.
-        // PopupContinue::PlayOn and GameplayControl's orders come with the advance mode.
+        // The advance board clears its rows 4 and 5, plays on and comes back to the front.
+        if (PopupContinue::instance) PopupContinue::instance->PlayOn();
         if (StartBtnController::instance) StartBtnController::instance->SetAdvanceSortingOrder(0);
+        if (GameplayControl* grid = GameplayControl::instance) {
+            grid->SetBlSprOrder(4);
+            grid->SetCellOrder(2);
+            if (grid->mainCanvas) grid->mainCanvas->sortingOrder = 0;
+        }
     };
     if (uiAnim) {
         uiAnim->DoHide(goOn);
@@ -181,7 +202,9 @@ void ReviveManager::ShowScore() {
         case PlayMode::kMain:
             scoreTxt->text = std::to_string(GameStatistic::CurrScore());
             break;
-        // The advance mode's score (AdvanceGameStatistic) comes with the advance mode.
+        case PlayMode::kAdvance:
+            scoreTxt->text = std::to_string(AdvanceGameStatistic::CurrScore());
+            break;
         default:
             break;
     }
@@ -193,7 +216,9 @@ void ReviveManager::ShowBestScore() {
         case PlayMode::kMain:
             bestScoreTxt->text = std::to_string(GameStatistic::BestScore());
             break;
-        // The advance mode's best score (AdvanceGameStatistic) comes with the advance mode.
+        case PlayMode::kAdvance:
+            bestScoreTxt->text = std::to_string(AdvanceGameStatistic::BestScore());
+            break;
         default:
             break;
     }

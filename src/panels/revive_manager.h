@@ -59,7 +59,7 @@ public:
     // A finished revive video of the main mode: the offer closes as a paid revive does (its
     // buttons stop answering at once), then the board slides it out and clears three rows.
     void OnReviveVideoWatched();
-    // The continuation of an advance-mode round after a paid or watched revive.
+    // A finished revive video of the advance mode: the offer closes and the round goes on.
     void AdvanceContinue();
 
     static void ResetStatics();
@@ -70,6 +70,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The continuation of an advance-mode round after a paid or watched revive.
+    void GoOnAdvance();
     void StartCountdown();
     void StopCountdown();
     void OnCountdownDone();

@@ -1,12 +1,13 @@
 #include "panels/start_btn_controller.h"
 
+#include "advance_mode/gameplay_control.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/sprite_renderer.h"
 
 namespace dl {
@@ -24,6 +25,9 @@ void StartBtnController::OnDestroy() {
 
 void StartBtnController::OnStart() {
     SetAdvanceSortingOrder(-1);
+    // A game that opens on the advance mode shows no lane board behind its tap-to-play.
+    if (PlayMode::mode == PlayMode::kAdvance && classicModeObj)
+        classicModeObj->SetPosition(kAwayPosition);
     if (tapToPlayBtn)
         tapToPlayBtn->onClick.Subscribe([this, alive = Watch()] {
             if (!alive.expired()) OnTap();
@@ -68,7 +72,27 @@ void StartBtnController::OnTap() {
             if (board) StartRoutine(board->DoHightLine());
             break;
         }
-        // The advance mode's start comes with its board.
+        case PlayMode::kAdvance: {
+            GameplayControl* grid = GameplayControl::instance;
+            if (!grid) break;
+            InactiveBtn();
+            // The main board and its touch targets leave the screen to the grid.
+            if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
+            SetAdvanceSortingOrder(0);
+            // The advance board is built once per run of the app.
+            if (isBoardCreated == 0) {
+                isBoardCreated = 1;
+                grid->CreateBoard();
+            }
+            grid->SetCellOrder(1);
+            Delay(0.5f, [] {
+                if (GameplayControl* g = GameplayControl::instance) {
+                    g->StartNewGame();
+                    g->SetCellOrder(3);
+                }
+            });
+            break;
+        }
         default:
             break;
     }

@@ -168,7 +168,7 @@ TEST(EndToEndTest, HelpAndVersionAnswerAndExitCleanly) {
     const Result help = RunGame(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag : {"--headless", "--seed", "--frames", "--screenshot", "--data-dir",
-                             "--server", "--bot", "--rounds", "--help", "--version"})
+                             "--server", "--mode", "--bot", "--rounds", "--help", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     const Result version = RunGame(dir, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -189,6 +189,7 @@ TEST(EndToEndTest, BadFlagsAreRefusedWithAReasonAndExitCodeTwo) {
         {{"--rounds", "3"}, "--rounds needs --bot"},
         {{"--bot", "--rounds", "0"}, "--rounds needs a whole number"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--mode", "arcade"}, "--mode needs main or advance"},
     };
     for (const auto& [args, reason] : cases) {
         const Result r = RunGame(dir, args);
@@ -199,3 +200,57 @@ TEST(EndToEndTest, BadFlagsAreRefusedWithAReasonAndExitCodeTwo) {
 }
 
 }  // namespace
+
+// A seeded advance game played by the bot through taps and drags: two continues paid with coins,
+// a loss for good, its record kept, and a second game started from the level it unlocked. The
+// same seed plays the same games.
+TEST(EndToEndTest, TheBotPlaysSeededAdvanceGamesToAFinalLossAndKeepsTheRecord) {
+    std::vector<std::string> lines[2];
+    std::string store;
+    for (int run = 0; run < 2; ++run) {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data/store.json")
+            << R"({"format":1,"entries":{"Coins":{"int":5000}}})";
+        const Result r =
+            RunGame(dir, {"--headless", "--bot", "--mode", "advance", "--seed", "5", "--rounds",
+                          "2", "--data-dir", dir / "data", "--screenshot", dir / "end.png"});
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        std::istringstream out(r.out);
+        for (std::string line; std::getline(out, line);)
+            if (line.rfind("bot ", 0) == 0) lines[run].push_back(line);
+        if (run == 0) {
+            ExpectAGameScreen(Examine(dir / "end.png"));
+            store = ReadFile(dir / "data/store.json");
+        }
+    }
+    ASSERT_EQ(lines[0].size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+    std::map<std::string, long> first, second;
+    for (auto [line, fields] : {std::pair{lines[0][0], &first}, std::pair{lines[0][1], &second}}) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        EXPECT_EQ(word, "bot");
+        words >> word;
+        EXPECT_EQ(word, "mode=advance");
+        for (const char* key : {"round", "seed", "score", "best", "merges", "level_max", "lines",
+                                "continues", "frames"}) {
+            ASSERT_TRUE(words >> word) << line;
+            const std::string prefix = std::string(key) + "=";
+            ASSERT_EQ(word.rfind(prefix, 0), 0u) << line;
+            (*fields)[key] = std::stol(word.substr(prefix.size()));
+        }
+        EXPECT_FALSE(words >> word) << line;  // no stalled=1
+    }
+    EXPECT_EQ(first["round"], 1);
+    EXPECT_EQ(first["continues"], 2);
+    EXPECT_GT(first["merges"], 0);
+    EXPECT_GT(first["lines"], 8);
+    EXPECT_GE(first["level_max"], 5);
+    EXPECT_EQ(second["best"], std::max(first["score"], second["score"]));
+    // The lost first game is on record; the second started from the level it unlocked.
+    EXPECT_GE(second["level_max"], first["level_max"] / 5 * 5);
+    const std::string best = "\\\"bestScore\\\":" + std::to_string(first["score"]);
+    EXPECT_NE(store.find(best), std::string::npos) << store;
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "advance_mode/drag_and_merge_audio_manager.h"
 #include "feedback/audio_manager.h"
 #include "platform/services/system_services.h"
 #include "shell_fixture.h"
@@ -98,6 +99,8 @@ TEST_F(SettingsTest, TheSoundSwitchFollowsThePausePanelAndSurvivesARestart) {
         EXPECT_EQ(Get<Image>(Button("SoundButton/Icon")).sprite, "icons/sound_off.svg");
         EXPECT_EQ(AudioManager::SoundStage(), 1);
         EXPECT_FLOAT_EQ(disk.GetFloat("soundVolume", 1), 0) << "the advance mode is silent too";
+        ASSERT_NE(DragAndMergeAudioManager::instance, nullptr);
+        EXPECT_FLOAT_EQ(DragAndMergeAudioManager::instance->soundVolume, 0);
         // The pause panel's switch shows the same setting, and its change reaches back here.
         const std::string pauseLabel = "PanelCanvas/PauseLayer/PausePanel/Content/Sound/SoundLabel";
         EXPECT_EQ(TextOf(pauseLabel), "Sound Off");

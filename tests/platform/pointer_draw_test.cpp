@@ -49,6 +49,20 @@ TEST_F(PointerTest, UpGoesToThePressedTargetAndEnterOnlyWhileHeld) {
     EXPECT_EQ(log, (std::vector<std::string>{"left down", "right enter", "left up"}));
 }
 
+// A drag that polls the pointer each frame learns of the release in the frame it happened.
+TEST_F(PointerTest, TheReleaseIsSeenInTheFrameItHappensOnly) {
+    scene.QueuePointerDown({0, 0});
+    scene.Step(kFrame);
+    EXPECT_TRUE(scene.pointer().held());
+    EXPECT_FALSE(scene.pointer().releasedThisFrame());
+    scene.QueuePointerUp({0, 0});
+    scene.Step(kFrame);
+    EXPECT_FALSE(scene.pointer().held());
+    EXPECT_TRUE(scene.pointer().releasedThisFrame());
+    scene.Step(kFrame);
+    EXPECT_FALSE(scene.pointer().releasedThisFrame());
+}
+
 TEST_F(PointerTest, TopmostTargetWinsAndACoverBlocksWhatLiesBelow) {
     Square("below", {0, 0});
     Square("above", {0, 0});  // later sibling: drawn and hit on top

@@ -7,13 +7,22 @@
 #include "platform/core/node.h"
 #include "platform/core/physics_2d.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/core/viewport.h"
 
 namespace dl {
 
-Vec2 PointerInput::worldPosition() const { return Viewport::CanvasToWorld(position_); }
+Vec2 PointerInput::worldPosition() const {
+    return Viewport::CanvasToWorld(position_);
+}
 
-Node* PointerInput::pressed() const { return pressedWatch_.expired() ? nullptr : pressed_; }
+bool PointerInput::releasedThisFrame() const {
+    return releasedFrame_ == Time::frameCount();
+}
+
+Node* PointerInput::pressed() const {
+    return pressedWatch_.expired() ? nullptr : pressed_;
+}
 
 Node* PointerInput::HandlerNode(Node* hit) const {
     for (Node* n = hit; n; n = n->parent())
@@ -34,14 +43,16 @@ void PointerInput::SendCollider(void (ColliderPointerHandler::*method)(Vec2)) {
     for (const auto& c : collider->node().components()) {
         auto* h = dynamic_cast<ColliderPointerHandler*>(c.get());
         if (!h || !c->enabled()) continue;
-        if (const auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        if (const auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled())
+            continue;
         handlers.push_back({h, c->Watch()});
     }
     for (auto& [h, watch] : handlers)
         if (!watch.expired()) (h->*method)(world);
 }
 
-void PointerInput::Send(Node* handlerNode, Node* hit, void (PointerHandler::*method)(const PointerEvent&)) {
+void PointerInput::Send(Node* handlerNode, Node* hit,
+                        void (PointerHandler::*method)(const PointerEvent&)) {
     if (!handlerNode || handlerNode->destroyed()) return;
     PointerEvent e;
     e.canvasPosition = position_;
@@ -52,7 +63,8 @@ void PointerInput::Send(Node* handlerNode, Node* hit, void (PointerHandler::*met
     // Handlers may change the tree: take the list first and check each is still there.
     std::vector<std::pair<PointerHandler*, LifetimeWatch>> handlers;
     for (const auto& c : handlerNode->components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->enabled()) handlers.push_back({h, c->Watch()});
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->enabled())
+            handlers.push_back({h, c->Watch()});
     for (auto& [h, watch] : handlers)
         if (!watch.expired()) (h->*method)(e);
 }
@@ -96,6 +108,7 @@ void PointerInput::Up(Vec2 canvasPosition) {
     position_ = canvasPosition;
     if (!held_) return;
     held_ = false;
+    releasedFrame_ = Time::frameCount();
     Node* hit = scene_.HitTest(worldPosition());
     Node* target = pressed();
     Send(target, hit, &PointerHandler::OnPointerUp);

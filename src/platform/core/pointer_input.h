@@ -4,6 +4,8 @@
 // "exit"); up goes to the target that received the down. A press that hits no raycast target
 // falls through to the topmost 2D collider under it (see collider_pointer_handler.h).
 
+#include <cstdint>
+
 #include "platform/core/collider_pointer_handler.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
@@ -25,6 +27,8 @@ public:
     void Up(Vec2 canvasPosition);
 
     bool held() const { return held_; }
+    // Whether the primary pointer was released during the current frame.
+    bool releasedThisFrame() const;
     Vec2 position() const { return position_; }  // canvas units
     Vec2 worldPosition() const;
     // The node whose handlers received the down of the current press (null when released).
@@ -42,6 +46,7 @@ private:
 
     Scene& scene_;
     bool held_ = false;
+    int64_t releasedFrame_ = -1;
     Vec2 position_{0, 0};
     Node* pressed_ = nullptr;
     LifetimeWatch pressedWatch_;

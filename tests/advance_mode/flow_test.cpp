@@ -1,0 +1,228 @@
+// An advance game as a player meets it on the play screen: lost, continued twice through the
+// revive offer, lost for good with its own figures and record, then started again; the start
+// level menu, the pause panel and the way home.
+#include "ad_networks/ad_network_b.h"
+#include "ad_networks/ad_settings.h"
+#include "ad_networks/recording_ad_presenter.h"
+#include "ads/ad_rewards.h"
+#include "ads/ads_reset.h"
+#include "advance_mode/advance_fixture.h"
+#include "advance_mode/popup_menu.h"
+#include "app/build_ads.h"
+#include "main_mode/game_statistic.h"
+#include "panels/revive_manager.h"
+#include "panels/start_btn_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace dl::testing {
+
+namespace {
+constexpr const char* kPayCoins = "PanelCanvas/RevivePanel/Content/ReviveCoinsButton";
+constexpr const char* kDecline = "PanelCanvas/RevivePanel/Content/CloseChanceButton";
+constexpr const char* kPopupLose = "AdvanceCanvas/Popups/PopupLose";
+constexpr const char* kPopupMenu = "AdvanceCanvas/Popups/PopupMenu";
+}  // namespace
+
+class AdvanceFlowTest : public AdvanceTest {
+protected:
+    // A line falls due with a block in the top row; the revive offer slides in.
+    void LoseNow() {
+        Put(5, 7, 9);
+        gc().AddNewLine();
+        runtime->RunFor(1);
+    }
+    Node& Find(const std::string& path) {
+        Node* n = runtime->FindNode(path);
+        EXPECT_NE(n, nullptr) << path;
+        return *n;
+    }
+    std::string TextOf(const std::string& path) { return Find(path).Get<Text>()->text; }
+    bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+    void ExpectBoardInFront() {
+        EXPECT_EQ(AdvanceCanvasOrder(), 0);
+        for (const SpriteRenderer* r : gc().cellRenderers) EXPECT_EQ(r->sortingOrder, 2);
+        for (const SpriteRenderer* r : gc().blockRenderers) EXPECT_EQ(r->sortingOrder, 4);
+    }
+};
+
+TEST_F(AdvanceFlowTest, TwoContinuesThenALossEndWithTheModesOwnFiguresAndRecord) {
+    GameStatistic::CurrCoins(5000);
+    TapPlay();
+    runtime->RunFor(0.6f);
+    gc().Score(37);
+    gc().levelMax = 8;
+
+    for (int heartsLeft : {1, 0}) {
+        LoseNow();
+        EXPECT_EQ(DragAndMergeManager::state, GameState::CONTINUE);
+        EXPECT_EQ(TextOf("PanelCanvas/RevivePanel/Content/Score"), "37");
+        ASSERT_TRUE(runtime->TapNode(kPayCoins));
+        runtime->RunFor(1);
+        EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+        EXPECT_EQ(DragAndMergeManager::heart, heartsLeft);
+        ExpectBoardInFront();
+        EXPECT_EQ(cell(5, 4).block, nullptr);
+        EXPECT_EQ(cell(5, 5).block, nullptr);
+    }
+    EXPECT_EQ(GameStatistic::CurrCoins(), 5000 - 200 - 400);
+
+    // The third loss is for good: the menu window opens, and the offer still comes.
+    LoseNow();
+    EXPECT_EQ(DragAndMergeManager::state, GameState::LOSE);
+    EXPECT_TRUE(Shown("AdvanceCanvas/MenuWindow"));
+    EXPECT_FALSE(Shown("AdvanceCanvas/GameWindow"));
+    ASSERT_TRUE(runtime->TapNode(kDecline));
+    runtime->RunFor(3);
+    EXPECT_EQ(TextOf("PanelCanvas/GameOverPanel/Content/Score"), "37");
+    EXPECT_EQ(TextOf("PanelCanvas/GameOverPanel/Content/BestScore"), "Best: 37");
+    EXPECT_EQ(GameStatistic::CurrScore(), 0);  // nothing of the round reached the main mode
+    EXPECT_TRUE(gc().listAllBlocks.empty());
+    EXPECT_EQ(store.GetString("Data"),
+              R"({"score":0,"bestScore":37,"winCount":0,"levelMax":8,"soundVolume":1.0,)"
+              R"("musicVolume":1.0})");
+    EXPECT_TRUE(runtime->Logged("Open Lose Popup"));
+
+    // Retry brings the lose popup forward; its play button starts the next game.
+    ASSERT_TRUE(runtime->TapNode("PanelCanvas/GameOverPanel/Content/RetryButton"));
+    runtime->RunFor(1.5f);
+    EXPECT_EQ(AdvanceCanvasOrder(), 0);
+    ASSERT_TRUE(Shown(kPopupLose));
+    EXPECT_EQ(TextOf(std::string(kPopupLose) + "/Content/Score"), "37");
+    EXPECT_EQ(TextOf(std::string(kPopupLose) + "/Content/Best"), "37");
+    ASSERT_TRUE(runtime->TapNode(std::string(kPopupLose) + "/Content/PlayButton"));
+    runtime->RunFor(0.7f);
+    EXPECT_FALSE(Shown(kPopupLose));
+    EXPECT_TRUE(Shown("AdvanceCanvas/GameWindow"));
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+    EXPECT_EQ(DragAndMergeManager::heart, 2);
+    EXPECT_EQ(gc().listAllBlocks.size(), 12u);
+    EXPECT_EQ(gc().Score(), 0);
+    ExpectBoardInFront();
+}
+
+TEST_F(AdvanceFlowTest, AContinueAfterTheLastHeartPlaysOnInTheGameWindow) {
+    GameStatistic::CurrCoins(5000);
+    TapPlay();
+    DragAndMergeManager::heart = 0;
+    LoseNow();
+    ASSERT_EQ(DragAndMergeManager::state, GameState::LOSE);
+    ASSERT_TRUE(runtime->TapNode(kPayCoins));
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+    EXPECT_EQ(DragAndMergeManager::heart, -1);
+    EXPECT_TRUE(Shown("AdvanceCanvas/GameWindow/PauseButton"));
+    EXPECT_FALSE(Shown("AdvanceCanvas/MenuWindow"));
+}
+
+TEST_F(AdvanceFlowTest, TheStartLevelMenuOffersOnlyTheLevelsReached) {
+    DragAndMergeManager::dataSave.get().levelMax = 12;
+    TapPlay();
+    gc().ClearLevel();
+    DragAndMergeManager::OpenWindow(WindowName::WINDOW_MENU);
+    DragAndMergeManager::ShowPopup(PopupName::POPUP_MENU);
+    runtime->Step();
+    const std::string menu = std::string(kPopupMenu) + "/Content/";
+    auto marked = [&](int level) {
+        return Shown(menu + "Level" + std::to_string(level) + "Button/Selected");
+    };
+    EXPECT_EQ(DragAndMergeManager::startFromLevel, 5);  // chosen when the menu starts
+    EXPECT_TRUE(marked(5));
+    EXPECT_FALSE(Shown(menu + "Level10Button/Lock"));
+    EXPECT_TRUE(Shown(menu + "Level15Button/Lock"));
+
+    ASSERT_TRUE(runtime->TapNode(menu + "Level10Button"));
+    EXPECT_EQ(DragAndMergeManager::startFromLevel, 10);
+    EXPECT_TRUE(marked(10));
+    EXPECT_FALSE(marked(5));
+    ASSERT_TRUE(runtime->TapNode(menu + "Level15Button"));  // locked: refused, nothing moves
+    EXPECT_EQ(DragAndMergeManager::startFromLevel, 10);
+    EXPECT_TRUE(marked(10));
+    EXPECT_FALSE(marked(15));
+
+    ASSERT_TRUE(runtime->TapNode(menu + "PlayButton"));
+    runtime->RunFor(0.7f);
+    EXPECT_FALSE(Shown(kPopupMenu));
+    EXPECT_EQ(gc().levelMax, 10);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+}
+
+TEST_F(AdvanceFlowTest, ThePauseButtonStopsTheTimeLineUntilResume) {
+    TapPlay();
+    runtime->RunFor(2);
+    ASSERT_TRUE(runtime->TapNode("AdvanceCanvas/GameWindow/PauseButton"));
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
+    const float fill = gc().iTimelineProgress->fillAmount;
+    runtime->RunFor(3);
+    EXPECT_FLOAT_EQ(gc().iTimelineProgress->fillAmount, fill);
+
+    ASSERT_TRUE(runtime->TapNode("PanelCanvas/PauseLayer/PausePanel/Content/ResumeButton"));
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+    ExpectBoardInFront();
+    EXPECT_LT(gc().iTimelineProgress->fillAmount, fill);
+
+    runtime->PressKey(Key::P);  // the desktop's key for the same button
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
+}
+
+TEST_F(AdvanceFlowTest, HomeFromThePauseClearsTheGridAndPutsItBehindTheOtherScreens) {
+    TapPlay();
+    runtime->RunFor(1);
+    ASSERT_TRUE(runtime->TapNode("AdvanceCanvas/GameWindow/PauseButton"));
+    runtime->RunFor(1);
+    ASSERT_TRUE(runtime->TapNode("PanelCanvas/PauseLayer/PausePanel/Content/HomeButton"));
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::MENU);
+    EXPECT_TRUE(gc().listAllBlocks.empty());
+    EXPECT_FALSE(gc().timeLineRunning());
+    EXPECT_EQ(AdvanceCanvasOrder(), -1);
+    for (const SpriteRenderer* r : gc().cellRenderers) EXPECT_LT(r->sortingOrder, 0);
+    EXPECT_TRUE(StartBtnController::instance->tapToPlayBtn->interactable);
+
+    // In the main mode the hidden advance screen answers no touch.
+    PlayMode::mode = PlayMode::kMain;
+    DragAndMergeManager::state = GameState::PLAYING;
+    gc().pauseBtn->onClick.Invoke();
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+}
+
+// The first offer's video, watched to its end, continues the advance game once.
+class AdvanceVideoTest : public AdvanceFlowTest {
+protected:
+    void SetUp() override {
+        KeyValueStore::SetCurrent(&store);
+        AdNetworkB::Configure(AdSettings{});
+        presenter.Install();
+        withAds = true;
+        Build();
+        InstallAdHooks();
+        runtime->RunFor(3);  // the network starts and loads its video
+    }
+    void TearDown() override {
+        AdvanceFlowTest::TearDown();
+        ResetAdsStatics();
+        AdNetworkB::Shutdown();
+    }
+    RecordingAdPresenter presenter;
+};
+
+TEST_F(AdvanceVideoTest, AWatchedReviveVideoContinuesTheGameOnce) {
+    TapPlay();
+    runtime->RunFor(0.6f);
+    LoseNow();
+    ASSERT_TRUE(runtime->TapNode("PanelCanvas/RevivePanel/Content/ReviveAdsButton"));
+    presenter.FinishVideo();
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+    EXPECT_EQ(DragAndMergeManager::heart, 1);
+    AdRewards::ContinueAdvance();  // a grant with no offer open pays nothing
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::heart, 1);
+    ExpectBoardInFront();
+    EXPECT_FALSE(ReviveManager::instance->isOffering());
+}
+
+}  // namespace dl::testing
