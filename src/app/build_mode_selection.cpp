@@ -64,8 +64,8 @@ UIAnimation& BuildCallToAction(Node& menuCanvas) {
                                palette::ToColor(palette::gold))
                       .node();
     kit::Picture(badge, "Icon", "icons/gift.svg", {70, 70}, {0, 4});
-    kit::Label(gift, "Text", "Big blocks pay coins.", 44, palette::coinDark, {520, 80}, {60, 0},
-               TextAlign::Left);
+    kit::Label(gift, "Text", "Every round counts on the daily board.", 44, palette::coinDark,
+               {520, 80}, {60, 0}, TextAlign::Left);
     return root.Add<UIAnimation>();
 }
 
