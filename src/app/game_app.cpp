@@ -98,6 +98,9 @@ std::string GameApp::Usage() {
            "                      (needs --frames N or --bot)\n"
            "  --seed N            seed the random numbers, so a game replays exactly\n"
            "  --frames N          run N frames, then exit\n"
+           "  --window WxH        the window's size in screen points (default 540x960); the\n"
+           "                      window can also be resized, the game keeps its portrait\n"
+           "                      shape with bars at the sides or top and bottom\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
@@ -133,7 +136,7 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
                                 flag == "--login" || flag == "--password-file" ||
-                                flag == "--mode" || AdSettings::IsFlag(flag);
+                                flag == "--mode" || flag == "--window" || AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -184,6 +187,18 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.screenshot = value;
+        } else if (flag == "--window") {
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 180 || h < 320 || w > 16384 ||
+                h > 16384) {
+                error =
+                    "--window needs a size like 720x1280 (at least 180x320), not '" + value + "'";
+                return Parsed::Error;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else if (flag == "--login") {
             if (value.empty()) {
                 error = "--login needs a user name or e-mail";
@@ -367,6 +382,8 @@ int GameApp::RunWindow(const Options& options) {
     {
         SdlRuntimeOptions window;
         window.assetDir = options.config.assetDir;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
         window.letterbox = Letterbox();
         std::string error;
         std::unique_ptr<SdlRuntime> runtime = SdlRuntime::Open(window, &error);

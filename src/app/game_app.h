@@ -24,6 +24,8 @@ public:
         AppConfig config;
         int64_t frames = -1;     // --frames N: run N frames, then exit; -1: until closed or quit
         std::string screenshot;  // --screenshot FILE: a PNG of the last frame
+        int windowWidth = kScreenWidth;  // --window WxH: the window's size in screen points
+        int windowHeight = kScreenHeight;
     };
     enum class Parsed { Run, Help, Version, Error };
 

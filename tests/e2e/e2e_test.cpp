@@ -209,8 +209,9 @@ TEST(EndToEndTest, HelpAndVersionAnswerAndExitCleanly) {
     TempDir dir;
     const Result help = RunGame(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--seed", "--frames", "--screenshot", "--data-dir",
-                             "--server", "--mode", "--bot", "--rounds", "--help", "--version"})
+    for (const char* flag :
+         {"--headless", "--seed", "--frames", "--window", "--screenshot", "--data-dir", "--server",
+          "--mode", "--bot", "--rounds", "--help", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     const Result version = RunGame(dir, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -231,6 +232,8 @@ TEST(EndToEndTest, BadFlagsAreRefusedWithAReasonAndExitCodeTwo) {
         {{"--rounds", "3"}, "--rounds needs --bot"},
         {{"--bot", "--rounds", "0"}, "--rounds needs a whole number"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--window", "12x3"}, "--window needs a size like 720x1280"},
+        {{"--window", "720"}, "--window needs a size like 720x1280"},
         {{"--mode", "arcade"}, "--mode needs main or advance"},
     };
     for (const auto& [args, reason] : cases) {
