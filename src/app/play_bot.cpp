@@ -15,6 +15,7 @@
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
+#include "menus/panel_queue.h"
 #include "menus/policy.h"
 #include "online/loading_overlay.h"
 #include "online/log_in.h"
@@ -166,6 +167,15 @@ bool PlayBot::StepPolicy() {
         Tap(*target);
         cooldown_ = kPanelFrames;
     }
+    return true;
+}
+
+// Between two launch panels (one gone, the next not yet in) the home screen looks free but is
+// not: the bot waits until the launch line is through.
+bool PlayBot::StepLaunchQueue() {
+    const PanelQueue* queue = PanelQueue::instance;
+    if (!queue || queue->idle()) return false;
+    screen_ = "launch panels";
     return true;
 }
 
@@ -718,7 +728,8 @@ void PlayBot::OnUpdate() {
     // play screen from the top of their canvas down, then the board.
     // The screens of the shell and the launch, the same in both modes.
     if (StepIntro() || StepRewardedVideo() || StepInterstitial() || StepPolicy() ||
-        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepLogin())
+        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepLaunchQueue() ||
+        StepLogin())
         return;
     if (advance) {
         // A drag keeps the finger down across frames; it ends before anything else is looked at.

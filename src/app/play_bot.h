@@ -95,6 +95,7 @@ private:
     bool StepInterstitial();
     bool StepIntro();
     bool StepPolicy();
+    bool StepLaunchQueue();
     bool StepOtherGamesPage();
     bool StepThankYouPanel();
     bool StepRatePanel();
