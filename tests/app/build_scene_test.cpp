@@ -8,13 +8,13 @@
 #include "app/scene_builder.h"
 #include "feedback/audio_manager.h"
 #include "feedback/feedback_reset.h"
-#include "platform/ui/image.h"
-#include "platform/services/key_value_store.h"
-#include "platform/services/log.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
-#include "platform/ui/text.h"
 #include "platform/core/viewport.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "main_mode/board_fixture.h"
+#include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/random.h"
-#include "platform/core/scene.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::testing {

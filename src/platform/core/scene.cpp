@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/time.h"
+#include "platform/core/viewport.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/sprite_renderer.h"
 #include "platform/ui/text.h"
-#include "platform/core/time.h"
-#include "platform/core/viewport.h"
 
 namespace dl {
 
@@ -95,7 +95,9 @@ void Scene::SyncEnabled(Behaviour& b) {
     }
 }
 
-void Scene::OnBehaviourSwitch(Behaviour& b) { SyncEnabled(b); }
+void Scene::OnBehaviourSwitch(Behaviour& b) {
+    SyncEnabled(b);
+}
 
 void Scene::OnActiveChanged(Node& node) {
     // Collect first: handlers may change the tree.
@@ -110,7 +112,8 @@ void Scene::OnActiveChanged(Node& node) {
                 affected.push_back(b);
                 watches.push_back(b->Watch());
             }
-        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+            stack.push_back(it->get());
     }
     for (size_t i = 0; i < affected.size(); ++i)
         if (!watches[i].expired()) SyncEnabled(*affected[i]);
@@ -163,7 +166,8 @@ void Scene::Unregister(Node& node) {
                 b->OnDisable();
             }
             if (b->created_) b->OnDestroy();
-            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(behaviours_.begin(), behaviours_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
             std::erase(pendingCreate_, b);
         }
         std::replace(layouts_.begin(), layouts_.end(), dynamic_cast<HorizontalLayoutGroup*>(raw),
@@ -189,13 +193,21 @@ void Scene::RemoveDestroyed() {
     std::erase(layouts_, nullptr);
 }
 
-void Scene::QueuePointerDown(Vec2 c) { input_.push_back({InputEvent::Type::Down, c, Key::Other, {}}); }
-void Scene::QueuePointerMove(Vec2 c) { input_.push_back({InputEvent::Type::Move, c, Key::Other, {}}); }
-void Scene::QueuePointerUp(Vec2 c) { input_.push_back({InputEvent::Type::Up, c, Key::Other, {}}); }
+void Scene::QueuePointerDown(Vec2 c) {
+    input_.push_back({InputEvent::Type::Down, c, Key::Other, {}});
+}
+void Scene::QueuePointerMove(Vec2 c) {
+    input_.push_back({InputEvent::Type::Move, c, Key::Other, {}});
+}
+void Scene::QueuePointerUp(Vec2 c) {
+    input_.push_back({InputEvent::Type::Up, c, Key::Other, {}});
+}
 void Scene::QueueKey(Key key, bool down) {
     input_.push_back({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, key, {}});
 }
-void Scene::QueueText(std::string text) { input_.push_back({InputEvent::Type::Text, {}, Key::Other, std::move(text)}); }
+void Scene::QueueText(std::string text) {
+    input_.push_back({InputEvent::Type::Text, {}, Key::Other, std::move(text)});
+}
 void Scene::QueueComposition(std::string text) {
     input_.push_back({InputEvent::Type::Composition, {}, Key::Other, std::move(text)});
 }
@@ -208,12 +220,24 @@ void Scene::DispatchInput() {
         InputEvent e = std::move(input_.front());
         input_.pop_front();
         switch (e.type) {
-            case InputEvent::Type::Down: pointer_.Down(e.position); break;
-            case InputEvent::Type::Move: pointer_.Move(e.position); break;
-            case InputEvent::Type::Up: pointer_.Up(e.position); break;
-            case InputEvent::Type::KeyDown: onKeyDown.Invoke(e.key); break;
-            case InputEvent::Type::KeyUp: onKeyUp.Invoke(e.key); break;
-            case InputEvent::Type::Text: onTextInput.Invoke(e.text); break;
+            case InputEvent::Type::Down:
+                pointer_.Down(e.position);
+                break;
+            case InputEvent::Type::Move:
+                pointer_.Move(e.position);
+                break;
+            case InputEvent::Type::Up:
+                pointer_.Up(e.position);
+                break;
+            case InputEvent::Type::KeyDown:
+                onKeyDown.Invoke(e.key);
+                break;
+            case InputEvent::Type::KeyUp:
+                onKeyUp.Invoke(e.key);
+                break;
+            case InputEvent::Type::Text:
+                onTextInput.Invoke(e.text);
+                break;
             case InputEvent::Type::Composition:
                 onTextComposition.Invoke(e.text);
                 break;
@@ -272,7 +296,8 @@ void Scene::Step(float realDelta) {
 namespace {
 Rect WorldBox(const Affine& m, const Rect& r) {
     const Vec2 pts[4] = {m.Apply({r.xMin, r.yMin}), m.Apply({r.xMin + r.width, r.yMin}),
-                         m.Apply({r.xMin, r.yMin + r.height}), m.Apply({r.xMin + r.width, r.yMin + r.height})};
+                         m.Apply({r.xMin, r.yMin + r.height}),
+                         m.Apply({r.xMin + r.width, r.yMin + r.height})};
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
     for (const Vec2& p : pts) {
         x0 = std::min(x0, p.x);
@@ -291,9 +316,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-void Scene::Collect(const Node& node, int order, bool clipped, Rect clip, std::vector<DrawItem>& out) const {
+void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
+                    std::vector<DrawItem>& out) const {
     if (!node.activeSelf() || node.destroyed()) return;
-    if (const auto* canvas = node.Get<Canvas>(); canvas && canvas->enabled()) order = canvas->sortingOrder;
+    if (const auto* canvas = node.Get<Canvas>(); canvas && canvas->enabled())
+        order = canvas->sortingOrder;
     const Affine world = node.WorldMatrix();
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
@@ -350,8 +377,9 @@ void Scene::Collect(const Node& node, int order, bool clipped, Rect clip, std::v
 std::vector<DrawItem> Scene::CollectDrawList() const {
     std::vector<DrawItem> out;
     Collect(*root_, 0, false, {}, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
     return out;
 }
 
@@ -361,9 +389,11 @@ Node* Scene::HitTest(Vec2 world) const {
         if (it->kind != DrawItem::Kind::Image && it->kind != DrawItem::Kind::Text) continue;
         bool target = false;
         for (const auto& c : it->node->components()) {
-            if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->enabled() && img->raycastTarget)
+            if (const auto* img = dynamic_cast<const Image*>(c.get());
+                img && img->enabled() && img->raycastTarget)
                 target = true;
-            if (const auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->enabled() && txt->raycastTarget)
+            if (const auto* txt = dynamic_cast<const Text*>(c.get());
+                txt && txt->enabled() && txt->raycastTarget)
                 target = true;
         }
         if (!target) continue;
