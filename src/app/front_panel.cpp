@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "feedback/audio_manager.h"
+#include "menus/intro_img.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -66,6 +67,8 @@ const FrontPanel::Entry* FrontPanel::Top() const {
 }
 
 const FrontPanel::Entry* FrontPanel::Resting() const {
+    // Nothing under the splash takes a key.
+    if (IntroImg::instance) return nullptr;
     const Entry* top = Top();
     if (!top || top->root->ChildCount() == 0) return nullptr;
     const Node& content = top->root->Child(0);

@@ -3,14 +3,16 @@
 // removes itself.
 
 #include "feedback/screen_base.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 
 class Policy;
 
 // While the splash is up the launch panels wait behind it (PanelQueue is held), so the consent
-// screen and the other-games page only come in once the splash has gone.
-class IntroImg : public ScreenBase {
+// screen and the other-games page only come in once the splash has gone. `instance` is set for
+// as long as the splash exists.
+class IntroImg : public ScreenBase, public SingleInstance<IntroImg> {
 public:
     float timeIntro = 3;  // seconds the splash holds before it fades
     Policy* policyScreen = nullptr;

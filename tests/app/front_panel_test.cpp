@@ -57,7 +57,10 @@ TEST_F(FrontPanelTest, EscapeClosesOnlyThePanelInFrontAndOnlyItsCoverDims) {
 
 TEST_F(FrontPanelTest, EnterConfirmsTheFrontPanelsDefaultButton) {
     Launch();
-    runtime->RunFor(5.2f);
+    runtime->RunFor(1.0f);
+    Press(Key::Enter);  // under the splash, the home screen's play button waits
+    EXPECT_TRUE(Away("OnlineCanvas/LoginPanel"));
+    runtime->RunFor(3.2f);
     Press(Key::Enter);
     EXPECT_TRUE(Shown(kPolicy)) << "Enter cannot confirm an unticked consent";
     Tap(std::string(kPolicy) + "/Content/AgreeButton");
