@@ -31,7 +31,7 @@ void MainMenuController::ButtonEvent() {
     allDataLoaded_ = Manager::ActionOnAllDataLoaded.Join([this] { DrawCoins(); });
     loggedOut_ = Manager::ActionOnLogOut.Join([this] { ShowGuest(); });
     bestScoreChange_ = GameStatistic::actionOnBestScoreChange.Join([this] { DrawBestScore(); });
-    // Subscribed twice, as the home screen always was; both write the same text.
+    // A second listener to the same change; both write the same text.
     bestScoreAgain_ = GameStatistic::actionOnBestScoreChange.Join([this] { DrawBestScore(); });
     // Back home the menu is the menu again: a tap on it leads on once more.
     goHome_ = GameManager::actionOnGoHome.Join([this] { leaving_ = false; });
