@@ -1,5 +1,6 @@
 #include "app/front_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -37,8 +38,10 @@ void FrontPanel::OnStart() {
         if (e.cover) e.authored = e.cover->color;
     }
     keyDown_ = scene().onKeyDown.Join([this](Key key) {
-        if (key == Key::Escape || key == Key::Enter) keys_.push_back(key);
+        if (key == Key::Escape || key == Key::Enter || key == Key::Tab || key == Key::BackTab)
+            keys_.push_back(key);
     });
+    if (focusRing) focusRing->SetActive(false);
 }
 
 int FrontPanel::CanvasOrder(const Node& node) {
@@ -76,8 +79,12 @@ const FrontPanel::Entry* FrontPanel::Resting() const {
     return top;
 }
 
+bool FrontPanel::Usable(const Button* button) {
+    return button && button->interactable && button->node().activeInHierarchy();
+}
+
 bool FrontPanel::Press(Button* button) {
-    if (!button || !button->interactable || !button->node().activeInHierarchy()) return false;
+    if (!Usable(button)) return false;
     AudioManager::OnButtonClick();
     button->onClick.Invoke();
     return true;
@@ -98,9 +105,45 @@ void FrontPanel::OnLateUpdate() {
     keys_.clear();
     for (Key key : keys) {
         const Entry* front = Resting();
-        if (!front) continue;
-        Press(key == Key::Escape ? front->escape : front->enter);
+        if (front != focusPanel_) focused_ = nullptr;
+        // Panels without keys of their own here (the account forms) handle them themselves.
+        if (!front || (!front->escape && !front->enter)) continue;
+        if (key == Key::Tab || key == Key::BackTab) {
+            MoveFocus(*front, key == Key::Tab ? 1 : -1);
+        } else if (key == Key::Enter) {
+            Press(Usable(focused_) ? focused_ : front->enter);
+        } else {
+            Press(front->escape);
+        }
     }
+    DrawFocus();
+}
+
+// The next (or previous) usable button of the panel, in the order of the tree, round in a ring.
+void FrontPanel::MoveFocus(const Entry& front, int step) {
+    std::vector<Button*> buttons;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (Button* b = n.Get<Button>(); Usable(b)) buttons.push_back(b);
+        for (size_t i = 0; i < n.ChildCount(); ++i) walk(n.Child(i));
+    };
+    if (front.root->ChildCount() > 0) walk(front.root->Child(0));
+    if (buttons.empty()) return;
+    const auto at = std::find(buttons.begin(), buttons.end(), focused_);
+    const int n = static_cast<int>(buttons.size());
+    int next = at == buttons.end() ? (step > 0 ? 0 : n - 1)
+                                   : (static_cast<int>(at - buttons.begin()) + step + n) % n;
+    focusPanel_ = &front;
+    focused_ = buttons[static_cast<size_t>(next)];
+}
+
+void FrontPanel::DrawFocus() {
+    if (!focusRing) return;
+    if (focused_ && (Resting() != focusPanel_ || !Usable(focused_))) focused_ = nullptr;
+    focusRing->SetActive(focused_ != nullptr);
+    if (!focused_) return;
+    const Node& target = focused_->node();
+    focusRing->SetPosition(target.position());
+    focusRing->SetSize(target.RectSize() + Vec2{kFocusMargin, kFocusMargin});
 }
 
 }  // namespace dl

@@ -23,6 +23,10 @@ class Node;
 // the panel rests in view, and a panel without such a button ignores the key. The keys act
 // after the frame's other key handlers, so the board's own P/Escape pause never sees a panel
 // the same key has just closed.
+//
+// Tab (and Shift+Tab) moves the keyboard's focus over the front panel's buttons, shown by the
+// focus ring around the focused one; Enter then presses the focused button instead of the
+// default. The focus is dropped when another panel comes to the front.
 class FrontPanel : public Behaviour {
 public:
     struct Entry {
@@ -45,18 +49,28 @@ public:
     // Taps a button as the keyboard does: only an interactable button in view, with the click.
     static bool Press(Button* button);
 
+    static constexpr float kFocusMargin = 28;  // canvas units the ring stands out on all sides
+
+    Node* focusRing = nullptr;  // authored: drawn over everything, sized to the focused button
+    Button* focused() const { return focused_; }
+
 protected:
     void OnStart() override;
     void OnLateUpdate() override;
 
 private:
     static bool IsUp(const Entry& e);
+    static bool Usable(const Button* button);
+    void MoveFocus(const Entry& front, int step);
+    void DrawFocus();
     static int CanvasOrder(const Node& node);
     bool Above(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries_;
     std::vector<Key> keys_;  // keys of this frame, handled in the late update
     Subscription keyDown_;
+    const Entry* focusPanel_ = nullptr;  // the panel the focus belongs to
+    Button* focused_ = nullptr;
 };
 
 }  // namespace dl

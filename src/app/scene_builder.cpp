@@ -1,5 +1,6 @@
 #include "app/scene_builder.h"
 
+#include "app/authoring_kit.h"
 #include "app/build_ads.h"
 #include "app/build_menus_rating.h"
 #include "app/build_online.h"
@@ -31,6 +32,7 @@
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 
@@ -101,6 +103,28 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
 
 }  // namespace
 
+// The keyboard's focus ring: four gold bars along the edges of a rect that the front panel
+// sizes to the focused button, on a layer over the panels and the ads.
+Node& BuildFocusRing(Scene& scene) {
+    Node& canvas = scene.CreateCanvas("FocusCanvas", kFocusCanvasOrder);
+    Node& ring = kit::Box(canvas, "FocusRing", {100, 100});
+    const Color gold = palette::ToColor(palette::gold);
+    struct Edge {
+        const char* name;
+        Vec2 anchorMin, anchorMax, size;
+    };
+    for (const Edge& e :
+         {Edge{"Top", {0, 1}, {1, 1}, {0, 10}}, Edge{"Bottom", {0, 0}, {1, 0}, {0, 10}},
+          Edge{"Left", {0, 0}, {0, 1}, {10, 0}}, Edge{"Right", {1, 0}, {1, 1}, {10, 0}}}) {
+        Node& bar = ring.AddChild(e.name);
+        bar.MakeRect(e.size);
+        bar.rect().anchorMin = e.anchorMin;
+        bar.rect().anchorMax = e.anchorMax;
+        bar.Add<Image>(gold, "", 5).raycastTarget = false;
+    }
+    return ring;
+}
+
 void BuildScene(Scene& scene, const AppConfig& config) {
     SceneLayout layout;
     // The mode a logged-in player plays until the mode selection picks another (--mode).
@@ -140,6 +164,7 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     BuildOnlineScreens(scene, config);
     // House ads are drawn over everything but the splash.
     const AdsScreens ads = BuildAds(scene, config.ads, config.links);
+    front.focusRing = &BuildFocusRing(scene);
     layout.introCanvas = &scene.CreateCanvas("IntroCanvas", kIntroCanvasOrder);
     IntroImg& intro = BuildIntro(*layout.introCanvas);
     intro.policyScreen = &policy;

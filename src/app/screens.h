@@ -27,6 +27,7 @@ struct SceneLayout {
 inline constexpr int kPlayCanvasOrder = 0;
 inline constexpr int kMenuCanvasOrder = 5;
 inline constexpr int kPanelCanvasOrder = 10;
+inline constexpr int kFocusCanvasOrder = 1500;  // the keyboard's focus ring, over the ads
 inline constexpr int kIntroCanvasOrder = 2000;  // above the ads' canvas too
 
 // Board geometry as the board lays itself out: lane width in canvas units, seven rows.

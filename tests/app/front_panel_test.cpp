@@ -14,6 +14,10 @@ namespace {
 class FrontPanelTest : public ShellTest {
 protected:
     const Image& Cover(const std::string& root) const { return Get<Image>(root); }
+    static bool Over(const Node& ring, const Node& button) {
+        return std::abs(ring.position().x - button.position().x) < 1e-3f &&
+               std::abs(ring.position().y - button.position().y) < 1e-3f;
+    }
     void Press(Key key) {
         runtime->PressKey(key);
         runtime->RunFor(1.0f);
@@ -75,6 +79,33 @@ TEST_F(FrontPanelTest, EnterConfirmsTheFrontPanelsDefaultButton) {
     Press(Key::Escape);  // the mode selection's way back
     runtime->RunFor(0.5f);
     EXPECT_TRUE(Shown(kMenu));
+}
+
+TEST_F(FrontPanelTest, TabMovesTheFocusRingAndEnterPressesTheFocusedButton) {
+    LaunchToHome();
+    Tap(std::string(kMenu) + "/Content/RoundButtons/SettingsButton");
+    runtime->RunFor(1.0f);
+    const Node& ring = Find("FocusCanvas/FocusRing");
+    EXPECT_FALSE(ring.activeSelf());
+    runtime->PressKey(Key::Tab);
+    runtime->PressKey(Key::Tab);
+    const Node& login = Find(std::string(kSettings) + "/Content/LoginButton");
+    ASSERT_TRUE(ring.activeSelf());
+    EXPECT_TRUE(Over(ring, login));
+    EXPECT_GT(ring.RectSize().x, login.RectSize().x);
+    runtime->PressKey(Key::BackTab);
+    EXPECT_TRUE(Over(ring, Find(std::string(kSettings) + "/Content/SoundButton")));
+    runtime->PressKey(Key::BackTab);  // round to the last one, the close button
+    EXPECT_TRUE(Over(ring, Find(std::string(kSettings) + "/Content/CloseButton")));
+    runtime->PressKey(Key::Tab);
+    runtime->PressKey(Key::Tab);
+    Press(Key::Enter);
+    EXPECT_TRUE(Shown("OnlineCanvas/LoginPanel")) << "the focused button, not the default";
+    EXPECT_FALSE(ring.activeSelf()) << "the focus stays with the settings";
+    Tap("OnlineCanvas/LoginPanel/Content/CloseButton");
+    runtime->RunFor(1.0f);
+    Press(Key::Enter);  // the focus went with the login panel in front: the default, close
+    EXPECT_TRUE(Away(kSettings));
 }
 
 TEST_F(FrontPanelTest, EscapePausesARoundAndResumesIt) {

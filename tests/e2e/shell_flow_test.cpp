@@ -195,6 +195,7 @@ TEST_P(ShellFlowTest, FromLaunchThroughBothHomesToPlay) {
 
     Tap("MenuCanvas/MainMenu/Content/RoundButtons/SettingsButton");
     ASSERT_TRUE(WaitFor("MenuCanvas/SettingsPanel"));
+    runtime_->PressKey(Key::Tab);  // the keyboard's focus on the sound switch
     Screenshot("04_settings");
     Tap("MenuCanvas/SettingsPanel/Content/CloseButton");
     Wait(1.0f);
