@@ -41,12 +41,6 @@ namespace {
 constexpr float kFieldWidth = 760;
 constexpr float kButtonFont = 0.42f;
 
-Button& CloseCorner(Node& card) {
-    const Vec2 half = card.RectSize() / 2.f;
-    return kit::RoundButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", 120,
-                            {half.x - 40, half.y - 40});
-}
-
 LoadingManager& BuildLoadingOverlay(Scene& scene) {
     Node& canvas = scene.CreateCanvas("LoadingCanvas", kLoadingCanvasOrder);
     Node& root = kit::PanelRoot(canvas, "LoadingOverlay");
@@ -89,7 +83,7 @@ LoginCotroller& BuildLoginPanel(Node& canvas) {
                                           "Register", {600, 150}, {0, -380}, nullptr, kButtonFont);
     screen.registerBannerBtn = &online_parts::LinkButton(
         card, "RegisterBanner", "New here? Create an account and win rewards", {0, -520});
-    screen.closeButton = &CloseCorner(card);
+    screen.closeButton = &online_parts::CloseCorner(card);
     FormKeys& keys = root.Add<FormKeys>();
     keys.fields = {form.email_username, form.passWord};
     keys.confirm = screen.loginBtn;
@@ -161,7 +155,7 @@ Forgot& BuildForgotPanel(Node& canvas) {
                          {600, 150}, {0, -160}, nullptr, kButtonFont);
     forgot.getCode = &stepOne;
     forgot.resetPass = &stepTwo;
-    forgot.closeButton = &CloseCorner(card);
+    forgot.closeButton = &online_parts::CloseCorner(card);
     FormKeys& keys = root.Add<FormKeys>();
     keys.fields = {forgot.email, forgot.verificationCode, forgot.newPassword, forgot.confirmPass};
     keys.close = forgot.closeButton;
@@ -184,7 +178,7 @@ ActiveController& BuildActivePanel(Node& canvas) {
                                      {0, 90}, false);
     form.activeBtn = &kit::WideButton(card, "ActiveButton", "ui/button_primary.svg", "Activate",
                                       {600, 150}, {0, -120}, nullptr, kButtonFont);
-    screen.closeButton = &CloseCorner(card);
+    screen.closeButton = &online_parts::CloseCorner(card);
     FormKeys& keys = root.Add<FormKeys>();
     keys.fields = {form.code};
     keys.confirm = form.activeBtn;
@@ -206,7 +200,7 @@ NoticeActive& BuildNoticeActivePanel(Node& canvas, UIAnimation* activePanel) {
         &kit::WideButton(card, "ActiveButton", "ui/button_primary.svg", "Activate now", {600, 150},
                          {0, -120}, nullptr, kButtonFont);
     notice.activeAnim = activePanel;
-    notice.closeButton = &CloseCorner(card);
+    notice.closeButton = &online_parts::CloseCorner(card);
     FormKeys& keys = root.Add<FormKeys>();
     keys.confirm = notice.activeBtn;
     keys.close = notice.closeButton;
@@ -220,7 +214,10 @@ void BuildOnlineScreens(Scene& scene, const AppConfig& config) {
     scene.BeginAuthoring();
     // The session holder and its synchronisation, on a node of their own that stays active.
     Node& services = scene.CreateNode("OnlineServices");
-    Manager::serverURL = config.service.serverURL;
+    // Paths are appended to the base: make sure it ends in a slash ("…/api/v1/").
+    std::string base = config.service.serverURL;
+    if (!base.empty() && base.back() != '/') base += '/';
+    Manager::serverURL = base;
     Manager::GameID = config.service.gameId;
     Manager& manager = services.Add<Manager>();
     manager.game = &services.Add<MainModeLink>();

@@ -27,12 +27,6 @@ constexpr float kRowWidth = 880;
 constexpr float kRowHeight = 120;
 constexpr float kCell = 116;
 
-Button& CloseCorner(Node& card) {
-    const Vec2 half = card.RectSize() / 2.f;
-    return kit::RoundButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", 120,
-                            {half.x - 40, half.y - 40});
-}
-
 // One row: the rank in the left disc, the name, the score, and the prize icon by the rank.
 void BuildRow(Node& root) {
     root.MakeRect({kRowWidth, kRowHeight});
@@ -81,9 +75,11 @@ LeaderboardController& BuildLeaderboardPanel(Node& canvas) {
     board.leaderBoardScrollRect = &scroll;
     board.rowTemplate = Prefab{"Row", BuildRow};
 
+    board.dayTxt = &kit::Label(card, "Day", LeaderboardController::kTodayText, 56,
+                               palette::textMuted, {700, 90}, {0, 700});
     board.calendarBtn = &kit::IconButton(card, "CalendarButton", "ui/button_secondary.svg",
                                          "icons/info.svg", "Pick a day", {520, 130}, {0, -760});
-    board.closeButton = &CloseCorner(card);
+    board.closeButton = &online_parts::CloseCorner(card);
     FormKeys& keys = root.Add<FormKeys>();
     keys.close = board.closeButton;
     root.Add<UIAnimation>();

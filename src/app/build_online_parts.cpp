@@ -53,6 +53,12 @@ Toggle& Check(Node& parent, const std::string& name, const std::string& label, V
     return toggle;
 }
 
+Button& CloseCorner(Node& card) {
+    const Vec2 half = card.RectSize() / 2.f;
+    return kit::RoundButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", 120,
+                            {half.x - 40, half.y - 40});
+}
+
 Button& LinkButton(Node& parent, const std::string& name, const std::string& text, Vec2 at) {
     Node& n = kit::Box(parent, name, {800, 90}, at);
     n.Add<Image>(Color::Clear());

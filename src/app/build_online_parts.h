@@ -25,6 +25,8 @@ InputField& Field(Node& parent, const std::string& name, const std::string& plac
                   Vec2 at, bool password);
 // A check box with its label to the right.
 Toggle& Check(Node& parent, const std::string& name, const std::string& label, Vec2 at);
+// The round red close button in a card's top right corner.
+Button& CloseCorner(Node& card);
 // A text that reads as a link and is a button.
 Button& LinkButton(Node& parent, const std::string& name, const std::string& text, Vec2 at);
 

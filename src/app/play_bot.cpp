@@ -15,6 +15,7 @@
 #include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
+#include "menus/loading_manager.h"
 #include "menus/panel_queue.h"
 #include "menus/policy.h"
 #include "online/loading_overlay.h"
@@ -674,8 +675,10 @@ bool PlayBot::StepLogin() {
             cooldown_ = kThinkFrames;
             return true;
         default:
-            // Waiting for the answer; a notice (or the failure's short message) means refused.
-            if (Manager::Overlay().shown()) return true;
+            // Waiting for the answer; a notice, or the failure's short message once it has
+            // gone, means refused.
+            const bool notice = LoadingManager::instance && LoadingManager::instance->closable();
+            if (Manager::Overlay().shown() && !notice) return true;
             if (!Manager::isLogedIn) {
                 std::fprintf(stderr, "doublane: the bot's login as %s was refused\n",
                              login.c_str());

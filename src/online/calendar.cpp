@@ -1,5 +1,7 @@
 #include "online/calendar.h"
 
+#include <charconv>
+
 #include "feedback/ui_animation.h"
 #include "online/get_leaderboard.h"
 #include "online/leaderboard_controller.h"
@@ -136,11 +138,8 @@ void Calendar::UpdateMonth(int dir) {
 void Calendar::OnSelectDay(const std::string& txt, std::vector<Button*>& buttons) {
     if (txt.empty()) return;
     int day = 0;
-    try {
-        day = std::stoi(txt);
-    } catch (...) {
-        return;
-    }
+    const auto [end, ec] = std::from_chars(txt.data(), txt.data() + txt.size(), day);
+    if (ec != std::errc() || end != txt.data() + txt.size()) return;
     selectedDay = std::to_string(currentDate.year) + "-" + TwoDigits(currentDate.month) + "-" +
                   TwoDigits(day);
     for (Button* button : buttons) {

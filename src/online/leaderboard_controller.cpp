@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 
@@ -59,22 +60,27 @@ void LeaderboardController::FillLeaderBoard() {
         leaderBoardScrollRect->SetHorizontalNormalizedPosition(0);
         leaderBoardScrollRect->SetVerticalNormalizedPosition(1);
     }
+    if (waiting_ && dayTxt) dayTxt->text = asked_ == Manager::Today() ? kTodayText : asked_;
     waiting_ = false;
     Manager::Overlay().DoHide();
+}
+
+void LeaderboardController::Ask(const std::string& date) {
+    Manager::Overlay().DoShowLoading(kWaitText);
+    waiting_ = true;
+    asked_ = date;
+    if (GetLeaderboard* board = GetLeaderboard::intance) board->GetLeaderBoard(date);
 }
 
 void LeaderboardController::DoShow() {
     Manager::Overlay().DoShowLoading(kWaitText);
     if (uiAnim) uiAnim->DoShow();
     GetLeaderBoardAction.Invoke();
-    waiting_ = true;
-    if (GetLeaderboard* board = GetLeaderboard::intance) board->GetLeaderBoard(Manager::Today());
+    Ask(Manager::Today());
 }
 
 void LeaderboardController::ShowDay(const std::string& date) {
-    Manager::Overlay().DoShowLoading(kWaitText);
-    waiting_ = true;
-    if (GetLeaderboard* board = GetLeaderboard::intance) board->GetLeaderBoard(date);
+    Ask(date);
 }
 
 void LeaderboardController::DoHide() {

@@ -15,12 +15,14 @@ class Calendar;
 class LeaderboardContent;
 class Node;
 class ScrollView;
+class Text;
 
 class LeaderboardController : public ScreenBase, public SingleInstance<LeaderboardController> {
 public:
     static constexpr int kRows = 100;
     static constexpr const char* kWaitText = "Getting Leaderboard, please wait!!!";
     static constexpr const char* kFailText = "Leaderboard not available, please try again later";
+    static constexpr const char* kTodayText = "Today";
     static inline ClassWideEvent<> GetLeaderBoardAction;
 
     Node* contentHolder = nullptr;
@@ -28,6 +30,7 @@ public:
     Prefab rowTemplate;  // builds one LeaderboardContent
     std::vector<LeaderboardContent*> allContents;
     Button* calendarBtn = nullptr;  // opens the calendar to pick another day
+    Text* dayTxt = nullptr;         // which day the rows are of: "Today" or the date
     Calendar* calendar = nullptr;
 
     void InitLeaderboardUI();
@@ -45,7 +48,9 @@ protected:
 
 private:
     std::vector<Subscription> subscriptions_;
+    void Ask(const std::string& date);
     bool waiting_ = false;  // our own query is out with the overlay up
+    std::string asked_;     // the day of that query
 };
 
 }  // namespace dl

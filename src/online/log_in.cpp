@@ -21,11 +21,16 @@ bool Holds(const std::string& text, const char* phrase) {
 }  // namespace
 
 void LogIn::OnEnable() {
-    const bool remember = KeyValueStore::Current().GetInt(SessionKeys::Remember, 0) == 1;
+    // On exactly when the credentials are remembered; before the first login has stored that
+    // choice, the toggle keeps the state its screen gave it (on, unless switched off).
+    KeyValueStore& store = KeyValueStore::Current();
+    const bool remember = store.HasKey(SessionKeys::Remember)
+                              ? store.GetInt(SessionKeys::Remember, 0) == 1
+                              : store.GetInt(SessionKeys::rememberStage, 0) == 0;
     if (rememberme) rememberme->SetIsOnWithoutNotify(remember);
     std::string login, password;
     if (remember) {
-        login = KeyValueStore::Current().GetString(SessionKeys::User, "");
+        login = store.GetString(SessionKeys::User, "");
         password = CredentialStore::Current().Load(SessionKeys::Pass).value_or("");
     }
     if (email_username) email_username->SetTextWithoutNotify(login);
@@ -33,6 +38,7 @@ void LogIn::OnEnable() {
 }
 
 void LogIn::Login() {
+    CancelDelayed(hideFailure_);  // a second attempt's wait must not vanish with the first's text
     StartRoutine(LoginAction(email_username ? email_username->text() : "",
                              passWord ? passWord->text() : ""));
 }
@@ -40,7 +46,7 @@ void LogIn::Login() {
 void LogIn::Fail(const std::string& why) {
     Log::Error("Login failed: " + why);
     Manager::Overlay().DoShowLoading(kFailText);
-    Delay(1, [] { Manager::Overlay().DoHide(); });
+    hideFailure_ = Delay(1, [] { Manager::Overlay().DoHide(); });
 }
 
 Routine LogIn::LoginAction(std::string login, std::string password) {

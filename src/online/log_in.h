@@ -32,6 +32,7 @@ private:
     Routine LoginAction(std::string login, std::string password);
     void Fail(const std::string& why);
     void Remember(const std::string& login, const std::string& password);
+    DelayedCallId hideFailure_ = 0;  // the failure text's hide, dropped by a new attempt
 };
 
 }  // namespace dl

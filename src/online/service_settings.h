@@ -14,9 +14,10 @@ struct ServiceSettings {
     // seconds fails as a transport failure, so no waiting overlay stays up for ever.
     int connectTimeoutSeconds = 10;
     int totalTimeoutSeconds = 30;
-    // The largest answer read. The longest real answer (100 leaderboard entries) is about
-    // 12 KiB; the cap keeps the reading and parsing of one answer well inside a frame.
-    size_t maxAnswerBytes = 256u << 10;
+    // The largest answer read; a longer one fails as a transport failure. The longest real
+    // answer (100 leaderboard entries with 32-letter names) is under 16 KiB; at this cap the
+    // reading and parsing of one answer stays a few milliseconds, inside a frame.
+    size_t maxAnswerBytes = 64u << 10;
 };
 
 }  // namespace dl

@@ -46,12 +46,19 @@ void UpdateData::ReciverDailyGift() {
 }
 
 Routine UpdateData::GetDataFromServer() {
+    const std::string session = Manager::userToken.get();
     ServiceCall call =
         Manager::Get("user/get-score?game_id=" + std::to_string(Manager::GameID.get()), true);
     while (!call.Done()) co_await NextFrame{};
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         Log::Error("Downloading the items failed: " + Manager::FailureText(answer));
+        co_return;
+    }
+    // Items of a session that has ended since (a log-out, another login) are not this
+    // player's: written now, they would land in a guest's coins.
+    if (!Manager::isLogedIn || Manager::userToken.get() != session) {
+        Log::Debug("An item download of an ended session was dropped");
         co_return;
     }
     AllData all;

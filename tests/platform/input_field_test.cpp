@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/image.h"
-#include "platform/services/log.h"
 #include "platform/core/scene.h"
+#include "platform/services/log.h"
+#include "platform/services/system_services.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_metrics.h"
 
 namespace dl {
 namespace {
@@ -17,7 +19,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class InputFieldTest : public ::testing::Test {
-  protected:
+protected:
     InputFieldTest() : canvas(scene.CreateCanvas("Canvas", 0)) {
         field = &MakeField("Name", {0, 0});
         field->onValueChanged.Subscribe([this](const std::string& s) { changes.push_back(s); });
@@ -148,6 +150,105 @@ TEST_F(InputFieldTest, AnyFocusedHoldsFromTheFocusToTheEndOfEveryEdit) {
         EXPECT_TRUE(InputField::AnyFocused());
     }  // a scene torn down mid-edit leaves no focus behind
     EXPECT_FALSE(InputField::AnyFocused());
+}
+
+TEST_F(InputFieldTest, TheCaretAndTheSelectionEditWhereTheyStandInCharacters) {
+    Click({0, 0});
+    Type("héllo");
+    EXPECT_EQ(field->caretPosition(), 5);
+    Key(Key::Left);
+    Key(Key::Left);
+    Type("X");  // typed at the caret
+    EXPECT_EQ(field->text(), "hélXlo");
+    Key(Key::Home);
+    Key(Key::Delete);
+    EXPECT_EQ(field->text(), "élXlo");
+    Key(Key::SelectRight);  // "é", two bytes, one character
+    EXPECT_EQ(field->SelectedText(), "é");
+    Type("e");  // typing replaces the selection
+    EXPECT_EQ(field->text(), "elXlo");
+    Key(Key::End);
+    Key(Key::SelectLeft);
+    Key(Key::SelectLeft);
+    Key(Key::Backspace);
+    EXPECT_EQ(field->text(), "elX");
+    Key(Key::SelectAll);
+    EXPECT_EQ(field->SelectedText(), "elX");
+    Key(Key::Right);  // collapses the selection at its end
+    EXPECT_EQ(field->SelectedText(), "");
+    EXPECT_EQ(field->caretPosition(), 3);
+}
+
+TEST_F(InputFieldTest, AClickPutsTheCaretBetweenTheNearestCharacters) {
+    field->textComponent->fontSize = 40;
+    field->SetText("abcdef");
+    const float each = TextMetrics::Current().Width("a", 40);
+    const float left = -480.f / 2;
+    Click({left + each * 3 + 2, 0});
+    EXPECT_TRUE(field->focused());
+    EXPECT_EQ(field->caretPosition(), 3);
+    Type("X");
+    EXPECT_EQ(field->text(), "abcXdef");
+    Click({left - 5, 0});  // left of the text, still in the field
+    EXPECT_EQ(field->caretPosition(), 0);
+    Click({200, 0});  // past the end
+    EXPECT_EQ(field->caretPosition(), 7);
+}
+
+TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboardButNeverOutOfAPassword) {
+    Click({0, 0});
+    Type("mira");
+    Key(Key::SelectAll);
+    Key(Key::Copy);
+    EXPECT_EQ(SystemServices::ClipboardText(), "mira");
+    Key(Key::Cut);
+    EXPECT_EQ(field->text(), "");
+    SystemServices::SetClipboardText("line one\nline two");
+    Key(Key::Paste);
+    EXPECT_EQ(field->text(), "line oneline two");  // one line: the break is dropped
+
+    field->password = true;
+    field->SetText("secret");
+    Key(Key::SelectAll);
+    Key(Key::Copy);
+    Key(Key::Cut);
+    EXPECT_EQ(SystemServices::ClipboardText(), "line one\nline two");
+    EXPECT_EQ(field->text(), "secret");
+}
+
+TEST_F(InputFieldTest, ACompositionShowsAtTheCaretUntilItIsTyped) {
+    Click({0, 0});
+    Type("ab");
+    Key(Key::Left);
+    scene.QueueComposition("にほ");
+    scene.Step(kFrame);
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(field->textComponent->text, "aにほb");
+    scene.QueueText("日本");
+    scene.Step(kFrame);
+    EXPECT_EQ(field->text(), "a日本b");
+    EXPECT_EQ(field->composition(), "");
+    EXPECT_EQ(field->textComponent->text, "a日本b");
+}
+
+TEST_F(InputFieldTest, TheCaretSitsAtTheEndOfTheTextBeforeItAndBlinks) {
+    Node& caret = field->node().AddChild("Caret");
+    caret.MakeRect({4, 60});
+    field->caret = &caret;
+    field->textComponent->fontSize = 40;
+    Click({0, 0});
+    Type("abc");
+    const float left = -480.f / 2;
+    const float width = TextMetrics::Current().Width("abc", 40);
+    EXPECT_GT(width, 0);
+    EXPECT_NEAR(caret.anchoredPosition().x, left + width, 4);
+    EXPECT_TRUE(caret.activeSelf());
+    for (int i = 0; i < 36; ++i) scene.Step(kFrame);  // 0.6 s: off
+    EXPECT_FALSE(caret.activeSelf());
+    for (int i = 0; i < 30; ++i) scene.Step(kFrame);  // 1.1 s: on again
+    EXPECT_TRUE(caret.activeSelf());
+    field->Unfocus();
+    EXPECT_FALSE(caret.activeSelf());
 }
 
 }  // namespace

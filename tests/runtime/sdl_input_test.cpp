@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/pointer_handler.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -137,6 +137,34 @@ TEST_F(SdlInputTest, LosingFocusEndsAPressAndKeysMapToTheGameKeys) {
     Frame();
     EXPECT_EQ(downs, (std::vector<Key>{Key::Left, Key::Backspace, Key::Backspace}));
     EXPECT_EQ(texts, std::vector<std::string>{"é"});
+}
+
+TEST_F(SdlInputTest, EditingKeysFoldTheirModifiersInAndCompositionsReachTheScene) {
+    struct Case {
+        SDL_Keycode code;
+        Uint16 mod;
+        Key key;
+    };
+    const Case cases[] = {
+        {SDLK_TAB, KMOD_LSHIFT, Key::BackTab},     {SDLK_TAB, KMOD_NONE, Key::Tab},
+        {SDLK_LEFT, KMOD_RSHIFT, Key::SelectLeft}, {SDLK_RIGHT, KMOD_LSHIFT, Key::SelectRight},
+        {SDLK_HOME, KMOD_NONE, Key::Home},         {SDLK_END, KMOD_LSHIFT, Key::SelectEnd},
+        {SDLK_DELETE, KMOD_NONE, Key::Delete},     {SDLK_a, KMOD_LCTRL, Key::SelectAll},
+        {SDLK_c, KMOD_RCTRL, Key::Copy},           {SDLK_x, KMOD_LCTRL, Key::Cut},
+        {SDLK_v, KMOD_LCTRL, Key::Paste},          {SDLK_v, KMOD_LGUI, Key::Paste},
+        {SDLK_v, KMOD_NONE, Key::Other},           {SDLK_p, KMOD_LSHIFT, Key::P},
+        {SDLK_LEFT, KMOD_NONE, Key::Left},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SdlInput::MapKey(c.code, c.mod), c.key) << c.code;
+
+    std::vector<std::string> composed;
+    scene.onTextComposition.Subscribe([&](const std::string& t) { composed.push_back(t); });
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::snprintf(edit.edit.text, sizeof edit.edit.text, "%s", "にほ");
+    input.Handle(edit, scene);
+    Frame();
+    EXPECT_EQ(composed, std::vector<std::string>{"にほ"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/screen_capture.h"
@@ -159,6 +160,38 @@ TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored)
     Push(SDL_MOUSEBUTTONUP, 270, 680);
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlRuntimeTest, TextInputRunsOnlyWhileAFieldHasFocusAndKeysCarryTheirModifiers) {
+    scene.BeginAuthoring();
+    Node& box = scene.root().Child(0).AddChild("Field");
+    box.MakeRect({500, 100});
+    box.Add<Image>();
+    Node& label = box.AddChild("Text");
+    label.MakeRect({480, 80});
+    InputField& field = box.Add<InputField>();
+    field.textComponent = &label.Add<Text>();
+    scene.EndAuthoring();
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    field.Focus();
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "ab");
+    SDL_PushEvent(&text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    key.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(field.text(), "ab");
+    EXPECT_EQ(field.SelectedText(), "b");
+    field.Unfocus();
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(SdlRuntimeTest, RunPacesFramesAndStopsOnQuit) {

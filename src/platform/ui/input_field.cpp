@@ -1,10 +1,12 @@
 #include "platform/ui/input_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/viewport.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_metrics.h"
@@ -12,6 +14,9 @@
 namespace dl {
 
 namespace {
+
+// The caret stands a little after the last glyph, not on its edge.
+constexpr float kCaretGap = 3;
 
 bool Continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -120,7 +125,7 @@ void InputField::PlaceCaret() {
     const float left = at.x - width / 2;
     if (caret) {
         caret->SetActive(focused_ && blink_ < kCaretBlink);
-        caret->SetAnchoredPosition({left + caretAt, at.y});
+        caret->SetAnchoredPosition({left + caretAt + kCaretGap, at.y});
     }
     if (selection) {
         const size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
@@ -150,6 +155,7 @@ void InputField::Focus() {
     if (focused_ || !interactable || !isActiveAndEnabled()) return;
     focused_ = true;
     ++focusedCount_;
+    lastFocused_ = this;
     blink_ = 0;
     caret_ = anchor_ = text_.size();
     Scene& s = scene();
@@ -168,6 +174,7 @@ void InputField::Release(bool endEdit) {
     if (!focused_) return;
     focused_ = false;
     --focusedCount_;
+    if (lastFocused_ == this) lastFocused_ = nullptr;
     composition_.clear();
     anchor_ = caret_;
     Scene& s = scene();
@@ -304,7 +311,31 @@ void InputField::OnPointerDown(const PointerEvent&) {
 void InputField::OnPointerUp(const PointerEvent& e) {
     const bool wasPressed = pressed_;
     pressed_ = false;
-    if (wasPressed && e.hit && (e.hit == &node() || e.hit->IsDescendantOf(node()))) Focus();
+    if (!wasPressed || !e.hit || (e.hit != &node() && !e.hit->IsDescendantOf(node()))) return;
+    Focus();
+    if (focused_) PlaceCaretAt(e.worldPosition);
+}
+
+// A click puts the caret between the two characters nearest to it.
+void InputField::PlaceCaretAt(Vec2 world) {
+    if (!textComponent || !textComponent->node().hasRect()) return;
+    const Node& label = textComponent->node();
+    const float x =
+        (world.x - label.position().x) * Viewport::kCanvasUnitsPerWorld + label.RectSize().x / 2;
+    const TextMetrics& metrics = TextMetrics::Current();
+    size_t best = 0;
+    float bestDistance = std::abs(x);
+    for (size_t at = 0; at < text_.size();) {
+        at = Step(at, 1);
+        const float d = std::abs(metrics.Width(Shown(at), textComponent->fontSize) - x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = at;
+        }
+    }
+    caret_ = anchor_ = best;
+    blink_ = 0;
+    Redraw();
 }
 
 }  // namespace dl

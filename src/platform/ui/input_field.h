@@ -10,6 +10,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
+#include "platform/core/geometry.h"
 #include "platform/core/input.h"
 #include "platform/core/pointer_handler.h"
 
@@ -42,6 +43,8 @@ public:
     // True while any field takes the typed text: keys that are also characters (P pauses the
     // game) mean typing then, not a command.
     static bool AnyFocused() { return focusedCount_ > 0; }
+    // The field focused last, while it is focused (an input method places its window by it).
+    static const InputField* Focused() { return lastFocused_; }
     void Focus();
     // Ends the edit: raises onEndEdit with the content.
     void Unfocus();
@@ -73,12 +76,14 @@ private:
     void Release(bool endEdit);
     void Redraw();
     void PlaceCaret();
+    void PlaceCaretAt(Vec2 world);
     void Replace(const std::string& with);  // the selection (or nothing, at the caret)
     void Edited(const std::string& old);
     size_t Step(size_t at, int dir) const;  // one character on, in bytes
     std::string Shown(size_t bytes) const;  // what the first bytes of the content look like
 
     static inline int focusedCount_ = 0;  // fields focused now, in any scene
+    static inline const InputField* lastFocused_ = nullptr;
 
     std::string text_;
     size_t caret_ = 0;  // byte offsets into text_, always at character starts

@@ -213,6 +213,25 @@ bool SdlRuntime::Frame(Scene& scene, float delta) {
         else
             SDL_StopTextInput();
     }
+    // An input method's candidate window opens below the field being typed into.
+    if (const InputField* field = InputField::Focused(); field && field->node().hasRect()) {
+        const Vec2 half = Viewport::CanvasToWorld(field->node().RectSize()) / 2.f;
+        const Vec2 centre = field->node().position();
+        const Vec2 topLeft = viewport_.WorldToScreen({centre.x - half.x, centre.y + half.y});
+        const Vec2 bottomRight = viewport_.WorldToScreen({centre.x + half.x, centre.y - half.y});
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        const float sx = pw > 0 ? static_cast<float>(ww) / pw : 1,
+                    sy = ph > 0 ? static_cast<float>(wh) / ph : 1;
+        SDL_Rect box{static_cast<int>(topLeft.x * sx), static_cast<int>(topLeft.y * sy),
+                     static_cast<int>((bottomRight.x - topLeft.x) * sx),
+                     static_cast<int>((bottomRight.y - topLeft.y) * sy)};
+        if (box.x != imeBox_.x || box.y != imeBox_.y || box.w != imeBox_.w || box.h != imeBox_.h) {
+            imeBox_ = {box.x, box.y, box.w, box.h};
+            SDL_SetTextInputRect(&box);
+        }
+    }
     if (!PumpEvents(scene)) return false;
     HttpClient::Current().Poll();
     AudioDevice::Current().Poll();

@@ -84,6 +84,9 @@ private:
     bool minimized_ = false;
     bool painted_ = false;
     bool textInput_ = true;  // SDL starts with text input on
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } imeBox_;  // where the input method was last told the field is, in window points
     int64_t framesPainted_ = 0;
     int64_t partialPaints_ = 0;
 };

@@ -1,0 +1,334 @@
+// The online client against the real doublane-server on a loopback port: a player registers,
+// finds the code in the mail, logs in, activates, gets the items, plays a seeded bot round
+// logged in and finds the score on the leaderboard, today's and an earlier day's. Then the
+// faults a real network has: a stopped server, one that never answers, and garbage answers.
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "main_mode/game_manager.h"
+#include "main_mode/game_statistic.h"
+#include "online/active_account.h"
+#include "online/calendar.h"
+#include "online/leaderboard_content.h"
+#include "online/leaderboard_controller.h"
+#include "online/log_in.h"
+#include "online/login_cotroller.h"
+#include "online/online_fixture.h"
+#include "online/register.h"
+#include "online/service_settings.h"
+#include "online/update_data.h"
+#include "platform/services/curl_http_client.h"
+#include "platform/services/local_calendar.h"
+#include "server/outbox.h"
+#include "server/server_process.h"
+
+namespace dl::testing {
+namespace {
+
+constexpr const char* kLogin = "OnlineCanvas/LoginPanel/Content/";
+constexpr const char* kRegister = "OnlineCanvas/RegisterPanel/Content/";
+constexpr const char* kClose = "LoadingCanvas/LoadingOverlay/Content/CloseButton";
+
+std::string Base(int port) {
+    return "http://127.0.0.1:" + std::to_string(port) + "/api/v1/";
+}
+
+class ServerFlowTest : public OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        http.SetTimeouts(std::chrono::milliseconds(2000), std::chrono::milliseconds(5000));
+        http.SetMaxBodyBytes(ServiceSettings{}.maxAnswerBytes);  // as the game sets it
+    }
+    void StartServer() {
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--database", dir.Path() + "/server.sqlite", "--mail-outbox",
+                                     dir.Path() + "/outbox", "--threads", "2"},
+            dir.Path() + "/server.log");
+    }
+    // Steps frames while the transport works, until the condition holds (false after the
+    // real-time limit).
+    template <typename Pred>
+    bool WaitFor(Pred done, double seconds = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            http.Wait(std::chrono::milliseconds(5));
+            runtime->Step();
+        }
+        return true;
+    }
+    bool WaitForNotice(const std::string& text, double seconds = 10) {
+        return WaitFor([&] { return Overlay().closable() && OverlayText() == text; }, seconds);
+    }
+    void CloseNotice() {
+        Tap(kClose);
+        EXPECT_FALSE(Overlay().shown());
+    }
+
+    CurlHttpClient http;
+    std::unique_ptr<ServerProcess> server;
+};
+
+std::string Yesterday() {
+    LocalDateTime now = LocalCalendar::Now();
+    if (now.day > 1) return LocalCalendar::FormatDate(now.year, now.month, now.day - 1);
+    int y = now.year, m = now.month;
+    LocalCalendar::AddMonths(y, m, -1);
+    return LocalCalendar::FormatDate(y, m, LocalCalendar::DaysInMonth(y, m));
+}
+
+TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboard) {
+    StartServer();
+    Build(http, Base(server->Port()));
+    const std::string name = "mira_online", mail = "mira@example.org", password = "secret-123";
+
+    // Register through the forms.
+    LoginCotroller::instance->DoShow();
+    Settle();
+    Tap(std::string(kLogin) + "RegisterButton");
+    Settle();
+    Type(std::string(kRegister) + "UserNameField", name);
+    Type(std::string(kRegister) + "EmailField", mail);
+    Type(std::string(kRegister) + "PasswordField", password);
+    Type(std::string(kRegister) + "ConfirmField", password);
+    Tap(std::string(kRegister) + "RegisterButton");
+    ASSERT_TRUE(WaitForNotice(Register::kSuccess)) << OverlayText();
+    CloseNotice();
+    // The same name again is refused with the service's phrase.
+    Tap(std::string(kRegister) + "RegisterButton");
+    ASSERT_TRUE(WaitForNotice(Register::kNameTaken)) << OverlayText();
+    CloseNotice();
+    // A name the form does not check but the service refuses: its own words are shown.
+    Type(std::string(kRegister) + "UserNameField", "no spaces allowed");
+    Type(std::string(kRegister) + "EmailField", "other@example.org");
+    Tap(std::string(kRegister) + "RegisterButton");
+    ASSERT_TRUE(WaitFor([&] { return Overlay().closable(); }));
+    EXPECT_NE(OverlayText(), Register::kFailText);
+    EXPECT_NE(OverlayText(), Register::kSuccess);
+    CloseNotice();
+    Tap(std::string(kRegister) + "BackButton");
+    Settle();
+
+    const std::string code = Outbox(dir.Path() + "/outbox").LatestCode(mail, "activation");
+    ASSERT_FALSE(code.empty());
+
+    // Log in; the account is not active yet, so the notice asks for the code.
+    Type(std::string(kLogin) + "NameField", name);
+    Type(std::string(kLogin) + "PasswordField", password);
+    Tap(std::string(kLogin) + "LoginButton");
+    ASSERT_TRUE(WaitFor([] { return static_cast<bool>(Manager::isLogedIn); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown("OnlineCanvas/NoticeActivePanel"); }));
+    EXPECT_FALSE(Shown("OnlineCanvas/LoginPanel"));
+    EXPECT_EQ(Manager::userName.get(), name);
+    Tap("OnlineCanvas/NoticeActivePanel/Content/ActiveButton");
+    Settle();
+    Type("OnlineCanvas/ActivePanel/Content/CodeField", "000000");
+    Tap("OnlineCanvas/ActivePanel/Content/ActiveButton");
+    ASSERT_TRUE(WaitForNotice(ActiveAccount::kInvalidText)) << OverlayText();
+    CloseNotice();
+    Type("OnlineCanvas/ActivePanel/Content/CodeField", code);
+    Tap("OnlineCanvas/ActivePanel/Content/ActiveButton");
+    ASSERT_TRUE(WaitForNotice(ActiveAccount::kSuccessText)) << OverlayText();
+    CloseNotice();
+
+    // The items came down after the login; the installation gift reaches them on the next
+    // download.
+    EXPECT_EQ(GameStatistic::CurrCoins(), 0);
+    Manager::ActionOnReciverRegisterReward.Invoke();
+    ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
+    int loaded = 0;
+    Subscription counting = Manager::ActionOnAllDataLoaded.Join([&] { ++loaded; });
+    UpdateData::instance->GetData();
+    ASSERT_TRUE(WaitFor([&] { return loaded == 1; }));
+    EXPECT_EQ(GameStatistic::CurrCoins(), 100);
+
+    // A seeded bot round, logged in, in the real game binary.
+    const std::string passwordFile = dir.Path() + "/password";
+    std::ofstream(passwordFile) << password << "\n";
+    const std::string command = "DOUBLANE_CREDENTIALS=file " + std::string(DOUBLANE_GAME_BINARY) +
+                                " --headless --bot --seed 7 --rounds 1 --data-dir " + dir.Path() +
+                                "/bot --server " + Base(server->Port()) + " --login " + name +
+                                " --password-file " + passwordFile + " 2>&1";
+    std::string output;
+    FILE* game = popen(command.c_str(), "r");
+    ASSERT_NE(game, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, game)) output += buffer;
+    ASSERT_EQ(pclose(game), 0) << output;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(output, match, std::regex(R"(bot round=1 seed=7 score=(\d+))")))
+        << output;
+    const std::string botScore = match[1];
+    EXPECT_EQ(output.find(password), std::string::npos);
+    // With a wrong password the bot says so and fails, without playing.
+    std::ofstream(passwordFile) << "not-the-password\n";
+    FILE* refused = popen(command.c_str(), "r");
+    ASSERT_NE(refused, nullptr);
+    std::string refusal;
+    while (fgets(buffer, sizeof buffer, refused)) refusal += buffer;
+    EXPECT_NE(pclose(refused), 0);
+    EXPECT_NE(refusal.find("login as " + name + " was refused"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("bot round="), std::string::npos) << refusal;
+
+    // Today's leaderboard lists it.
+    LeaderboardController& board = *LeaderboardController::instance;
+    board.DoShow();
+    ASSERT_TRUE(
+        WaitFor([&] { return !Overlay().shown() && Shown("OnlineCanvas/LeaderboardPanel"); }));
+    EXPECT_EQ(board.allContents.at(0)->usernameTxt->text, name);
+    EXPECT_EQ(board.allContents.at(0)->scoreTxt->text, botScore);
+    EXPECT_EQ(board.allContents.at(1)->usernameTxt->text, "--");
+
+    // Yesterday has no scores.
+    Tap("OnlineCanvas/LeaderboardPanel/Content/CalendarButton");
+    Settle();
+    const std::string yesterday = Yesterday();
+    const LocalDateTime now = LocalCalendar::Now();
+    if (now.day == 1) Tap("OnlineCanvas/CalendarPanel/Content/PrevMonth");
+    Calendar& calendar = *Calendar::instance;
+    const int day = std::stoi(yesterday.substr(8));
+    const int cell =
+        Calendar::GetMonthStartDay(calendar.currentDate.year, calendar.currentDate.month) + day - 1;
+    Tap("OnlineCanvas/CalendarPanel/Content/Weeks/Week" + std::to_string(cell / 7) + "/Day" +
+        std::to_string(cell % 7));
+    EXPECT_EQ(Calendar::selectedDay.get(), yesterday);
+    ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }));
+    EXPECT_EQ(board.allContents.at(0)->usernameTxt->text, "--");
+
+    // No password or token went into the log or the plain store.
+    const std::string serverLog = server->Log();
+    EXPECT_EQ(serverLog.find(password), std::string::npos);
+    EXPECT_EQ(serverLog.find(Manager::userToken.get()), std::string::npos);
+}
+
+TEST_F(ServerFlowTest, AStoppedServerLeavesAGuestWhoCanStillPlay) {
+    StartServer();
+    Build(http, Base(server->Port()));
+    server->Terminate();
+    LoginCotroller::instance->DoShow();
+    Settle();
+    Type(std::string(kLogin) + "NameField", "mira");
+    Type(std::string(kLogin) + "PasswordField", "secret-123");
+    Tap(std::string(kLogin) + "LoginButton");
+    ASSERT_TRUE(WaitFor([&] { return OverlayText() == LogIn::kFailText; }));
+    ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }, 3));
+    EXPECT_FALSE(Manager::isLogedIn);
+    Tap(std::string(kLogin) + "CloseButton");
+    Settle();
+    LeaderboardController::instance->DoShow();
+    ASSERT_TRUE(WaitForNotice(LeaderboardController::kFailText));
+    CloseNotice();
+    // A round's end sends its query and nothing breaks.
+    GameStatistic::CurrScore(40);
+    GameManager::actionOnGameOver.Invoke();
+    ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
+    runtime->RunFor(1);
+    EXPECT_FALSE(Overlay().shown());
+}
+
+// Accepts connections and never says a word.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        listen(fd_, 16);
+    }
+    ~SilentServer() { close(fd_); }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(ServerFlowTest, AServerThatNeverAnswersTimesOutIntoTheFailureText) {
+    SilentServer silent;
+    http.SetTimeouts(std::chrono::milliseconds(500), std::chrono::milliseconds(1000));
+    Build(http, Base(silent.Port()));
+    LoginCotroller::instance->DoShow();
+    Settle();
+    Type(std::string(kLogin) + "NameField", "mira");
+    Tap(std::string(kLogin) + "LoginButton");
+    EXPECT_EQ(OverlayText(), LogIn::kWaitText);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return OverlayText() == LogIn::kFailText; }, 5));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }, 3));
+    Tap(std::string(kLogin) + "CloseButton");
+    LeaderboardController::instance->DoShow();
+    ASSERT_TRUE(WaitForNotice(LeaderboardController::kFailText, 5));
+    CloseNotice();
+}
+
+TEST_F(ServerFlowTest, GarbageAnswersAreRefusedAndLeaveTheSessionAsItWas) {
+    httplib::Server garbage;
+    std::atomic<int> mode{0};
+    garbage.Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(mode == 0 ? "\x01\x02 not json {{{" : R"({"data":{"user":[]}})",
+                        "application/json");
+    });
+    garbage.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        if (mode == 2) {
+            // A well-formed list, but longer than the game reads.
+            std::string scores;
+            while (scores.size() < ServiceSettings{}.maxAnswerBytes)
+                scores += std::string(scores.empty() ? "" : ",") +
+                          R"({"score":1,"user":{"username":"someone"}})";
+            res.set_content(R"({"data":{"scores":[)" + scores + "]}}", "application/json");
+        } else
+            res.set_content(R"({"data":{"scores":{"not":"a list"}}})", "application/json");
+    });
+    const int port = garbage.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { garbage.listen_after_bind(); });
+    Build(http, Base(port));
+
+    for (int m : {0, 1}) {
+        SCOPED_TRACE(m);
+        mode = m;
+        LoginCotroller::instance->DoShow();
+        Settle();
+        Type(std::string(kLogin) + "NameField", "mira");
+        Tap(std::string(kLogin) + "LoginButton");
+        ASSERT_TRUE(WaitFor([&] { return OverlayText() == LogIn::kFailText; }));
+        ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }, 3));
+        EXPECT_FALSE(Manager::isLogedIn);
+        EXPECT_EQ(Manager::userToken.get(), "");
+    }
+    for (int m : {1, 2}) {
+        SCOPED_TRACE(m);
+        mode = m;
+        LeaderboardController::instance->DoShow();
+        ASSERT_TRUE(WaitForNotice(LeaderboardController::kFailText));
+        CloseNotice();
+    }
+    // An item download that cannot be read keeps the coins.
+    Manager::isLogedIn = true;
+    GameStatistic::CurrCoins(55);
+    UpdateData::instance->GetData();
+    ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
+    runtime->Step(2);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 55);
+    garbage.stop();
+    serving.join();
+}
+
+}  // namespace
+}  // namespace dl::testing
