@@ -272,7 +272,9 @@ void BlockGame1::Merge(BoxCollider2D& otherCollider) {
     cell = nullptr;
     gc->Score(gc->Score() + other.ID());
     gc->CountMerge();
-    gc->blockSelected = nullptr;
+    // The drag ends if this block was the one dragged; a merge elsewhere leaves a drag alone, or
+    // the dragged block would stay marked moving with no finger on it and hold every line back.
+    if (gc->blockSelected == this) gc->blockSelected = nullptr;
     std::erase(gc->listAllBlocks, this);
     gc->ReturnBlock(*this);
     for (BlockGame1* b : linked) b->MoveToNearest();

@@ -360,7 +360,10 @@ bool AdvanceScreenInFront() {
 // video; once neither will do, or no heart is left, the round ends and the bot declines.
 bool PlayBot::StepAdvanceRevive() {
     const PanelState state = StateOf(kRevive);
-    if (state == PanelState::Away) return false;
+    if (state == PanelState::Away) {
+        videoTried_ = false;
+        return false;
+    }
     screen_ = kRevive;
     const ReviveManager* revive = ReviveManager::instance;
     if (state != PanelState::Shown || !revive || !revive->isOffering()) return true;
@@ -368,12 +371,13 @@ bool PlayBot::StepAdvanceRevive() {
         const char* button = nullptr;
         if (GameStatistic::CurrCoins() > revive->Price()) {
             button = "ReviveCoinsButton";
-        } else if (revive->reviveTime == 1) {
+        } else if (revive->reviveTime == 1 && !videoTried_) {
+            // One try: with no video to show the offer stays open, and the bot declines.
             button = "ReviveAdsButton";
+            videoTried_ = true;
         }
         if (Node* target = button ? ButtonOf(kRevive, button) : nullptr) {
             Tap(*target);
-            ++revives_;
             cooldown_ = kPanelFrames;
             return true;
         }
@@ -537,7 +541,8 @@ PlayBot::Summary PlayBot::Current() const {
         s.merges = grid ? grid->merges() : 0;
         s.levelMax = grid ? grid->levelMax : 0;
         s.lines = grid ? grid->linesAdded() : 0;
-        s.continues = revives_;
+        // Every continue takes one of the game's two hearts.
+        s.continues = 2 - DragAndMergeManager::heart;
         s.frames = roundFrames_;
         return s;
     }

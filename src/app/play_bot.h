@@ -144,8 +144,9 @@ private:
     size_t dragIndex_ = 0;
     int dragFrames_ = 0;
     bool dragging_ = false;
-    int lineSeen_ = -1;  // lines added when the bot last looked
-    int idleMoves_ = 0;  // drags since then that merged nothing
+    int lineSeen_ = -1;        // lines added when the bot last looked
+    int idleMoves_ = 0;        // drags since then that merged nothing
+    bool videoTried_ = false;  // the revive video was asked for on the offer that is open
     static constexpr int kIdleMovesPerLine = 2;
 };
 

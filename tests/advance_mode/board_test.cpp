@@ -151,6 +151,26 @@ TEST_F(AdvanceTest, AMovingBlockMergesWithinSixTenthsOfAUnit) {
     }
 }
 
+// A merge of two other blocks while one is dragged leaves the drag going; on release the
+// dragged block settles, so the next line is not held back.
+TEST_F(AdvanceTest, AMergeElsewhereLeavesTheDragAlone) {
+    EmptyGrid();
+    BlockGame1& dragged = Put(0, 0, 1);
+    BlockGame1& resting = Put(4, 0, 6);
+    BlockGame1& falling = Put(5, 0, 6);
+    Drag(dragged, cell(1, 0).node().position(), 0.3f);
+    ASSERT_EQ(gc().blockSelected, &dragged);
+    falling.isMoving = true;
+    falling.node().SetPosition(resting.node().position() + Vec2{0.2f, 0});
+    runtime->PointerMove(ToCanvas(cell(1, 0).node().position()));
+    ASSERT_EQ(resting.ID(), 7);
+    EXPECT_EQ(gc().blockSelected, &dragged);
+    runtime->PointerUp(ToCanvas(cell(1, 0).node().position()));
+    runtime->RunFor(0.3f);
+    EXPECT_FALSE(dragged.isMoving);
+    EXPECT_EQ(dragged.cell, &cell(1, 0));
+}
+
 // Released between two cells, a block snaps to the nearer free one (on a tie the first in
 // column-then-row order) in 0.1 s, then falls if it can.
 TEST_F(AdvanceTest, ABlockReleasedBetweenTwoCellsSnapsToTheNearerFreeOne) {

@@ -1,13 +1,13 @@
 // Pointer dispatch, drawing order and the world/canvas conversions.
 #include <gtest/gtest.h>
 
+#include "platform/core/pointer_handler.h"
+#include "platform/core/scene.h"
+#include "platform/core/viewport.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/core/pointer_handler.h"
-#include "platform/core/scene.h"
 #include "platform/ui/sprite_renderer.h"
-#include "platform/core/viewport.h"
 
 namespace dl {
 namespace {
