@@ -178,6 +178,7 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     menu.bannerCTAUIanim = &callToAction;
     modes.bannerCTAUIanim = &callToAction;
     modes.mainMenuAnim = menuAnim;
+    modes.rateAnim = menu.rateAnim;
     settings.rateCtrl = rating.ratePanel;
     if (Node* tutorial = layout.panelCanvas->Find("TutorialPanel"))
         settings.tutorAnim = tutorial->Get<UIAnimation>();

@@ -49,6 +49,7 @@ void ModeSelectionController::Back() {
     auto home = [this] {
         leaving_ = false;
         if (mainMenuAnim) mainMenuAnim->DoShow();
+        if (rateAnim) rateAnim->DoShow();
     };
     if (uiAnim) {
         uiAnim->DoHide(home);

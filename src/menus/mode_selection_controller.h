@@ -27,6 +27,7 @@ public:
     // Back to the main menu: without it a guest who came here could never go home again.
     Button* backBtn = nullptr;
     UIAnimation* mainMenuAnim = nullptr;  // the main menu the back button returns to
+    UIAnimation* rateAnim = nullptr;      // the home rate strip, back with the menu
 
     // Slides the call-to-action panel in, slides it out 3 s after its slide began and raises
     // actionOnPrePlay once it is out. The delayed call belongs to owner.

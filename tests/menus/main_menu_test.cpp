@@ -166,13 +166,9 @@ TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeldThr
 TEST_F(MainMenuTest, ALoggedInPlayerGoesStraightToPlayWithTheBanner) {
     adsFill = true;
     LaunchToHome();
-    runtime->RunFor(2.0f);  // the interstitial after the other-games page
-    if (Find("AdsCanvas/Interstitial").activeInHierarchy()) {
-        Tap("AdsCanvas/Interstitial/Content/CloseButton");
-        runtime->RunFor(1.0f);
-    }
     LogIn("alice", 1);
     CountPrePlays();
+    runtime->RunFor(1.0f);
     EXPECT_FALSE(AdNetworkB::IsBannerVisible()) << "home has no bottom banner";
     Tap(std::string(kMenu) + "/Content/PlayButton");
     runtime->RunFor(0.7f);
@@ -185,14 +181,17 @@ TEST_F(MainMenuTest, ALoggedInPlayerGoesStraightToPlayWithTheBanner) {
 }
 
 TEST_F(MainMenuTest, TheModeSelectionLeadsBackHomeAndTheMenuTakesTapsAgain) {
+    adsFill = true;
     LaunchToHome();
     CountPrePlays();
     Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
     runtime->RunFor(1.5f);
+    EXPECT_TRUE(AdNetworkB::IsBannerVisible()) << "the banner comes with the mode selection";
     Tap(std::string(kModes) + "/Content/BackButton");
     runtime->RunFor(1.5f);
     EXPECT_TRUE(Away(kModes));
     EXPECT_FALSE(AdNetworkB::IsBannerVisible()) << "the banner stays with the way to play";
+    EXPECT_TRUE(Shown(kStrip)) << "home looks as it did";
     EXPECT_TRUE(Shown(kMenu));
     Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
     runtime->RunFor(1.5f);

@@ -65,6 +65,10 @@ protected:
         runtime->RunFor(1.0f);
         Tap("PanelCanvas/OtherGamesPage/Content/OkButton");
         runtime->RunFor(1.5f);  // the page slides out, then the home rate strip slides in
+        if (Shown("AdsCanvas/Interstitial")) {  // with ads, one may follow the page
+            Tap("AdsCanvas/Interstitial/Content/CloseButton");
+            runtime->RunFor(1.5f);
+        }
     }
 
     Node& Find(const std::string& path) const {
