@@ -85,11 +85,11 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
     front.Register(policy.node(), nullptr, policy.okBtn);
 
     // The account screens and the overlay take their keys themselves; here they only dim.
-    if (Node* online = layout.board->scene().root().Find("OnlineCanvas"))
+    if (Node* online = panels.scene().root().Find("OnlineCanvas"))
         for (size_t i = 0; i < online->ChildCount(); ++i)
             if (online->Child(i).Get<UIAnimation>())
                 front.Register(online->Child(i), nullptr, nullptr);
-    if (Node* loading = layout.board->scene().root().Find("LoadingCanvas/LoadingOverlay"))
+    if (Node* loading = panels.scene().root().Find("LoadingCanvas/LoadingOverlay"))
         front.Register(*loading, nullptr, nullptr);
 
     if (ads.canvas) {
@@ -100,8 +100,6 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
             front.Register(*video, nullptr, nullptr, false);
     }
 }
-
-}  // namespace
 
 // The keyboard's focus ring: four gold bars along the edges of a rect that the front panel
 // sizes to the focused button, on a layer over the panels and the ads.
@@ -124,6 +122,8 @@ Node& BuildFocusRing(Scene& scene) {
     }
     return ring;
 }
+
+}  // namespace
 
 void BuildScene(Scene& scene, const AppConfig& config) {
     SceneLayout layout;
