@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
 #include "platform/services/screen_capture.h"
+#include "platform/services/silent_audio_device.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 #include "runtime/sdl/sdl_runtime.h"
@@ -43,6 +47,37 @@ Color Letterbox() {
     return palette::ToColor(palette::backgroundBottom);
 }
 
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window needs a display; without one (and without a video driver chosen by hand) the game
+// would otherwise run unseen or fail deep inside SDL.
+bool NoDisplay() {
+    return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+}
+
+// Opens the sound device with stderr shut for the moment: the audio libraries print pages of
+// their own when there is no sound card. The game says it in one line instead.
+std::unique_ptr<AudioDevice> OpenSound() {
+    if (Log::Verbose()) return OpenAlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    if (dynamic_cast<SilentAudioDevice*>(device.get()))
+        std::fputs("doublane: no sound device found; playing without sound\n", stderr);
+    return device;
+}
+
 // Ctrl-C or a kill during a headless run ends it after the frame, so the store is still saved.
 // (With a window SDL turns these signals into a quit event itself.)
 volatile std::sig_atomic_t interrupted = 0;
@@ -63,6 +98,9 @@ std::string GameApp::Usage() {
            "                      (needs --frames N or --bot)\n"
            "  --seed N            seed the random numbers, so a game replays exactly\n"
            "  --frames N          run N frames, then exit\n"
+           "  --window WxH        the window's size in screen points (default 540x960); the\n"
+           "                      window can also be resized, the game keeps its portrait\n"
+           "                      shape with bars at the sides or top and bottom\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
@@ -97,8 +135,8 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         }
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
-                                flag == "--mode" || flag == "--login" ||
-                                flag == "--password-file" || AdSettings::IsFlag(flag);
+                                flag == "--login" || flag == "--password-file" ||
+                                flag == "--mode" || flag == "--window" || AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -149,6 +187,18 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
             options.screenshot = value;
+        } else if (flag == "--window") {
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 180 || h < 320 || w > 16384 ||
+                h > 16384) {
+                error =
+                    "--window needs a size like 720x1280 (at least 180x320), not '" + value + "'";
+                return Parsed::Error;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else if (flag == "--login") {
             if (value.empty()) {
                 error = "--login needs a user name or e-mail";
@@ -246,6 +296,7 @@ int GameApp::Run(Options options) {
     quitRequested_ = false;
     quitCode_ = 0;
     AppConfig& config = options.config;
+    Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
     if (!config.passwordFile.empty()) {
         std::ifstream file(config.passwordFile);
@@ -316,12 +367,23 @@ int GameApp::RunHeadless(const Options& options) {
 }
 
 int GameApp::RunWindow(const Options& options) {
-    std::unique_ptr<AudioDevice> audio = OpenAlAudioDevice::OpenOrSilent();
+    if (NoDisplay()) {
+        std::fputs(
+            "doublane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so there is\n"
+            "no window to play in. Start it from a desktop session, or run it without a window:\n"
+            "  doublane --headless --bot          (the play bot plays a round)\n"
+            "  SDL_VIDEODRIVER=offscreen doublane --frames 300 --screenshot shot.png\n",
+            stderr);
+        return kExitNoDisplay;
+    }
+    std::unique_ptr<AudioDevice> audio = OpenSound();
     AudioDevice::SetCurrent(audio.get());
     int code = 0;
     {
         SdlRuntimeOptions window;
         window.assetDir = options.config.assetDir;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
         window.letterbox = Letterbox();
         std::string error;
         std::unique_ptr<SdlRuntime> runtime = SdlRuntime::Open(window, &error);

@@ -15,6 +15,7 @@ class Scene;
 class GameApp {
 public:
     static constexpr int kExitBadFlags = 2;
+    static constexpr int kExitNoDisplay = 3;
     // A headless screenshot has the default window's size.
     static constexpr int kScreenWidth = 540;
     static constexpr int kScreenHeight = 960;
@@ -23,6 +24,8 @@ public:
         AppConfig config;
         int64_t frames = -1;     // --frames N: run N frames, then exit; -1: until closed or quit
         std::string screenshot;  // --screenshot FILE: a PNG of the last frame
+        int windowWidth = kScreenWidth;  // --window WxH: the window's size in screen points
+        int windowHeight = kScreenHeight;
     };
     enum class Parsed { Run, Help, Version, Error };
 
