@@ -18,10 +18,16 @@ bool HoldsAssets(const std::filesystem::path& dir) {
 
 }  // namespace
 
+std::string AssetLocator::ExecutableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
 std::string AssetLocator::Find(const Places& places) {
     namespace fs = std::filesystem;
-    if (!places.environment.empty()) return places.environment;
     std::vector<fs::path> candidates;
+    if (!places.environment.empty()) candidates.push_back(places.environment);
     if (!places.executable.empty() && !places.installed.empty())
         candidates.push_back(fs::path(places.executable).parent_path().parent_path() /
                              places.installed);

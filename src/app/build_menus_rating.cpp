@@ -14,11 +14,11 @@
 #include "menus/share_manager.h"
 #include "menus/star_rate.h"
 #include "menus/thank_you.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/core/scene.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/vertical_layout_group.h"
 
@@ -161,10 +161,11 @@ OtherGameManager& BuildOtherGamesPage(Node& canvas, const BuildSettings& setting
 
 }  // namespace
 
-RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings) {
+RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings,
+                                 Node* homeCanvas) {
     scene.BeginAuthoring();
     RatingScreens out;
-    out.homeRating = &BuildHomeRatePanel(canvas, settings);
+    out.homeRating = &BuildHomeRatePanel(homeCanvas ? *homeCanvas : canvas, settings);
     out.rateController = &BuildRatePanel(canvas, settings);
     out.ratePanel = out.rateController->node().Get<UIAnimation>();
     out.thankYou = &BuildThankYouPanel(canvas);

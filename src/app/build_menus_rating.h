@@ -28,7 +28,7 @@ struct RatingScreens {
 
 // Node paths a player (or the play bot) taps, under the canvas (the scene's "PanelCanvas"); each
 // panel's first child "Content" is what slides in and out:
-//   HomeRatePanel/Content/RateButton     opens the store page
+//   HomeRatePanel/Content/RateButton     opens the store page (under homeCanvas when given)
 //   HomeRatePanel/Content/CloseButton    puts the home rate strip away
 //   RatePanel/Content/Stars/Star1..Star5 the stars
 //   RatePanel/Content/RateNowButton      confirms the rating
@@ -37,8 +37,11 @@ struct RatingScreens {
 //   OtherGamesPage/Content/OkButton      closes the other-games page (an interstitial follows)
 //
 // Builds into canvas, in drawing order: home rate panel, rating panel, thank-you panel,
-// other-games page (on top, as it greets the player at start). Call it while the scene is
-// being authored (it authors itself when called outside).
-RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings = {});
+// other-games page (on top, as it greets the player at start). The home rate panel goes into
+// homeCanvas instead when one is given (the scene puts it on the home screen's canvas, under
+// the settings panel). Call it while the scene is being authored (it authors itself when
+// called outside).
+RatingScreens BuildRatingScreens(Scene& scene, Node& canvas, const BuildSettings& settings = {},
+                                 Node* homeCanvas = nullptr);
 
 }  // namespace dl

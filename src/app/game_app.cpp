@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
 #include "platform/services/screen_capture.h"
+#include "platform/services/silent_audio_device.h"
 #include "platform/services/system_services.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
@@ -35,18 +39,6 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// "1080x1920": a window of at least the smallest size a window may have, at most 16384 a side.
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    int w = 0, h = 0;
-    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
-    if (w < 180 || h < 320 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 bool IsWebUrl(const std::string& url) {
     return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
            (url.rfind("https://", 0) == 0 && url.size() > 8);
@@ -54,6 +46,37 @@ bool IsWebUrl(const std::string& url) {
 
 Color Letterbox() {
     return palette::ToColor(palette::backgroundBottom);
+}
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A window needs a display; without one (and without a video driver chosen by hand) the game
+// would otherwise run unseen or fail deep inside SDL.
+bool NoDisplay() {
+    return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+}
+
+// Opens the sound device with stderr shut for the moment: the audio libraries print pages of
+// their own when there is no sound card. The game says it in one line instead.
+std::unique_ptr<AudioDevice> OpenSound() {
+    if (Log::Verbose()) return OpenAlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    std::unique_ptr<AudioDevice> device = OpenAlAudioDevice::OpenOrSilent();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    if (dynamic_cast<SilentAudioDevice*>(device.get()))
+        std::fputs("doublane: no sound device found; playing without sound\n", stderr);
+    return device;
 }
 
 // Ctrl-C or a kill during a headless run ends it after the frame, so the store is still saved.
@@ -76,9 +99,10 @@ std::string GameApp::Usage() {
            "                      (needs --frames N or --bot)\n"
            "  --seed N            seed the random numbers, so a game replays exactly\n"
            "  --frames N          run N frames, then exit\n"
+           "  --window WxH        the window's size in screen points (default 540x960); the\n"
+           "                      window can also be resized, the game keeps its portrait\n"
+           "                      shape with bars at the sides or top and bottom\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
-           "  --window WxH        window size in screen points (default 540x960; at least\n"
-           "                      180x320); also the size of a headless screenshot\n"
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
            "  --server URL        the web service base URL, ending in api/v1/\n"
@@ -111,9 +135,9 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
             inlineValue = true;
         }
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
-                                flag == "--window" || flag == "--data-dir" || flag == "--server" ||
-                                flag == "--rounds" || flag == "--mode" || flag == "--login" ||
-                                flag == "--password-file" || AdSettings::IsFlag(flag);
+                                flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
+                                flag == "--login" || flag == "--password-file" ||
+                                flag == "--mode" || flag == "--window" || AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -165,11 +189,17 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
             }
             options.screenshot = value;
         } else if (flag == "--window") {
-            if (!ParseWindowSize(value, options.windowWidth, options.windowHeight)) {
-                error = "--window needs a size such as 1080x1920 (at least 180x320), not '" +
-                        value + "'";
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 180 || h < 320 || w > 16384 ||
+                h > 16384) {
+                error =
+                    "--window needs a size like 720x1280 (at least 180x320), not '" + value + "'";
                 return Parsed::Error;
             }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else if (flag == "--login") {
             if (value.empty()) {
                 error = "--login needs a user name or e-mail";
@@ -267,6 +297,7 @@ int GameApp::Run(Options options) {
     quitRequested_ = false;
     quitCode_ = 0;
     AppConfig& config = options.config;
+    Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
     if (!config.passwordFile.empty()) {
         std::ifstream file(config.passwordFile);
@@ -337,7 +368,16 @@ int GameApp::RunHeadless(const Options& options) {
 }
 
 int GameApp::RunWindow(const Options& options) {
-    std::unique_ptr<AudioDevice> audio = OpenAlAudioDevice::OpenOrSilent();
+    if (NoDisplay()) {
+        std::fputs(
+            "doublane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so there is\n"
+            "no window to play in. Start it from a desktop session, or run it without a window:\n"
+            "  doublane --headless --bot          (the play bot plays a round)\n"
+            "  SDL_VIDEODRIVER=offscreen doublane --frames 300 --screenshot shot.png\n",
+            stderr);
+        return kExitNoDisplay;
+    }
+    std::unique_ptr<AudioDevice> audio = OpenSound();
     AudioDevice::SetCurrent(audio.get());
     int code = 0;
     {

@@ -15,6 +15,7 @@ class Scene;
 class GameApp {
 public:
     static constexpr int kExitBadFlags = 2;
+    static constexpr int kExitNoDisplay = 3;
     // The default window (and a headless screenshot) is this size; --window WxH changes it.
     static constexpr int kScreenWidth = 540;
     static constexpr int kScreenHeight = 960;

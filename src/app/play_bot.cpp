@@ -16,6 +16,8 @@
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
 #include "menus/loading_manager.h"
+#include "menus/panel_queue.h"
+#include "menus/policy.h"
 #include "online/loading_overlay.h"
 #include "online/log_in.h"
 #include "online/login_cotroller.h"
@@ -45,11 +47,14 @@ constexpr size_t kFull = static_cast<size_t>(GameStatistic::TotalLine - 1);
 // The panels' roots (their first child is the content that slides); see the builders' headers.
 constexpr const char* kVideo = "AdsCanvas/RewardedVideo";
 constexpr const char* kInterstitial = "AdsCanvas/Interstitial";
-constexpr const char* kWelcome = "PanelCanvas/WelcomePanel";
+constexpr const char* kIntro = "IntroCanvas/Intro";
+constexpr const char* kPolicy = "PanelCanvas/PolicyPanel";
+constexpr const char* kMainMenu = "MenuCanvas/MainMenu";
+constexpr const char* kModeSelection = "MenuCanvas/ModeSelection";
+constexpr const char* kCallToAction = "MenuCanvas/CallToAction";
 constexpr const char* kOtherGames = "PanelCanvas/OtherGamesPage";
 constexpr const char* kThankYou = "PanelCanvas/ThankYouPanel";
 constexpr const char* kRate = "PanelCanvas/RatePanel";
-constexpr const char* kHomeRate = "PanelCanvas/HomeRatePanel";
 constexpr const char* kGameOver = "PanelCanvas/GameOverPanel";
 constexpr const char* kRevive = "PanelCanvas/RevivePanel";
 constexpr const char* kLogin = "OnlineCanvas/LoginPanel";
@@ -83,9 +88,9 @@ PlayBot& PlayBot::Attach(Scene& scene, const AppConfig& config) {
     PlayBot& bot = scene.CreateNode("PlayBot").Add<PlayBot>();
     bot.rounds = config.rounds > 0 ? config.rounds : 1;
     bot.seed = config.seed.value_or(0);
-    bot.advance = config.mode == 1;
     bot.login = config.login;
     bot.password = config.password;
+    bot.advance = config.mode == 1;
     return bot;
 }
 
@@ -144,8 +149,52 @@ bool PlayBot::StepInterstitial() {
     return TapThrough(kInterstitial, "CloseButton");
 }
 
-bool PlayBot::StepWelcomePanel() {
-    return TapThrough(kWelcome, "PlayButton");
+// The splash holds the screen for its first seconds; nothing below it can be tapped yet.
+bool PlayBot::StepIntro() {
+    if (!scene().root().Find(kIntro)) return false;
+    screen_ = kIntro;
+    return true;
+}
+
+// The first run's consent: tick the box, then confirm.
+bool PlayBot::StepPolicy() {
+    const PanelState state = StateOf(kPolicy);
+    if (state == PanelState::Away) return false;
+    screen_ = kPolicy;
+    if (state != PanelState::Shown) return true;
+    const Node* root = scene().root().Find(kPolicy);
+    const Policy* policy = root ? root->Get<Policy>() : nullptr;
+    if (Node* target = ButtonOf(kPolicy, policy && policy->ticked() ? "OkButton" : "AgreeButton")) {
+        Tap(*target);
+        cooldown_ = kPanelFrames;
+    }
+    return true;
+}
+
+// Between two launch panels (one gone, the next not yet in) the home screen looks free but is
+// not: the bot waits until the launch line is through.
+bool PlayBot::StepLaunchQueue() {
+    const PanelQueue* queue = PanelQueue::instance;
+    if (!queue || queue->idle()) return false;
+    screen_ = "launch panels";
+    return true;
+}
+
+// Home: logged in, the bot plays straight away; as a guest, through the mode selection.
+bool PlayBot::StepMainMenu() {
+    return TapThrough(kMainMenu, Manager::isLogedIn ? "PlayButton" : "PlayAsGuestButton");
+}
+
+bool PlayBot::StepModeSelection() {
+    return TapThrough(kModeSelection,
+                      advance ? "AdvanceCard/AdvanceButton" : "ClassicCard/ClassicButton");
+}
+
+// The call to action holds by itself and then hands over to the play screen.
+bool PlayBot::StepCallToAction() {
+    if (StateOf(kCallToAction) == PanelState::Away) return false;
+    screen_ = kCallToAction;
+    return true;
 }
 
 // Shown once at launch; closing it brings network A's interstitial.
@@ -160,11 +209,6 @@ bool PlayBot::StepThankYouPanel() {
 // The rating offer after a game over: the bot does not rate.
 bool PlayBot::StepRatePanel() {
     return TapThrough(kRate, "CloseButton");
-}
-
-// The home screen's rate strip covers the bottom bar; put it away.
-bool PlayBot::StepHomeRatePanel() {
-    return TapThrough(kHomeRate, "CloseButton");
 }
 
 // Waits for the count-up (and whatever follows it), then retries.
@@ -601,7 +645,9 @@ bool PlayBot::StepLogin() {
     }
     switch (loginStep_) {
         case 0:
-            screen->DoShow();
+            // At home, the menu's play button opens the login panel for a guest.
+            if (StateOf(kMainMenu) != PanelState::Shown) return true;
+            if (Node* play = ButtonOf(kMainMenu, "PlayButton")) Tap(*play);
             loginStep_ = 1;
             cooldown_ = kPanelFrames;
             return true;
@@ -688,19 +734,22 @@ void PlayBot::OnUpdate() {
     if (!GameController::instance) return;
     // Whatever is drawn on top gets the turn: the ads over everything, then the panels over the
     // play screen from the top of their canvas down, then the board.
+    // The screens of the shell and the launch, the same in both modes.
+    if (StepIntro() || StepRewardedVideo() || StepInterstitial() || StepPolicy() ||
+        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepLaunchQueue() ||
+        StepLogin())
+        return;
     if (advance) {
         // A drag keeps the finger down across frames; it ends before anything else is looked at.
         if (dragging_ && DragStep()) return;
-        if (StepRewardedVideo() || StepInterstitial() || StepWelcomePanel() || StepLogin() ||
-            StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepHomeRatePanel() ||
-            StepGameOverPanel() || StepAdvanceRevive() || StepAdvancePopups() || StepTapToPlay())
+        if (StepGameOverPanel() || StepAdvanceRevive() || StepAdvancePopups() ||
+            StepCallToAction() || StepModeSelection() || StepMainMenu() || StepTapToPlay())
             return;
         StepAdvanceBoard();
         return;
     }
-    if (StepRewardedVideo() || StepInterstitial() || StepWelcomePanel() || StepLogin() ||
-        StepOtherGamesPage() || StepThankYouPanel() || StepRatePanel() || StepHomeRatePanel() ||
-        StepGameOverPanel() || StepReviveOffer() || StepCoinReward() || StepTapToPlay())
+    if (StepGameOverPanel() || StepReviveOffer() || StepCoinReward() || StepCallToAction() ||
+        StepModeSelection() || StepMainMenu() || StepTapToPlay())
         return;
     StepBoard();
 }

@@ -19,9 +19,11 @@ struct AppConfig;
 
 // The strategy is simple: drop each block, at once, into the reachable lane where it merges
 // with the most neighbours, else into the lowest lane. Every screen in the way is tapped through
-// like a player would, one function per screen, topmost first: the house ads (a video is
-// watched to its end, an interstitial closed), the welcome card, the other-games page, the
-// rating panels, the game over, the revive offer, the coin reward and the tap-to-play. On a
+// like a player would, one function per screen, topmost first: the intro splash (waited out),
+// the house ads (a video is watched to its end, an interstitial closed), the privacy consent
+// (ticked and confirmed), the other-games page, the rating panels, the game over, the revive
+// offer, the coin reward, the call to action (waited out), the mode selection (the main mode),
+// the main menu (play as a guest) and the tap-to-play. On a
 // revive offer the bot pays with coins while they exceed the price; once they do not, the round
 // ends: it declines, and retries on the game-over panel until it has played its rounds.
 //
@@ -91,14 +93,18 @@ private:
     // One screen each; true when that screen is up and took this frame (acting or waiting).
     bool StepRewardedVideo();
     bool StepInterstitial();
-    bool StepWelcomePanel();
+    bool StepIntro();
+    bool StepPolicy();
+    bool StepLaunchQueue();
     bool StepOtherGamesPage();
     bool StepThankYouPanel();
     bool StepRatePanel();
-    bool StepHomeRatePanel();
     bool StepGameOverPanel();
     bool StepReviveOffer();
     bool StepCoinReward();
+    bool StepCallToAction();
+    bool StepModeSelection();
+    bool StepMainMenu();
     bool StepTapToPlay();
     bool StepLogin();
     void StepBoard();

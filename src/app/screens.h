@@ -10,7 +10,9 @@ struct AppConfig;
 // The nodes one screen's builder leaves for the next ones to build into or wire up.
 struct SceneLayout {
     Node* playCanvas = nullptr;   // the play screen's canvas (sorting order kPlayCanvasOrder)
-    Node* panelCanvas = nullptr;  // popups and panels above it (kPanelCanvasOrder)
+    Node* menuCanvas = nullptr;   // the home screens over it (kMenuCanvasOrder)
+    Node* panelCanvas = nullptr;  // popups and panels above them (kPanelCanvasOrder)
+    Node* introCanvas = nullptr;  // the splash over everything (kIntroCanvasOrder)
 
     // The play screen and its frame. The board's lanes go into `board`, right after
     // `boardBackground` (the frame's pieces are drawn in child order).
@@ -20,12 +22,13 @@ struct SceneLayout {
     Node* topBar = nullptr;
     Node* bottomBar = nullptr;
     Node* warningGradient = nullptr;  // red full-lane warning, hidden
-
-    Node* welcomePanel = nullptr;
 };
 
 inline constexpr int kPlayCanvasOrder = 0;
+inline constexpr int kMenuCanvasOrder = 5;
 inline constexpr int kPanelCanvasOrder = 10;
+inline constexpr int kFocusCanvasOrder = 1500;  // the keyboard's focus ring, over the ads
+inline constexpr int kIntroCanvasOrder = 2000;  // above the ads' canvas too
 
 // Board geometry as the board lays itself out: lane width in canvas units, seven rows.
 inline constexpr int kLaneCount = 5;
@@ -35,8 +38,6 @@ inline constexpr float kLaneWidth = 180;
 void BuildAudioManager(Scene& scene, const AppConfig& config);
 void BuildPlayScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildBoard(Scene& scene, const AppConfig& config, SceneLayout& layout);
-// PanelCanvas/WelcomePanel, on top of the panel canvas; its Content/PlayButton closes it.
-void BuildWelcomePanel(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildRoundPanels(Scene& scene, const AppConfig& config,
                       SceneLayout& layout);  // app/build_panels.cpp
 // The advance screen over the play screen (app/build_advance.cpp); after the round panels, whose

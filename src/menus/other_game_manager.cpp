@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/other_game.h"
+#include "menus/panel_queue.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
@@ -12,9 +13,19 @@
 namespace dl {
 
 void OtherGameManager::OnStart() {
-    if (uiAnim) uiAnim->DoShow();
     if (okButton) onOk_ = okButton->onClick.Join([this] { OnOk(); });
     BuildList();
+    // The page waits its turn behind the splash and the consent screen; the list is held at
+    // its top from the moment it comes in.
+    if (uiAnim) {
+        PanelQueue::ShowInTurn(*uiAnim, PanelQueue::kOtherGamesTurn, [this] { Show(); });
+    } else {
+        Show();
+    }
+}
+
+void OtherGameManager::Show() {
+    if (uiAnim) uiAnim->DoShow();
     if (leaderBoardScrollRect) {
         leaderBoardScrollRect->SetHorizontalNormalizedPosition(0);
         leaderBoardScrollRect->SetVerticalNormalizedPosition(1);

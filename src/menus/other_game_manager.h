@@ -38,6 +38,7 @@ protected:
 
 private:
     void BuildList();
+    void Show();
     void OnOk();
 
     std::vector<Node*> tiles_;

@@ -31,10 +31,10 @@ protected:
 
 TEST_F(AssetLocatorTest, PrefersTheInstallNextToTheProgramThenTheBuildTreeThenThePrefix) {
     const std::string build = AssetsAt("build/assets");
-    const std::string moved = AssetsAt("moved/share/doublane");
-    const std::string prefix = AssetsAt("usr/share/doublane");
+    const std::string moved = AssetsAt("moved/share/doublane/assets");
+    const std::string prefix = AssetsAt("usr/share/doublane/assets");
     AssetLocator::Places p;
-    p.installed = "share/doublane";
+    p.installed = "share/doublane/assets";
     p.buildTree = build;
     p.prefix = (root_ / "usr").string();
 
@@ -44,8 +44,10 @@ TEST_F(AssetLocatorTest, PrefersTheInstallNextToTheProgramThenTheBuildTreeThenTh
     EXPECT_EQ(AssetLocator::Find(p), build);
     fs::remove_all(build);  // an installed game whose build tree is gone
     EXPECT_EQ(AssetLocator::Find(p), prefix);
-    p.environment = "/somewhere/else";
-    EXPECT_EQ(AssetLocator::Find(p), "/somewhere/else");
+    p.environment = AssetsAt("mine");
+    EXPECT_EQ(AssetLocator::Find(p), p.environment);
+    p.environment = (root_ / "nothing-here").string();  // an override that holds nothing
+    EXPECT_EQ(AssetLocator::Find(p), prefix);
     // Nowhere: the build tree's, so the game can say what it misses.
     fs::remove_all(root_ / "usr");
     p.environment.clear();

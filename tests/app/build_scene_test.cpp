@@ -1,4 +1,5 @@
-// The authored scene as the game opens: sounds wired, the play screen's frame, the welcome panel.
+// The authored scene as the game opens: sounds wired, the play screen's frame, and the launch:
+// the splash, then the panels that greet the player one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,8 +84,8 @@ TEST_F(BuildSceneTest, WithoutSoundFilesTheGameBuildsAndRunsSilently) {
     EXPECT_EQ(AudioManager::instance->uiAudioSource, nullptr);
     EXPECT_EQ(AudioManager::instance->musicSource, nullptr);
     EXPECT_TRUE(runtime.Logged("stays silent"));
-    runtime.RunFor(1.0f);
-    ASSERT_TRUE(runtime.TapNode("PanelCanvas/WelcomePanel/Content/PlayButton"));
+    runtime.RunFor(5.0f);  // past the splash, whose end starts the music
+    ASSERT_TRUE(runtime.TapNode("PanelCanvas/PolicyPanel/Content/AgreeButton"));
     AudioManager::PlayMusicBackground();
     runtime.RunFor(1.0f);
     EXPECT_TRUE(runtime.AudioRecords().empty());
@@ -111,7 +112,8 @@ TEST_F(BuildSceneTest, TheFrameIsSizedForFiveLanesAndFitsTheCanvas) {
     EXPECT_LT(bg.xMin + bg.width, halfWidth);
     EXPECT_NEAR((t.yMin + t.height + b.yMin) / 2, 0, 1e-4);  // centred on the screen
 
-    // Drawn backdrop first, then the board's pieces, then the panel above everything.
+    // Drawn backdrop first, then the board's pieces, then the home screen over them and the
+    // splash over everything.
     runtime.RunFor(1.0f);
     std::vector<std::string> sprites;
     for (const DrawItem& item : scene.CollectDrawList())
@@ -121,37 +123,48 @@ TEST_F(BuildSceneTest, TheFrameIsSizedForFiveLanesAndFitsTheCanvas) {
     };
     ASSERT_LT(pos("backgrounds/bg_play.svg"), pos("ui/board_frame.svg"));
     EXPECT_LT(pos("ui/board_frame.svg"), pos("ui/bar_top.svg"));
-    EXPECT_LT(pos("ui/bar_bottom.svg"), pos("ui/panel.svg"));
-    EXPECT_LT(pos("ui/panel.svg"), static_cast<long>(sprites.size()));
+    EXPECT_LT(pos("ui/bar_bottom.svg"), pos("backgrounds/bg_menu.svg"));
+    EXPECT_EQ(sprites.back(), "ui/logo_mark.svg") << "the splash's logo is not on top";
+    ASSERT_EQ(std::count(sprites.begin(), sprites.end(), "backgrounds/bg_menu.svg"), 2);
 }
 
-TEST_F(BuildSceneTest, TheWelcomePanelSlidesInAtStartAndItsPlayButtonClosesIt) {
+// A first run: the splash holds 3 s and fades for 1 s over the home screen, then the consent,
+// then the other-games page come in, one after the other, each alone in front.
+TEST_F(BuildSceneTest, TheLaunchPanelsComeInOneAtATimeAfterTheSplash) {
     Build(DOUBLANE_ASSET_DIR);
-    // Its own nodes, by path: other panels of the scene have titles and play buttons too.
-    Node& panel = Find("PanelCanvas/WelcomePanel");
-    Node& content = Find("PanelCanvas/WelcomePanel/Content");
-    EXPECT_FALSE(content.activeSelf());
-    EXPECT_EQ(Find("PanelCanvas/WelcomePanel/Content/Title").Get<Text>()->text, "Doublane");
+    Node& policy = Find("PanelCanvas/PolicyPanel/Content");
+    Node& others = Find("PanelCanvas/OtherGamesPage/Content");
+    Node& strip = Find("MenuCanvas/HomeRatePanel/Content");
+    Node& menu = Find("MenuCanvas/MainMenu/Content");
 
-    runtime.Step(2);
-    EXPECT_TRUE(content.activeSelf());
-    EXPECT_LT(content.position().x, -5.f);  // shown out of view first
-    runtime.RunFor(0.7f);
-    EXPECT_FLOAT_EQ(content.position().x, 0);
+    runtime.RunFor(2.9f);
+    ASSERT_NE(runtime.FindNode("IntroCanvas/Intro"), nullptr);
+    EXPECT_FLOAT_EQ(menu.position().x, 0) << "the menu is ready under the splash";
+    EXPECT_FALSE(policy.activeSelf());
+    EXPECT_FALSE(others.activeSelf());
+    // The splash takes every touch meant for what lies below it.
+    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, -190})), &Find("IntroCanvas/Intro"));
+    runtime.RunFor(1.2f);
+    EXPECT_EQ(runtime.FindNode("IntroCanvas/Intro"), nullptr);
+    runtime.RunFor(1.0f);
+    EXPECT_TRUE(policy.activeSelf());
+    EXPECT_FALSE(others.activeSelf());
+    EXPECT_FALSE(strip.activeSelf());
+    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})), &Find("PanelCanvas/PolicyPanel"));
 
-    // The cover keeps touches off the board and the panels below while the panel is up.
-    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})), &panel);
+    ASSERT_TRUE(runtime.TapNode("PanelCanvas/PolicyPanel/Content/AgreeButton"));
+    ASSERT_TRUE(runtime.TapNode("PanelCanvas/PolicyPanel/Content/OkButton"));
+    runtime.RunFor(0.4f);
+    EXPECT_FALSE(others.activeSelf()) << "the next panel waits until the consent has gone";
+    runtime.RunFor(1.2f);
+    EXPECT_FALSE(policy.activeSelf());
+    EXPECT_TRUE(others.activeSelf());
+    EXPECT_FALSE(strip.activeSelf());
 
-    runtime.ClearRecords();
-    ASSERT_TRUE(runtime.TapNode("PanelCanvas/WelcomePanel/Content/PlayButton"));
-    EXPECT_EQ(runtime.PlayedClips().size(), 1u);
-    runtime.RunFor(0.7f);
-    EXPECT_FALSE(content.activeSelf());
-    EXPECT_FALSE(panel.Get<Image>()->enabled());
-    // Its cover no longer takes touches: they reach what lies below it, at the start the
-    // other-games page's cover.
-    EXPECT_EQ(scene.HitTest(Viewport::CanvasToWorld({0, 800})),
-              &Find("PanelCanvas/OtherGamesPage"));
+    ASSERT_TRUE(runtime.TapNode("PanelCanvas/OtherGamesPage/Content/OkButton"));
+    runtime.RunFor(1.0f);
+    EXPECT_FALSE(others.activeSelf());
+    EXPECT_TRUE(strip.activeSelf()) << "the home rate strip comes in last, on the home screen";
 }
 
 // A relaunch with a stored best score and coins: every label that shows them (the top bar, the

@@ -25,7 +25,7 @@ public:
 
     // Nothing of the home screen lies over the board.
     void ExpectOnlyThePlayScreen() {
-        EXPECT_FALSE(Covering(kWelcome));
+        EXPECT_FALSE(Covering(kMenu));
         EXPECT_FALSE(Covering(kHomeRate));
         EXPECT_FALSE(Covering(kOtherGames));
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(Reachable(lane(i).node())) << "lane " << i;
@@ -40,11 +40,10 @@ TEST_F(HomeScreen, EveryHomeButtonShowsTheHomeScreenOfTheLaunch) {
     for (auto goHome : {&HomeScreen::HomeFromPause, &HomeScreen::HomeFromGameOver}) {
         (this->*goHome)();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(AwaitShown(kWelcome)) << "no home screen";
-        EXPECT_EQ(Content(kWelcome)->Find("Title")->Get<Text>()->text, "Doublane");
-        EXPECT_TRUE(Shown(kHomeRate));
-        ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
-        runtime->RunFor(0.8f);
+        ASSERT_TRUE(AwaitShown(kMenu)) << "no home screen";
+        EXPECT_EQ(Content(kMenu)->Find("Title")->Get<Text>()->text, "Doublane");
+        EXPECT_TRUE(AwaitShown(kHomeRate));
+        PlayFromHome();
         TapToPlay();
         EXPECT_TRUE(gc().allBlocks.empty());
     }
@@ -59,8 +58,7 @@ TEST_F(HomeScreen, LeavingForPlaySlidesTheRateStripOut) {
     // And after a return home.
     HomeFromPause();
     ASSERT_TRUE(AwaitShown(kHomeRate));
-    ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
-    runtime->RunFor(0.8f);
+    PlayFromHome();
     TapToPlay();
     runtime->RunFor(1);
     ExpectOnlyThePlayScreen();

@@ -18,6 +18,7 @@
 #include "app/scene_builder.h"
 #include "main_mode/block.h"
 #include "main_mode/combo_controller.h"
+#include "main_mode/const_param.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
@@ -35,9 +36,10 @@
 namespace dl::testing {
 
 // Panel roots of the built scene; each one's first child is the content that slides.
-inline constexpr const char* kWelcome = "PanelCanvas/WelcomePanel";
+inline constexpr const char* kMenu = "MenuCanvas/MainMenu";
+inline constexpr const char* kModes = "MenuCanvas/ModeSelection";
 inline constexpr const char* kOtherGames = "PanelCanvas/OtherGamesPage";
-inline constexpr const char* kHomeRate = "PanelCanvas/HomeRatePanel";
+inline constexpr const char* kHomeRate = "MenuCanvas/HomeRatePanel";
 inline constexpr const char* kRevive = "PanelCanvas/RevivePanel";
 inline constexpr const char* kGameOver = "PanelCanvas/GameOverPanel";
 inline constexpr const char* kRate = "PanelCanvas/RatePanel";
@@ -52,6 +54,7 @@ class PlayedSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KeyValueStore::SetCurrent(&store);
+        store.SetInt(ConstParam::Policy, 1);  // consented on an earlier run
         Random::Seed(3);
         scene = std::make_unique<Scene>();
         runtime = std::make_unique<HeadlessRuntime>(*scene);
@@ -64,13 +67,26 @@ protected:
         joined_.push_back(GameManager::actionOnGameOver.Join([this] { ++gameOvers; }));
         joined_.push_back(ComboController::OnCombo.Join([this] { ++chainEnds; }));
 
-        // The launch: the welcome card, the other-games page and the interstitial it brings.
-        runtime->RunFor(1);
-        ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
-        ASSERT_TRUE(TapWhenShown(kOtherGames, "OkButton"));
+        // The launch: the splash, the other-games page and the interstitial it brings, then
+        // the home screen, left for play as a guest in the main mode.
+        runtime->RunFor(3.5f);
+        ASSERT_TRUE(TapWhenShown(kOtherGames, "OkButton", 4));
         runtime->RunFor(0.8f);  // the page slides out, then its interstitial comes
         CloseAds();
         ASSERT_FALSE(Covering(kOtherGames));
+        PlayFromHome();
+    }
+
+    // From the home screen as a guest: the mode selection's main mode, then the call to action
+    // holds its 3 s and hands over to the tap-to-play.
+    void PlayFromHome() {
+        ASSERT_TRUE(TapWhenShown(kMenu, "PlayAsGuestButton"));
+        ASSERT_TRUE(TapWhenShown(kModes, "ClassicButton"));
+        Node* tap = runtime->FindNode(kTapToPlay);
+        ASSERT_NE(tap, nullptr);
+        for (int i = 0; i < 6 * 60 && !(gc().tapToPlayBtn->interactable && Reachable(*tap)); ++i)
+            runtime->Step();
+        ASSERT_TRUE(Reachable(*tap)) << "no tap-to-play after the call to action";
     }
 
     void TearDown() override {
@@ -116,7 +132,7 @@ protected:
     // Plays until the panel has come to rest and its button can be reached, then taps it.
     [[nodiscard]] bool TapWhenShown(const char* panel, const char* button, float maxSeconds = 4) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            Node* target = Shown(panel) ? Content(panel)->Find(button) : nullptr;
+            Node* target = Shown(panel) ? Content(panel)->FindDeep(button) : nullptr;
             if (target && target->activeInHierarchy() && Reachable(*target)) {
                 runtime->Tap(HeadlessRuntime::CanvasCentreOf(*target));
                 return true;

@@ -169,10 +169,7 @@ protected:
     void BackToPlay() {
         runtime->RunFor(1);  // a panel sliding out may bring an interstitial at its end
         CloseAds();
-        if (Shown(kWelcome)) {
-            ASSERT_TRUE(TapWhenShown(kWelcome, "PlayButton"));
-            runtime->RunFor(0.8f);
-        }
+        if (AwaitShown(kMenu, 1.5f)) PlayFromHome();
         CloseAds();
         TapToPlay();
     }

@@ -146,6 +146,48 @@ TEST(EndToEndTest, AWindowOnTheOffscreenDriverWritesAScreenshotOfTheGame) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.png.part"));
 }
 
+// What a newcomer meets first: a plain word instead of a silent run or pages of library noise.
+TEST(EndToEndTest, WithoutADisplayOrASoundCardTheGameSaysSoInALine) {
+    TempDir dir;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                Quote(DOUBLANE_GAME_BINARY) + " --frames 5 --data-dir " +
+                                Quote(dir / "data") + " >" + Quote(dir / "stdout") + " 2>" +
+                                Quote(dir / "stderr");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const std::string err = ReadFile(dir / "stderr");
+    EXPECT_NE(err.find("no display found"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_NE(err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << err;
+
+    // No sound device at all (OpenAL without drivers): one line, none of the libraries' own.
+    const Result r = RunGame(dir, {"--frames", "5", "--data-dir", dir / "data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "doublane: no sound device found; playing without sound\n");
+}
+
+// The asset lookup of an installed game: <prefix>/bin/doublane reads
+// <prefix>/share/doublane/assets.
+TEST(EndToEndTest, AnInstalledGameFindsItsAssetsUnderItsPrefix) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::path(dir.path()) / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "doublane");
+    fs::copy_file(DOUBLANE_GAME_BINARY, prefix / "bin" / "doublane");
+    fs::create_directory_symlink(DOUBLANE_BUILT_ASSETS, prefix / "share" / "doublane" / "assets");
+    const std::string command = "env -u DOUBLANE_ASSET_DIR DOUBLANE_DEBUG=1 " +
+                                Quote((prefix / "bin" / "doublane").string()) +
+                                " --headless --frames 2 --data-dir " + Quote(dir / "data") +
+                                " >/dev/null 2>" + Quote(dir / "stderr");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string err = ReadFile(dir / "stderr");
+    EXPECT_NE(err.find("Assets from " + (prefix / "share" / "doublane" / "assets").string()),
+              std::string::npos)
+        << err;
+}
+
 TEST(EndToEndTest, AHeadlessRunWritesTheSameKindOfScreenshotWithoutAnyDisplay) {
     TempDir dir;
     const Result r =
@@ -167,8 +209,9 @@ TEST(EndToEndTest, HelpAndVersionAnswerAndExitCleanly) {
     TempDir dir;
     const Result help = RunGame(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--seed", "--frames", "--screenshot", "--data-dir",
-                             "--server", "--mode", "--bot", "--rounds", "--help", "--version"})
+    for (const char* flag :
+         {"--headless", "--seed", "--frames", "--window", "--screenshot", "--data-dir", "--server",
+          "--mode", "--bot", "--rounds", "--help", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     const Result version = RunGame(dir, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -189,6 +232,8 @@ TEST(EndToEndTest, BadFlagsAreRefusedWithAReasonAndExitCodeTwo) {
         {{"--rounds", "3"}, "--rounds needs --bot"},
         {{"--bot", "--rounds", "0"}, "--rounds needs a whole number"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--window", "12x3"}, "--window needs a size like 720x1280"},
+        {{"--window", "720"}, "--window needs a size like 720x1280"},
         {{"--mode", "arcade"}, "--mode needs main or advance"},
     };
     for (const auto& [args, reason] : cases) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "main_mode/board_fixture.h"
+#include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/random.h"
-#include "platform/core/scene.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::testing {
@@ -92,7 +92,7 @@ TEST(PlayBotBudget, ARoundThatOverrunsItsBudgetEndsAtOnceMarkedStalled) {
         config.seed = 7;
         BuildScene(scene, config);
         PlayBot& bot = PlayBot::Attach(scene, config);
-        bot.roundFrameBudget = 1200;  // the opening screens and the start of a round
+        bot.roundFrameBudget = 1800;  // the opening screens and the start of a round
         bot.print = [&lines](const std::string& line) { lines.push_back(line); };
         bot.onFinished = [&ok](bool good) { ok = good ? 1 : 0; };
         while (!bot.finished() && frames < 5000) {
@@ -102,13 +102,13 @@ TEST(PlayBotBudget, ARoundThatOverrunsItsBudgetEndsAtOnceMarkedStalled) {
     }
     ResetClassWideState();
     EXPECT_EQ(ok, 0);
-    EXPECT_LE(frames, 1202);
+    EXPECT_LE(frames, 1802);
     ASSERT_EQ(lines.size(), 1u);
     const std::string& line = lines[0];
     EXPECT_EQ(line.rfind("bot round=1 seed=7 score=", 0), 0u) << line;
     EXPECT_EQ(Field(line, "stalled"), 1) << line;
-    // The welcome card, the other-games page, its interstitial and the rate strip were passed
-    // and the round was under way.
+    // The splash, the consent, the other-games page and its interstitial, the main menu, the
+    // mode selection and the call to action were passed and the round was under way.
     EXPECT_GT(Field(line, "frames"), 0) << line;
     EXPECT_GT(Field(line, "merges"), 0) << line;
 }

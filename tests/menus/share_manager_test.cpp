@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/core/viewport.h"
 #include "platform/services/screen_capture.h"
 #include "platform/services/system_services.h"
-#include "platform/core/viewport.h"
+#include "platform/ui/image.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_screen_capture.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The whole authored scene, headless, with the account screens reachable: a test opens them the
-// way the menu will (LoginCotroller::instance->DoShow() and friends), types into the fields and
-// taps the real buttons.
+// The whole authored scene, headless, at the home screen with the account screens reachable: a
+// test opens them (LoginCotroller::instance->DoShow() and friends, or the menu's buttons), types
+// into the fields and taps the real buttons.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,8 +71,24 @@ protected:
         config.service.serverURL = base;
         scene = std::make_unique<Scene>();
         runtime = std::make_unique<HeadlessRuntime>(*scene);
+        // A player who consented before: the splash, then the other-games page (and the ad
+        // after it) stand between the launch and the home screen.
+        store.SetInt("Policy", 1);
         BuildScene(*scene, config);
         runtime->Step(2);
+        PastTheLaunch();
+    }
+    // Waits out the splash and closes the other-games page and the ad after it.
+    void PastTheLaunch() {
+        runtime->RunFor(4.3f);
+        if (Shown("PanelCanvas/OtherGamesPage")) {
+            ASSERT_TRUE(runtime->TapNode("PanelCanvas/OtherGamesPage/Content/OkButton"));
+            runtime->RunFor(1.5f);
+        }
+        if (Shown("AdsCanvas/Interstitial")) {
+            ASSERT_TRUE(runtime->TapNode("AdsCanvas/Interstitial/Content/CloseButton"));
+            runtime->RunFor(1.0f);
+        }
     }
 
     Node& Find(const std::string& path) {

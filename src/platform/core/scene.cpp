@@ -212,6 +212,9 @@ void Scene::QueueText(std::string text) {
 void Scene::QueueComposition(std::string text) {
     input_.push_back({InputEvent::Type::Composition, {}, Key::Other, std::move(text)});
 }
+void Scene::QueueFocusLost() {
+    input_.push_back({InputEvent::Type::FocusLost, {}, Key::Other, {}});
+}
 
 void Scene::DispatchInput() {
     while (!input_.empty()) {
@@ -238,6 +241,9 @@ void Scene::DispatchInput() {
                 break;
             case InputEvent::Type::Composition:
                 onTextComposition.Invoke(e.text);
+                break;
+            case InputEvent::Type::FocusLost:
+                onFocusLost.Invoke();
                 break;
         }
     }

@@ -79,10 +79,13 @@ public:
     // Text an input method is still composing (shown where it will go, not yet typed); empty
     // when the composition ended.
     void QueueComposition(std::string text);
+    // The window lost the focus or was minimised, or a phone sent the app to the background.
+    void QueueFocusLost();
     Event<Key> onKeyDown;
     Event<Key> onKeyUp;
     Event<const std::string&> onTextInput;
     Event<const std::string&> onTextComposition;
+    Event<> onFocusLost;
 
     // Hooks: the fixed physics step (fixedDelta scaled seconds) and the draw.
     Event<float> onFixedStep;
@@ -100,7 +103,7 @@ public:
 
 private:
     struct InputEvent {
-        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text, Composition } type;
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text, Composition, FocusLost } type;
         Vec2 position;
         Key key = Key::Other;
         std::string text;

@@ -32,6 +32,7 @@ public:
 
     // Debug lines go to stderr only when verbose; warnings and errors always do.
     static void SetVerbose(bool verbose);
+    static bool Verbose() { return verbose_; }
     static void SetEcho(bool echo);  // false silences stderr entirely (tests)
 
 private:

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/services/audio_device.h"
-#include "platform/services/http_client.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
-#include "platform/services/system_services.h"
 #include "platform/core/viewport.h"
+#include "platform/services/audio_device.h"
+#include "platform/services/http_client.h"
+#include "platform/services/system_services.h"
 
 namespace dl {
 
@@ -111,6 +111,11 @@ void HeadlessRuntime::KeyUp(Key key) {
 void HeadlessRuntime::PressKey(Key key) {
     KeyDown(key);
     KeyUp(key);
+}
+
+void HeadlessRuntime::LoseFocus() {
+    scene_.QueueFocusLost();
+    Step();
 }
 
 void HeadlessRuntime::TypeText(const std::string& text) {

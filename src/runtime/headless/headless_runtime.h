@@ -64,6 +64,8 @@ public:
     void KeyUp(Key key);
     void PressKey(Key key);
     void TypeText(const std::string& text);
+    // The window loses the focus (or the app goes to the background), then one frame.
+    void LoseFocus();
 
     // Records.
     SilentAudioDevice& audio() { return audio_; }

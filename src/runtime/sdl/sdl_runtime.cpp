@@ -140,9 +140,11 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input_.Release(scene);
+                        scene.QueueFocusLost();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimized_ = true;
+                        scene.QueueFocusLost();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -156,6 +158,13 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
                     default:
                         break;
                 }
+                break;
+            // A phone port sends these when the app leaves the screen: the same path as a
+            // desktop window losing the focus.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                input_.Release(scene);
+                scene.QueueFocusLost();
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 painter_->ClearCaches();

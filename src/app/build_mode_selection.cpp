@@ -1,0 +1,72 @@
+// The mode selection: a card for each game with its picture and a play button, and a way back
+// home; and the call-to-action panel shown for 3 s on the way to play.
+#include "app/authoring_kit.h"
+#include "app/build_shell.h"
+#include "app/palette.h"
+#include "feedback/ui_animation.h"
+#include "menus/mode_selection_controller.h"
+#include "platform/core/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+
+namespace dl {
+
+namespace {
+
+Button& ModeCard(Node& content, const std::string& name, const std::string& picture,
+                 const std::string& title, const std::string& hint, const std::string& button,
+                 const std::string& face, float y) {
+    Node& card = kit::Box(content, name + "Card", {920, 560}, {0, y});
+    card.Add<Image>(Color::White(), "ui/panel.svg").raycastTarget = false;
+    kit::Picture(card, "Picture", picture, {300, 300}, {-270, 60});
+    kit::Label(card, "Title", title, 76, palette::textDark, {520, 100}, {160, 150},
+               TextAlign::Left);
+    kit::Label(card, "Hint", hint, 40, palette::textMuted, {520, 130}, {160, 30}, TextAlign::Left);
+    return kit::WideButton(card, name + "Button", face, button, {560, 150}, {160, -160}, nullptr,
+                           0.4f);
+}
+
+}  // namespace
+
+ModeSelectionController& BuildModeSelection(Node& menuCanvas) {
+    Node& root = kit::PanelRoot(menuCanvas, "ModeSelection");
+    Image& backdrop = *root.Get<Image>();
+    backdrop.color = Color::White();
+    backdrop.sprite = "backgrounds/bg_menu.svg";
+    Node& content = kit::Box(root, "Content", {1080, 1920});
+    ModeSelectionController& modes = root.Add<ModeSelectionController>();
+
+    modes.backBtn = &kit::RoundButton(content, "BackButton", "ui/button_round.svg",
+                                      "icons/back.svg", 130, {-420, 820});
+    kit::OutlinedLabel(content, "Title", "Choose a game", 96, {760, 130}, {40, 820});
+    modes.classicBtn = &ModeCard(content, "Classic", "ui/tutorial_drop.svg", "Classic",
+                                 "Steer falling blocks down\nfive lanes and merge them.",
+                                 "PLAY CLASSIC", "ui/button_primary.svg", 380);
+    modes.advanceBtn = &ModeCard(content, "Advance", "backgrounds/advance_board.svg", "Advance",
+                                 "Drag blocks on a rising\ngrid before it fills up.",
+                                 "PLAY ADVANCE", "ui/button_gold.svg", -260);
+    kit::Label(content, "Hint", "One best score counts for both games.", 40, palette::textLight,
+               {960, 70}, {0, -680});
+
+    root.Add<UIAnimation>();
+    return modes;
+}
+
+UIAnimation& BuildCallToAction(Node& menuCanvas) {
+    Node& root = kit::PanelRoot(menuCanvas, "CallToAction");
+    Node& card = kit::Card(root, {900, 1000});
+    kit::Ribbon(card, "Get ready!");
+    kit::Picture(card, "Picture", "ui/tutorial_merge.svg", {440, 440}, {0, 160});
+    kit::Label(card, "Message", "Merge equal blocks, chain them up\nand go for your best score!",
+               48, palette::textDark, {820, 150}, {0, -170});
+    Node& gift = kit::Box(card, "Reward", {700, 110}, {0, -340});
+    Node& badge = kit::Picture(gift, "Badge", "ui/button_round_plain.svg", {110, 110}, {-250, 0},
+                               palette::ToColor(palette::gold))
+                      .node();
+    kit::Picture(badge, "Icon", "icons/gift.svg", {70, 70}, {0, 4});
+    kit::Label(gift, "Text", "Every round counts on the daily board.", 44, palette::coinDark,
+               {520, 80}, {60, 0}, TextAlign::Left);
+    return root.Add<UIAnimation>();
+}
+
+}  // namespace dl

@@ -1,0 +1,57 @@
+// The settings panel: one wide button per service in a column, the sound switch first.
+#include "app/authoring_kit.h"
+#include "app/build_shell.h"
+#include "app/palette.h"
+#include "feedback/ui_animation.h"
+#include "menus/setting_controller.h"
+#include "platform/core/node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace dl {
+
+SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& settings) {
+    Node& root = kit::PanelRoot(menuCanvas, "SettingsPanel");
+    Node& card = kit::Card(root, {900, 1560});
+    kit::Ribbon(card, "Settings");
+    SettingController& panel = root.Add<SettingController>();
+    panel.supportMail = settings.supportMail;
+    panel.privacyUrl = settings.privacyUrl;
+    panel.soundOnSpr = "icons/sound_on.svg";
+    panel.soundOffSpr = "icons/sound_off.svg";
+
+    const Vec2 size{720, 126};
+    float y = 520;
+    auto next = [&y] {
+        const float at = y;
+        y -= 146;
+        return Vec2{0, at};
+    };
+    Text* soundLabel = nullptr;
+    panel.soundBtn =
+        &kit::IconButton(card, "SoundButton", "ui/button_primary.svg", panel.soundOnSpr,
+                         SettingController::kSoundOnText, size, next(), &soundLabel);
+    panel.soundSettingTxt = soundLabel;
+    panel.soundImage = panel.soundBtn->node().Find("Icon")->Get<Image>();
+    panel.loginBtn = &kit::IconButton(card, "LoginButton", "ui/button_secondary.svg",
+                                      "icons/user.svg", "Log in", size, next());
+    panel.shareBtn = &kit::IconButton(card, "ShareButton", "ui/button_secondary.svg",
+                                      "icons/share.svg", "Share", size, next());
+    panel.emailBtn = &kit::IconButton(card, "MailButton", "ui/button_secondary.svg",
+                                      "icons/mail.svg", "Mail support", size, next());
+    panel.viewPolicyBtn = &kit::IconButton(card, "PolicyButton", "ui/button_secondary.svg",
+                                           "icons/policy.svg", "Privacy policy", size, next());
+    panel.rateBtn = &kit::IconButton(card, "RateButton", "ui/button_secondary.svg",
+                                     "icons/rate.svg", "Rate us", size, next());
+    panel.watchVideo = &kit::IconButton(card, "VideoButton", "ui/button_gold.svg",
+                                        "icons/video.svg", "Watch a video: +30", size, next());
+    panel.turoialBtn = &kit::IconButton(card, "TutorialButton", "ui/button_secondary.svg",
+                                        "icons/help.svg", "How to play", size, next());
+    panel.closeButton = &kit::RoundButton(card, "CloseButton", "ui/button_round_red.svg",
+                                          "icons/close.svg", 120, {390, 720});
+    root.Add<UIAnimation>();
+    return panel;
+}
+
+}  // namespace dl

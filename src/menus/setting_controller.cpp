@@ -1,0 +1,82 @@
+#include "menus/setting_controller.h"
+
+#include "ads/kestrel_ads_initialize.h"
+#include "advance_mode/drag_and_merge_audio_manager.h"
+#include "feedback/audio_manager.h"
+#include "feedback/ui_animation.h"
+#include "menus/share_manager.h"
+#include "platform/services/key_value_store.h"
+#include "platform/services/system_services.h"
+#include "platform/services/url_escape.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace dl {
+
+void SettingController::OnStart() {
+    RestartEvent();
+}
+
+void SettingController::RestartEvent() {
+    // The close button is wired by the screen base.
+    auto show = [](UIAnimation* panel) {
+        if (panel) panel->DoShow();
+    };
+    if (loginBtn) login_ = loginBtn->onClick.Join([this, show] { show(loginAnim); });
+    if (soundBtn) sound_ = soundBtn->onClick.Join([this] { OnSound(); });
+    if (shareBtn)
+        share_ = shareBtn->onClick.Join([this] {
+            if (share) share->Share();
+        });
+    if (emailBtn) email_ = emailBtn->onClick.Join([this] { SendEmail(); });
+    if (viewPolicyBtn)
+        policy_ = viewPolicyBtn->onClick.Join([this] { SystemServices::OpenUrl(privacyUrl); });
+    if (rateBtn) rate_ = rateBtn->onClick.Join([this, show] { show(rateCtrl); });
+    if (watchVideo)
+        video_ = watchVideo->onClick.Join([] {
+            if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance)
+                ads->ShowRewardedVideo(RewardType::BonusStar);
+        });
+    if (turoialBtn) tutorial_ = turoialBtn->onClick.Join([this, show] { show(tutorAnim); });
+    OnSoundChange();
+    soundStage_ = AudioManager::OnSoundStageChange.Join([this] { OnSoundChange(); });
+}
+
+void SettingController::OnSoundChange() {
+    const bool off = AudioManager::SoundStage() != 0;
+    if (soundImage) soundImage->sprite = off ? soundOffSpr : soundOnSpr;
+    if (soundSettingTxt) soundSettingTxt->text = off ? kSoundOffText : kSoundOnText;
+}
+
+void SettingController::OnSound() {
+    const int stage = AudioManager::SoundStage() == 0 ? 1 : 0;
+    const float advanceVolume = stage == 0 ? 1.f : 0.f;
+    KeyValueStore& store = KeyValueStore::Current();
+    if (DragAndMergeAudioManager* advance = DragAndMergeAudioManager::instance) {
+        // Its own switch: the outputs' volumes, its pictures and the stored value.
+        advance->SetSoundStatus(advanceVolume);
+        advance->SetMusicStatus(advanceVolume);
+    }
+    store.SetFloat(kAdvanceSoundKey, advanceVolume);
+    AudioManager::SetSoundStage(stage);
+    // A setting the player just changed survives a crash or a killed app.
+    store.Flush();
+}
+
+std::string SettingController::MyEscapeURL(const std::string& url) {
+    // The common URL escape already writes a space as %20 and a plus sign as %2B, which is
+    // what a mail client expects of a mailto subject and body.
+    return UrlEscape(url);
+}
+
+std::string SettingController::MailUrl(const std::string& address) {
+    return "mailto:" + address + "?subject=" + MyEscapeURL(kMailSubject) +
+           "&body=" + MyEscapeURL(kMailBody);
+}
+
+void SettingController::SendEmail() {
+    SystemServices::OpenUrl(MailUrl(supportMail));
+}
+
+}  // namespace dl

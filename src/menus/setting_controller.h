@@ -1,0 +1,71 @@
+#pragma once
+// The settings panel: the sound switch, login, sharing, mail to support, the privacy page, the
+// rating panel, a video for bonus coins and the tutorial.
+
+#include <string>
+
+#include "feedback/screen_base.h"
+#include "platform/core/event.h"
+
+namespace dl {
+
+class Button;
+class Image;
+class ShareManager;
+class Text;
+class UIAnimation;
+
+class SettingController : public ScreenBase {
+public:
+    static constexpr const char* kSoundOnText = "Sound Effect On";
+    static constexpr const char* kSoundOffText = "Sound Effect Off";
+    static constexpr const char* kMailSubject = "My Subject";
+    static constexpr const char* kMailBody = "Hello! Orlenta support team.";
+    // The advance mode keeps its own sound switch under this key (1 on, 0 off); the settings
+    // switch sets it too, so one switch silences both games.
+    static constexpr const char* kAdvanceSoundKey = "soundVolume";  // as the advance mode keeps it
+
+    UIAnimation* rateCtrl = nullptr;
+    UIAnimation* loginAnim = nullptr;
+    UIAnimation* tutorAnim = nullptr;
+    Button* loginBtn = nullptr;
+    Button* soundBtn = nullptr;
+    Button* shareBtn = nullptr;
+    Button* emailBtn = nullptr;
+    Button* viewPolicyBtn = nullptr;
+    Button* rateBtn = nullptr;
+    Button* watchVideo = nullptr;
+    Button* turoialBtn = nullptr;
+    Image* soundImage = nullptr;
+    Text* soundSettingTxt = nullptr;
+    std::string soundOnSpr;
+    std::string soundOffSpr;
+    // The scene's screenshot share, which shareBtn starts (the button has no action of its own).
+    ShareManager* share = nullptr;
+
+    // Settings of the build.
+    std::string supportMail;
+    std::string privacyUrl;
+
+    // Opens a new mail to the support team.
+    void SendEmail();
+    // Percent-encoding for a mail's subject and body: letters and digits kept, a space as %20,
+    // a plus sign as %2B, every other byte of the UTF-8 text as %XX.
+    static std::string MyEscapeURL(const std::string& url);
+    // The mailto URL SendEmail opens.
+    static std::string MailUrl(const std::string& address);
+
+    void OnSoundChange();
+    void OnSound();
+
+protected:
+    void OnStart() override;
+
+private:
+    void RestartEvent();
+
+    Subscription login_, sound_, share_, email_, policy_, rate_, video_, tutorial_;
+    Subscription soundStage_;
+};
+
+}  // namespace dl

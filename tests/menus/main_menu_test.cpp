@@ -1,0 +1,224 @@
+// The home screen and the mode selection as a player meets them: guest and logged-in texts, the
+// ways to play, the call to action held 3 s, the way back and the return home.
+#include <vector>
+
+#include "ad_networks/ad_network_b.h"
+#include "feedback/ui_animation.h"
+#include "main_mode/game_controller.h"
+#include "main_mode/game_manager.h"
+#include "main_mode/game_statistic.h"
+#include "main_mode/play_mode.h"
+#include "menus/main_menu_controller.h"
+#include "menus/mode_selection_controller.h"
+#include "online/manager.h"
+#include "panels/start_btn_controller.h"
+#include "shell_fixture.h"
+
+namespace dl::test {
+namespace {
+
+class MainMenuTest : public ShellTest {
+protected:
+    MainMenuController& menu() const { return Get<MainMenuController>(kMenu); }
+    // Logs a player in the way the session does: the user record, the flag, the event.
+    void LogIn(const std::string& name, int status) {
+        Manager::instance->sesionData.data.user.username = name;
+        Manager::instance->sesionData.data.user.status = status;
+        Manager::isLogedIn = true;
+        Manager::ActionOnLoginDone.Invoke();
+        runtime->Step();
+    }
+    bool Visible(const std::string& path) const { return Find(path).activeInHierarchy(); }
+    int PrePlays() const { return prePlays_; }
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        store.SetInt(ConstParam::BestScore, 4096);
+        store.SetInt(ConstParam::Coins, 250);
+    }
+    void CountPrePlays() {
+        prePlays_ = 0;
+        prePlay_ = GameManager::actionOnPrePlay.Join([this] { ++prePlays_; });
+    }
+
+private:
+    int prePlays_ = 0;
+    Subscription prePlay_;
+};
+
+TEST_F(MainMenuTest, TheMenuShowsWhoPlaysInEachState) {
+    LaunchToHome();
+    const std::string play = std::string(kMenu) + "/Content/PlayButton/Label";
+    const std::string name = std::string(kMenu) + "/Content/UserBadge/UserName";
+    const std::string guest = std::string(kMenu) + "/Content/PlayAsGuestButton";
+    const std::string logOut = std::string(kMenu) + "/Content/LogOutButton";
+    EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Best/BestScore"), "4096");
+    EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Coins/Amount"), "250");
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* playText;
+        const char* nameText;
+        bool guestButton;
+    };
+    const std::vector<Case> cases = {
+        {"a guest", [] {}, "LOGIN & REWARD", "Guest", true},
+        {"an activated player", [&] { LogIn("alice", 1); }, "PLAY & REWARD", "alice", false},
+        {"a player not yet activated", [&] { LogIn("bob", 0); }, "PLAY & REWARD",
+         "bob (Tap To Active)", false},
+        {"after logging out",
+         [&] {
+             // The not-activated notice came with bob's login; closed, the menu is in front.
+             runtime->RunFor(1.0f);
+             ASSERT_TRUE(Shown("OnlineCanvas/NoticeActivePanel"));
+             Tap("OnlineCanvas/NoticeActivePanel/Content/CloseButton");
+             runtime->RunFor(1.0f);
+             Tap(logOut);
+         },
+         "LOGIN & REWARD", "Guest", true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(TextOf(play), c.playText) << c.what;
+        EXPECT_EQ(TextOf(name), c.nameText) << c.what;
+        EXPECT_EQ(Visible(guest), c.guestButton) << c.what;
+        EXPECT_EQ(Visible(logOut), !c.guestButton) << c.what;
+    }
+    EXPECT_FALSE(Manager::isLogedIn);
+    // Coins and best score are redrawn from the statistics, which changes reach at once.
+    GameStatistic::CurrCoins(300);
+    EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Coins/Amount"), "300");
+}
+
+TEST_F(MainMenuTest, AGuestsPlayButtonOpensTheLoginAndTheActivationIsOnlyForTheNotActivated) {
+    LaunchToHome();
+    const std::string login = "OnlineCanvas/LoginPanel";
+    const std::string active = "OnlineCanvas/ActivePanel";
+    const std::string activeButton = std::string(kMenu) + "/Content/UserBadge/ActiveButton";
+    Tap(std::string(kMenu) + "/Content/PlayButton");
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Shown(login));
+    EXPECT_TRUE(Shown(kMenu)) << "the menu stays behind the login";
+    Tap(login + "/Content/CloseButton");
+    runtime->RunFor(1.0f);
+
+    Tap(activeButton);
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Away(active)) << "a guest has nothing to activate";
+    LogIn("alice", 1);
+    Tap(activeButton);
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Away(active)) << "alice is activated";
+    LogIn("bob", 0);
+    runtime->RunFor(1.0f);
+    Tap("OnlineCanvas/NoticeActivePanel/Content/CloseButton");
+    runtime->RunFor(1.0f);
+    Tap(activeButton);
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Shown(active));
+
+    Manager::userName = std::string("bob");
+    Manager::userToken = std::string("secret-token");
+    Tap(active + "/Content/CloseButton");
+    runtime->RunFor(1.0f);
+    Tap(std::string(kMenu) + "/Content/LogOutButton");
+    EXPECT_FALSE(Manager::isLogedIn);
+    EXPECT_EQ(Manager::userName.get(), "");
+    EXPECT_EQ(Manager::userToken.get(), "");
+}
+
+TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeldThreeSeconds) {
+    LaunchToHome();
+    CountPrePlays();
+    ASSERT_TRUE(Shown(kStrip));
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");  // a second tap while it slides
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(Away(kMenu));
+    EXPECT_TRUE(Away(kStrip)) << "the home rate strip leaves with the menu";
+    ASSERT_TRUE(Shown(kModes));
+
+    Tap(std::string(kModes) + "/Content/ClassicCard/ClassicButton");
+    Tap(std::string(kModes) + "/Content/ClassicCard/ClassicButton");
+    EXPECT_EQ(ModeSelectionController::mode, PlayMode::kMain);
+    EXPECT_EQ(&ModeSelectionController::mode, &PlayMode::mode) << "one field, read by all";
+    // The call to action's slide begins once the mode selection is out (0.65 s); it holds for
+    // 3 s from there and only then slides out.
+    runtime->RunFor(0.65f);
+    const Node& cta = Find(kCallToAction).Child(0);
+    runtime->RunFor(2.9f);
+    EXPECT_FLOAT_EQ(cta.position().x, 0);
+    EXPECT_EQ(PrePlays(), 0);
+    runtime->RunFor(0.2f);
+    EXPECT_GT(std::abs(cta.position().x), 0.01f) << "sliding out 3 s after its slide-in began";
+    runtime->RunFor(0.7f);
+    EXPECT_TRUE(Away(kCallToAction));
+    EXPECT_EQ(PrePlays(), 1) << "two taps, one way to play";
+
+    // The tap-to-play button waits over the board; a tap starts the round.
+    ASSERT_TRUE(StartBtnController::instance->tapToPlayBtn->interactable);
+    Tap("PlayCanvas/PlayScreen/TapToPlay");
+    runtime->RunFor(3.0f);
+    EXPECT_NE(GameController::currentSpawning, nullptr);
+}
+
+TEST_F(MainMenuTest, ALoggedInPlayerGoesStraightToPlayWithTheBanner) {
+    adsFill = true;
+    LaunchToHome();
+    LogIn("alice", 1);
+    CountPrePlays();
+    runtime->RunFor(1.0f);
+    EXPECT_FALSE(AdNetworkB::IsBannerVisible()) << "home has no bottom banner";
+    Tap(std::string(kMenu) + "/Content/PlayButton");
+    runtime->RunFor(0.7f);
+    EXPECT_TRUE(Away(kMenu));
+    EXPECT_FALSE(Find(kModes).Child(0).activeSelf()) << "no mode selection for a player";
+    runtime->RunFor(4.5f);
+    EXPECT_EQ(PrePlays(), 1);
+    EXPECT_EQ(ModeSelectionController::mode, PlayMode::kMain);
+    EXPECT_TRUE(AdNetworkB::IsBannerVisible()) << "the bottom banner shows on the way to play";
+}
+
+TEST_F(MainMenuTest, TheModeSelectionLeadsBackHomeAndTheMenuTakesTapsAgain) {
+    adsFill = true;
+    LaunchToHome();
+    CountPrePlays();
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(AdNetworkB::IsBannerVisible()) << "the banner comes with the mode selection";
+    Tap(std::string(kModes) + "/Content/BackButton");
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(Away(kModes));
+    EXPECT_FALSE(AdNetworkB::IsBannerVisible()) << "the banner stays with the way to play";
+    EXPECT_TRUE(Shown(kStrip)) << "home looks as it did";
+    EXPECT_TRUE(Shown(kMenu));
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(Shown(kModes));
+    EXPECT_EQ(PrePlays(), 0);
+}
+
+TEST_F(MainMenuTest, ReturningHomeFromARoundBringsBackTheMenuAndTheRateStrip) {
+    LaunchToHome();
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    runtime->RunFor(1.5f);
+    Tap(std::string(kModes) + "/Content/ClassicCard/ClassicButton");
+    runtime->RunFor(5.0f);
+    Tap("PlayCanvas/PlayScreen/TapToPlay");
+    runtime->RunFor(3.0f);
+    ASSERT_NE(GameController::currentSpawning, nullptr);
+    Tap("PauseButton");
+    runtime->RunFor(1.0f);
+    Tap("PanelCanvas/PauseLayer/PausePanel/Content/HomeButton");
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Shown(kMenu));
+    EXPECT_TRUE(Shown(kStrip));
+    // The menu leads on again.
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(Shown(kModes));
+}
+
+}  // namespace
+}  // namespace dl::test
