@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a C++ file of the tree is not formatted with the repository's .clang-format, and
 # names every such file. Fix a file with: clang-format-14 -i FILE.
-# DOUBLANE_SKIP_FORMAT_CHECK=1 skips the check (until the whole tree has been formatted once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ "${DOUBLANE_SKIP_FORMAT_CHECK:-0}" = 1 ]; then
-  echo "check_format: skipped (DOUBLANE_SKIP_FORMAT_CHECK=1)"
-  exit 0
-fi
 format=clang-format-14
 command -v "$format" >/dev/null || { echo "check_format: $format is not installed" >&2; exit 1; }
 mapfile -t files < <(

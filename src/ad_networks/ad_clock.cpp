@@ -1,7 +1,7 @@
 #include "ad_networks/ad_clock.h"
 
-#include "platform/services/log.h"
 #include "platform/core/scene.h"
+#include "platform/services/log.h"
 
 namespace dl {
 

@@ -1,9 +1,9 @@
 #include "app/authoring_kit.h"
 
 #include "feedback/button_base.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/rect_mask.h"
 
 namespace dl::kit {

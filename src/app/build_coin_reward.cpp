@@ -8,9 +8,9 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/coin_reward_controller.h"
 #include "main_mode/just_rotate.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/core/node.h"
 #include "platform/ui/particle_effect.h"
 #include "platform/ui/rect_mask.h"
 

@@ -4,9 +4,9 @@
 #include "app/palette.h"
 #include "app/scene_builder.h"
 #include "app/screens.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 

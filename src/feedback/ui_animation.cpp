@@ -1,8 +1,8 @@
 #include "feedback/ui_animation.h"
 
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 

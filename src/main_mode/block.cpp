@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "main_mode/game_controller.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
-#include "platform/ui/text.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/trail.h"
 
 namespace dl {

@@ -234,7 +234,7 @@ private:
     int32_t roundMerges_ = 0;
     int32_t roundLongestChain_ = 0;
     bool warning_ = false;
-    Node* sweep_ = nullptr;             // the column sweep under way
+    Node* sweep_ = nullptr;  // the column sweep under way
     DelayedCallId itemRefusedHide_ = 0;
     std::vector<Subscription> joined_;  // the game events, the keys and the buttons
 };

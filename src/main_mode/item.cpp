@@ -1,7 +1,7 @@
 #include "main_mode/item.h"
 
-#include "platform/ui/animator.h"
 #include "platform/core/node.h"
+#include "platform/ui/animator.h"
 
 namespace dl {
 

@@ -1,9 +1,9 @@
 #include "main_mode/top_game_controller.h"
 
 #include "main_mode/game_statistic.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace dl {

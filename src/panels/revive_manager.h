@@ -8,8 +8,8 @@
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
-#include "platform/core/single_instance.h"
 #include "platform/core/geometry.h"
+#include "platform/core/single_instance.h"
 
 namespace dl {
 

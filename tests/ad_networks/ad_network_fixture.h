@@ -7,9 +7,9 @@
 #include "ad_networks/ad_network_a.h"
 #include "ad_networks/ad_network_b.h"
 #include "ad_networks/ad_settings.h"
-#include "platform/services/log.h"
 #include "ad_networks/recording_ad_presenter.h"
 #include "platform/core/scene.h"
+#include "platform/services/log.h"
 
 namespace dl::test {
 

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
+#include "platform/services/log.h"
 
 namespace dl {
 namespace {

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "../server/api_client.h"
-#include "server_process.h"
 #include "advance_mode/drag_and_merge_manager.h"
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/toggle.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
+#include "server_process.h"
 
 namespace dl {
 namespace {
@@ -76,7 +76,8 @@ protected:
         fs::create_directories(dir);
         serverDir_ = dir.string();
         server_ = std::make_unique<ServerProcess>(
-            DOUBLANE_SERVER_BINARY, std::vector<std::string>{"--database", serverDir_ + "/server.sqlite", "--mail-outbox",
+            DOUBLANE_SERVER_BINARY,
+            std::vector<std::string>{"--database", serverDir_ + "/server.sqlite", "--mail-outbox",
                                      serverDir_ + "/outbox"},
             serverDir_ + "/server.log");
     }

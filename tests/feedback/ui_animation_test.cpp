@@ -1,9 +1,9 @@
 #include "feedback/ui_animation.h"
 
 #include "feedback_fixture.h"
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
 
 namespace dl::test {
 namespace {

@@ -9,10 +9,10 @@
 #include "main_mode/just_rotate.h"
 #include "main_mode/score_notice.h"
 #include "platform/core/node.h"
-#include "platform/ui/particle_effect.h"
 #include "platform/core/scene.h"
-#include "platform/ui/text.h"
 #include "platform/core/tween.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 namespace {

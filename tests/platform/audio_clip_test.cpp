@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/log.h"
 #include "platform/service_test_dir.h"
+#include "platform/services/log.h"
 
 namespace dl {
 namespace {
@@ -54,7 +54,7 @@ std::string Samples16(std::initializer_list<int16_t> values) {
 }
 
 class AudioClipTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearCaptured();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/core/collider_pointer_handler.h"
-#include "platform/ui/image.h"
 #include "platform/core/pointer_handler.h"
 #include "platform/core/scene.h"
-#include "platform/ui/sprite_renderer.h"
 #include "platform/core/viewport.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite_renderer.h"
 
 namespace dl {
 namespace {
@@ -20,13 +20,13 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class Touch : public Behaviour, public ColliderPointerHandler {
-  public:
+public:
     std::vector<std::string>* log = nullptr;
     void OnColliderPointerDown(Vec2 w) override { Note("down", w); }
     void OnColliderPointerDrag(Vec2 w) override { Note("drag", w); }
     void OnColliderPointerUp(Vec2 w) override { Note("up", w); }
 
-  private:
+private:
     void Note(const char* what, Vec2 w) {
         log->push_back(node().name() + " " + what + " " +
                        std::to_string(static_cast<int>(std::lround(w.x * 10))));
@@ -34,13 +34,13 @@ class Touch : public Behaviour, public ColliderPointerHandler {
 };
 
 class UiTarget : public Component, public PointerHandler {
-  public:
+public:
     std::vector<std::string>* log = nullptr;
     void OnPointerDown(const PointerEvent&) override { log->push_back("ui down"); }
 };
 
 class ColliderPointerTest : public ::testing::Test {
-  protected:
+protected:
     Node& Block(const std::string& name, Vec2 world, int sortingOrder = 0) {
         Node& n = scene.CreateNode(name);
         n.SetPosition(world);

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/service_test_dir.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
-#include "platform/service_test_dir.h"
 
 namespace dl {
 namespace {
@@ -114,7 +114,7 @@ bool NameHasOwner(const std::string& address, const char* name) {
 
 // A private D-Bus session with an unlocked gnome-keyring answering as the secret service.
 class SecretServiceSession {
-  public:
+public:
     // Empty when the session runs; otherwise why it could not be started.
     std::string Start() {
         if (access("/usr/bin/dbus-daemon", X_OK) != 0)
@@ -170,7 +170,7 @@ class SecretServiceSession {
         previousAddress_.reset();
     }
 
-  private:
+private:
     ServiceTestDir home_;
     std::vector<std::string> env_;
     std::string address_;
@@ -179,7 +179,7 @@ class SecretServiceSession {
 };
 
 class CredentialStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearCaptured();
@@ -258,7 +258,7 @@ TEST_F(CredentialStoreTest, TheFileBackendCanBeForcedAndRepairsLooseFileModes) {
 
 // One secret service for the tests that need it: GIO keeps one session-bus connection per process.
 class CredentialStoreServiceTest : public CredentialStoreTest {
-  protected:
+protected:
     static void SetUpTestSuite() {
         session_ = new SecretServiceSession;
         problem_ = session_->Start();

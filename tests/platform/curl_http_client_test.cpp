@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 // A real web server on loopback that echoes what it received.
 class CurlHttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         server_.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             ++hits_;

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/service_test_dir.h"
 #include "platform/services/audio_source.h"
 #include "platform/services/log.h"
-#include "platform/service_test_dir.h"
 #include "platform/services/silent_audio_device.h"
 
 namespace dl {
@@ -20,7 +20,7 @@ constexpr int kRate = 22050;
 // OpenAL Soft reads its configuration once per process, so every test here shares one set-up:
 // the wave-file backend writes the real mixed output (mono, 16-bit) to one file.
 class OpenAlAudioDeviceTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         static ServiceTestDir dir;
         static bool configured = false;

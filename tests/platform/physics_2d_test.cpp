@@ -19,7 +19,7 @@ std::vector<std::string>* reports = nullptr;
 
 // Writes each report as "<self> enter|stay|exit <other>".
 class Listener : public Behaviour, public TriggerHandler {
-  public:
+public:
     bool hideOnEnter = false;
     void OnTriggerEnter2D(BoxCollider2D& other) override {
         Note("enter", other);
@@ -28,14 +28,14 @@ class Listener : public Behaviour, public TriggerHandler {
     void OnTriggerStay2D(BoxCollider2D& other) override { Note("stay", other); }
     void OnTriggerExit2D(BoxCollider2D& other) override { Note("exit", other); }
 
-  private:
+private:
     void Note(const char* what, BoxCollider2D& other) {
         reports->push_back(node().name() + " " + what + " " + other.node().name());
     }
 };
 
 class Physics2DTest : public ::testing::Test {
-  protected:
+protected:
     Physics2DTest() { reports = &log; }
     ~Physics2DTest() override { reports = nullptr; }
     BoxCollider2D& Box(const std::string& name, Vec2 at, bool trigger = true) {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "platform/core/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/core/scene.h"
 
 namespace dl {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class ScrollViewTest : public ::testing::Test {
-  protected:
+protected:
     ScrollViewTest() : canvas(scene.CreateCanvas("Canvas", 0)) {}
     // A 400 x 400 viewport at the canvas centre around content of the given size.
     ScrollView& Make(Vec2 contentSize) {

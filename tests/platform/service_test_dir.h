@@ -12,7 +12,7 @@
 namespace dl {
 
 class ServiceTestDir {
-  public:
+public:
     ServiceTestDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "doublane-test-XXXXXX").string();
@@ -38,13 +38,13 @@ class ServiceTestDir {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
 
-  private:
+private:
     std::string path_;
 };
 
 // Sets an environment variable for the life of the object and restores the old value.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
         if (value)
@@ -61,7 +61,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     std::string name_;
     std::string old_;
     bool hadOld_ = false;

@@ -12,7 +12,7 @@ AudioClip Clip(const std::string& name, double seconds, int rate = 1000) {
 }
 
 class SilentAudioDeviceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AudioDevice::SetCurrent(&device_); }
     void TearDown() override { AudioDevice::SetCurrent(nullptr); }
     SilentAudioDevice device_;

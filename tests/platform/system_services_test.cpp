@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/service_test_dir.h"
 #include "platform/services/log.h"
 #include "platform/services/screen_capture.h"
-#include "platform/service_test_dir.h"
 
 namespace dl {
 namespace {
 
 class FakeBackend : public SystemBackend {
-  public:
+public:
     bool OpenUrl(const std::string& url) override {
         urls.push_back(url);
         return true;
@@ -25,7 +25,7 @@ class FakeBackend : public SystemBackend {
 };
 
 class SystemServicesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SystemServices::ClearRecords();
         Log::SetEcho(false);
@@ -116,7 +116,7 @@ TEST_F(SystemServicesTest, CacheDirFollowsXdgCacheHome) {
 }
 
 class FileCapture : public ScreenCapture {
-  public:
+public:
     bool CaptureToPng(const std::string& path) override {
         ServiceTestDir::Write(path, "png");
         return true;

@@ -11,7 +11,7 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 class TrailTest : public ::testing::Test {
-  protected:
+protected:
     TrailTest() : mover(scene.CreateNode("Block")) {
         trail = &mover.Add<Trail>();
         trail->time = 0.25f;

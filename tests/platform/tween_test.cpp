@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ease.h"
-#include "platform/ui/image.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -106,7 +106,8 @@ TEST(DelayedCallTest, RunsInOrderAndRepeats) {
     std::vector<int> order;
     scene.delayed().After(owner.Watch(), 0.2f, [&] { order.push_back(2); });
     scene.delayed().After(owner.Watch(), 0.1f, [&] { order.push_back(1); });
-    const DelayedCallId every = scene.delayed().Every(owner.Watch(), 1, 2, [&] { order.push_back(9); });
+    const DelayedCallId every =
+        scene.delayed().Every(owner.Watch(), 1, 2, [&] { order.push_back(9); });
     for (int i = 0; i < 60 * 4; ++i) scene.Step(kFrame);  // due at 1 s and 3 s
     EXPECT_EQ(order, (std::vector<int>{1, 2, 9, 9}));
     scene.delayed().Cancel(every);
@@ -118,9 +119,8 @@ TEST(DelayedCallTest, CallMadeDuringAStepWaitsForTheNext) {
     Scene scene;
     Node& owner = scene.CreateNode("owner");
     int inner = 0;
-    scene.delayed().After(owner.Watch(), 0, [&] {
-        scene.delayed().After(owner.Watch(), 1e-7f, [&] { ++inner; });
-    });
+    scene.delayed().After(owner.Watch(), 0,
+                          [&] { scene.delayed().After(owner.Watch(), 1e-7f, [&] { ++inner; }); });
     scene.Step(kFrame);
     EXPECT_EQ(inner, 0);
     scene.Step(kFrame);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/core/scene.h"
 #include "platform/ui/scroll_view.h"
 
 namespace dl {

@@ -12,7 +12,7 @@ inline constexpr int kSampleRate = 44100;
 long SecondsToSamples(double seconds);
 
 class ClipBuffer {
-  public:
+public:
     ClipBuffer(std::size_t length, bool loop);
 
     // Adds to one sample. Outside the clip it wraps when looping, else it is dropped.
@@ -23,7 +23,7 @@ class ClipBuffer {
     std::vector<float>& samples() { return samples_; }
     const std::vector<float>& samples() const { return samples_; }
 
-  private:
+private:
     std::vector<float> samples_;
     bool loop_;
 };

@@ -6,7 +6,7 @@
 namespace dl {
 
 class NoiseSource {
-  public:
+public:
     explicit NoiseSource(std::uint32_t seed);
 
     // Next value, uniform in [-1, 1).
@@ -14,7 +14,7 @@ class NoiseSource {
     // Next value, uniform in [0, 1).
     float NextUnit();
 
-  private:
+private:
     std::uint32_t state_;
 };
 

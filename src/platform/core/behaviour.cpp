@@ -5,18 +5,26 @@
 
 namespace dl {
 
-bool Behaviour::isActiveAndEnabled() const { return enabled() && node().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled() && node().activeInHierarchy();
+}
 
-void Behaviour::OnSwitchChanged() { scene().OnBehaviourSwitch(*this); }
+void Behaviour::OnSwitchChanged() {
+    scene().OnBehaviourSwitch(*this);
+}
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!node().activeInHierarchy()) return 0;  // an inactive node runs no routines
     return scene().routines().Start(Watch(), this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineId id) { scene().routines().Stop(id); }
+void Behaviour::StopRoutine(RoutineId id) {
+    scene().routines().Stop(id);
+}
 
-void Behaviour::StopAllRoutines() { scene().routines().StopOwner(this); }
+void Behaviour::StopAllRoutines() {
+    scene().routines().StopOwner(this);
+}
 
 DelayedCallId Behaviour::Delay(float seconds, std::function<void()> callback) {
     return scene().delayed().After(Watch(), seconds, std::move(callback));
@@ -26,6 +34,8 @@ DelayedCallId Behaviour::Repeat(float firstDelay, float interval, std::function<
     return scene().delayed().Every(Watch(), firstDelay, interval, std::move(callback));
 }
 
-void Behaviour::CancelDelayed(DelayedCallId id) { scene().delayed().Cancel(id); }
+void Behaviour::CancelDelayed(DelayedCallId id) {
+    scene().delayed().Cancel(id);
+}
 
 }  // namespace dl

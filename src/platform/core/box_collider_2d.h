@@ -11,7 +11,7 @@
 namespace dl {
 
 class BoxCollider2D : public Behaviour {
-  public:
+public:
     Vec2 offset{0, 0};  // world units from the node's world position
     Vec2 size{1, 1};    // world units
     bool isTrigger = false;
@@ -21,7 +21,7 @@ class BoxCollider2D : public Behaviour {
     Rect bounds() const;
     uint32_t layerBit() const { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

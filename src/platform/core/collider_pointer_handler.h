@@ -8,7 +8,7 @@
 namespace dl {
 
 class ColliderPointerHandler {
-  public:
+public:
     virtual ~ColliderPointerHandler() = default;
     virtual void OnColliderPointerDown(Vec2 /*worldPosition*/) {}
     virtual void OnColliderPointerDrag(Vec2 /*worldPosition*/) {}

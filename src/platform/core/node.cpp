@@ -44,7 +44,8 @@ Node& Node::AddChild(std::string name) {
 std::unique_ptr<Node> Node::Detach() {
     if (!parent_) return nullptr;
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -141,7 +142,9 @@ void Node::SetLocalPosition(Vec2 position) {
     rect_.anchoredPosition += position - localPosition();
 }
 
-Affine Node::LocalMatrix() const { return Affine::Make(localPosition(), rotation_, scale_); }
+Affine Node::LocalMatrix() const {
+    return Affine::Make(localPosition(), rotation_, scale_);
+}
 
 Affine Node::WorldMatrix() const {
     Affine m = LocalMatrix();
@@ -162,7 +165,9 @@ RectTransform& Node::rect() {
     return rect_;
 }
 
-const RectTransform& Node::rect() const { return rect_; }
+const RectTransform& Node::rect() const {
+    return rect_;
+}
 
 Node& Node::MakeRect(Vec2 size) {
     hasRect_ = true;
@@ -187,7 +192,9 @@ void Node::Attach(std::unique_ptr<Component> component) {
     scene_->OnComponentAdded(*raw);
 }
 
-Scene& Component::scene() const { return node_->scene(); }
+Scene& Component::scene() const {
+    return node_->scene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -10,9 +10,9 @@ namespace dl {
 class Node;
 
 struct PointerEvent {
-    Vec2 canvasPosition;     // canvas units, origin at the canvas centre, y up
-    Vec2 worldPosition;      // world units
-    Node* target = nullptr;  // the node the event is sent to
+    Vec2 canvasPosition;          // canvas units, origin at the canvas centre, y up
+    Vec2 worldPosition;           // world units
+    Node* target = nullptr;       // the node the event is sent to
     Node* pressTarget = nullptr;  // the node that received the down of this press
     Node* hit = nullptr;          // the topmost raycast target under the pointer now
 };

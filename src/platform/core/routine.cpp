@@ -26,7 +26,10 @@ void WaitSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     h.promise().frameRequested = Time::frameCount();
 }
 
-Routines::~Routines() { Clear(); Compact(); }
+Routines::~Routines() {
+    Clear();
+    Compact();
+}
 
 RoutineId Routines::Start(LifetimeWatch owner, const void* ownerKey, Routine routine) {
     Routine::Handle h = routine.Release();

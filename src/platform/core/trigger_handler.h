@@ -8,7 +8,7 @@ namespace dl {
 class BoxCollider2D;
 
 class TriggerHandler {
-  public:
+public:
     virtual ~TriggerHandler() = default;
     virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
     virtual void OnTriggerStay2D(BoxCollider2D& /*other*/) {}

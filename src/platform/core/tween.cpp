@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/ui/image.h"
 #include "platform/core/node.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace dl {
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 Tween& Tween::SetTarget(LifetimeWatch target, const void* key) {
@@ -54,7 +56,9 @@ Tween& Tweens::MoveX(Node& node, float to, float duration, Space space) {
     Tween& t = Make(duration, &node, node.Watch());
     auto from = std::make_shared<float>(0);
     Node* n = &node;
-    t.begin_ = [n, from, space] { *from = space == Space::World ? n->position().x : n->localPosition().x; };
+    t.begin_ = [n, from, space] {
+        *from = space == Space::World ? n->position().x : n->localPosition().x;
+    };
     t.apply_ = [n, from, to, space](float e) {
         if (space == Space::World) {
             n->SetPosition({Lerp(*from, to, e), n->position().y});
@@ -69,7 +73,9 @@ Tween& Tweens::MoveY(Node& node, float to, float duration, Space space) {
     Tween& t = Make(duration, &node, node.Watch());
     auto from = std::make_shared<float>(0);
     Node* n = &node;
-    t.begin_ = [n, from, space] { *from = space == Space::World ? n->position().y : n->localPosition().y; };
+    t.begin_ = [n, from, space] {
+        *from = space == Space::World ? n->position().y : n->localPosition().y;
+    };
     t.apply_ = [n, from, to, space](float e) {
         if (space == Space::World) {
             n->SetPosition({n->position().x, Lerp(*from, to, e)});
@@ -84,7 +90,9 @@ Tween& Tweens::Move(Node& node, Vec2 to, float duration, Space space) {
     Tween& t = Make(duration, &node, node.Watch());
     auto from = std::make_shared<Vec2>();
     Node* n = &node;
-    t.begin_ = [n, from, space] { *from = space == Space::World ? n->position() : n->localPosition(); };
+    t.begin_ = [n, from, space] {
+        *from = space == Space::World ? n->position() : n->localPosition();
+    };
     t.apply_ = [n, from, to, space](float e) {
         const Vec2 p{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)};
         if (space == Space::World) {

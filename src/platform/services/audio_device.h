@@ -11,7 +11,7 @@ namespace dl {
 // Voices are small integer handles owned by one AudioSource each. Every call happens on the main
 // thread. Volume is clamped to [0, 1] and pitch to >= 0 by the callers' AudioSource.
 class AudioDevice {
-  public:
+public:
     AudioDevice();
     virtual ~AudioDevice();  // a destroyed current device stops being current
     AudioDevice(const AudioDevice&) = delete;
@@ -36,7 +36,7 @@ class AudioDevice {
     static AudioDevice& Current();
     static void SetCurrent(AudioDevice* device);  // nullptr restores the silent default
 
-  private:
+private:
     uint64_t serial_;
 };
 

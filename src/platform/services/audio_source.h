@@ -13,7 +13,7 @@ class AudioDevice;
 // Works through AudioDevice::Current(); when the current device changes, the source opens a
 // voice on the new one at its next call (the old device is never touched again).
 class AudioSource {
-  public:
+public:
     explicit AudioSource(std::string name = "");
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
@@ -35,7 +35,7 @@ class AudioSource {
     void Stop();
     bool IsPlaying() const;
 
-  private:
+private:
     AudioDevice* Device();  // the current device, with a voice opened on it
     bool OnCurrentDevice() const;
 

@@ -46,7 +46,7 @@ const SecretSchema* Schema() {
 // Cancels a secret-service call that does not answer in time (a hung service or a prompt that
 // no one can see), so the game never freezes on it.
 class CallDeadline {
-  public:
+public:
     CallDeadline(int milliseconds) : cancellable_(g_cancellable_new()) {
         thread_ = std::thread([this, milliseconds] {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -66,7 +66,7 @@ class CallDeadline {
     }
     GCancellable* Cancellable() const { return cancellable_; }
 
-  private:
+private:
     GCancellable* cancellable_;
     std::mutex mutex_;
     std::condition_variable done_cv_;

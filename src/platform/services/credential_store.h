@@ -11,7 +11,7 @@ namespace dl {
 // DOUBLANE_CREDENTIALS=file), they go to "credentials.json" in the data folder, mode 0600 —
 // never into the key-value store. Secrets are never written to the log.
 class CredentialStore {
-  public:
+public:
     enum class Backend { SecretService, File };
 
     static constexpr const char* kFileName = "credentials.json";
@@ -37,7 +37,7 @@ class CredentialStore {
     static CredentialStore& Current();
     static void SetCurrent(CredentialStore* store);
 
-  private:
+private:
     bool ServiceUsable() const { return !forceFile_ && !serviceFailed_; }
 
     std::string dataDir_;

@@ -14,7 +14,7 @@ namespace dl {
 // body over the size limit, are transport errors. Destroying the client drops pending requests
 // without calling their callbacks.
 class CurlHttpClient : public HttpClient {
-  public:
+public:
     CurlHttpClient();
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -40,7 +40,7 @@ class CurlHttpClient : public HttpClient {
 
     struct Request;  // one transfer; defined in the .cpp
 
-  private:
+private:
     void Start(std::unique_ptr<Request> request, const std::string& url,
                const std::string& headerName, const std::string& headerValue);
     void FailLater(std::unique_ptr<Request> request, const std::string& error);

@@ -6,7 +6,7 @@ namespace {
 
 // Answers every request with a transport failure at the next Poll(): the game plays offline.
 class OfflineClient : public HttpClient {
-  public:
+public:
     void Get(const std::string&, const std::string&, const std::string&,
              HttpCallback callback) override {
         pending_.push_back(std::move(callback));
@@ -23,7 +23,7 @@ class OfflineClient : public HttpClient {
     }
     int PendingCount() const override { return static_cast<int>(pending_.size()); }
 
-  private:
+private:
     std::vector<HttpCallback> pending_;
 };
 

@@ -21,7 +21,7 @@ using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
 // One optional header per request (headerName "" sends none). Each callback runs exactly once,
 // from Poll(), on the thread that calls Poll(); a status of 400 or more is not a transport error.
 class HttpClient {
-  public:
+public:
     virtual ~HttpClient();  // a destroyed current client stops being current
 
     virtual void Get(const std::string& url, const std::string& headerName,

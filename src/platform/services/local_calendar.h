@@ -18,7 +18,7 @@ struct LocalDateTime {
 
 // Named LocalCalendar so the game's leaderboard calendar screen can be `Calendar`.
 class LocalCalendar {
-  public:
+public:
     // The local time now, or the fixed time a test set.
     static LocalDateTime Now();
     static void SetFixedNow(std::optional<LocalDateTime> now);  // nullopt returns to the clock

@@ -11,7 +11,7 @@ namespace dl {
 
 // Only the runtime creates it; game code sees AudioDevice. OpenAL types stay out of this header.
 class OpenAlAudioDevice : public AudioDevice {
-  public:
+public:
     // Opens the named output device ("" = the system default). nullptr and a warning line when
     // no device or context can be had.
     static std::unique_ptr<OpenAlAudioDevice> Open(const std::string& deviceName = "");
@@ -30,7 +30,7 @@ class OpenAlAudioDevice : public AudioDevice {
     bool IsPlaying(int voice) const override;
     void Poll() override;
 
-  private:
+private:
     struct Buffer {
         std::weak_ptr<const void> clip;
         unsigned id = 0;

@@ -6,7 +6,7 @@
 namespace dl {
 
 class Random {
-  public:
+public:
     static void Seed(uint64_t seed);
     // Seeds from the system's entropy and returns the seed, so a run can be logged and replayed.
     static uint64_t SeedFromEntropy();
@@ -17,7 +17,7 @@ class Random {
     static float Value();
     static uint32_t NextUInt32();
 
-  private:
+private:
     static uint64_t state_;
     static uint64_t increment_;
 };

@@ -8,7 +8,7 @@ namespace {
 
 // Until a runtime that draws provides a capture, asking for one fails visibly.
 class NoScreenCapture : public ScreenCapture {
-  public:
+public:
     bool CaptureToPng(const std::string& path) override {
         Log::Warning("No screen capture available; " + path + " not written");
         return false;

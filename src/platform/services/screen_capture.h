@@ -6,7 +6,7 @@
 namespace dl {
 
 class ScreenCapture {
-  public:
+public:
     virtual ~ScreenCapture();  // a destroyed current capture stops being current
     // Writes the last drawn frame (RGB) to path, replacing any file there. False on failure.
     virtual bool CaptureToPng(const std::string& path) = 0;

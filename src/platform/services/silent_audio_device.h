@@ -24,7 +24,7 @@ struct AudioRecord {
 // changes while playing are honoured), a looping clip until stopped. Used where no sound device
 // exists, by the headless runtime and by tests.
 class SilentAudioDevice : public AudioDevice {
-  public:
+public:
     int OpenVoice(const std::string& sourceName) override;
     void CloseVoice(int voice) override;
     void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
@@ -41,7 +41,7 @@ class SilentAudioDevice : public AudioDevice {
     void ClearRecords() { records_.clear(); }
     float VoiceVolume(const std::string& sourceName) const;  // current volume, -1 if unknown
 
-  private:
+private:
     struct Voice {
         std::string source;
         AudioClip clip;

@@ -16,7 +16,7 @@
 namespace dl {
 
 class Animator : public Behaviour {
-  public:
+public:
     using Pose = std::function<void(float normalizedTime)>;
 
     std::string defaultState;  // played whenever the animator is enabled; empty: none
@@ -38,11 +38,11 @@ class Animator : public Behaviour {
     bool isPlaying() const { return !current_.empty() && !ended_; }
     float normalizedTime() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnUpdate() override;
 
-  private:
+private:
     struct State {
         float length = 0;
         Pose pose;

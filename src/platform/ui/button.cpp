@@ -4,7 +4,9 @@
 
 namespace dl {
 
-void Button::OnPointerDown(const PointerEvent&) { pressed_ = interactable && enabled(); }
+void Button::OnPointerDown(const PointerEvent&) {
+    pressed_ = interactable && enabled();
+}
 
 void Button::OnPointerUp(const PointerEvent& e) {
     const bool wasPressed = pressed_;

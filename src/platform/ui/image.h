@@ -13,8 +13,8 @@ namespace dl {
 class Image : public Component {
 public:
     Color color = Color::White();
-    std::string sprite;         // asset path below assets/, e.g. "ui/panel.svg"; empty: a plain shape
-    float cornerRadius = 0;     // for plain shapes, in the node's units
+    std::string sprite;      // asset path below assets/, e.g. "ui/panel.svg"; empty: a plain shape
+    float cornerRadius = 0;  // for plain shapes, in the node's units
     bool raycastTarget = true;  // takes pointer hits while enabled and active
     float fillAmount = 1;       // 0..1: draws only the left part (horizontal fill from the left)
     bool preserveAspect = false;

@@ -10,8 +10,8 @@ public:
     float spacing = 0;
     float paddingLeft = 0;
     float paddingRight = 0;
-    bool childControlWidth = true;       // children get equal widths filling the rect
-    bool childControlHeight = false;     // children get the rect's height
+    bool childControlWidth = true;    // children get equal widths filling the rect
+    bool childControlHeight = false;  // children get the rect's height
     bool childForceExpandWidth = true;
 
     // Positions (and, where controlled, sizes) the children; the scene calls it every frame.

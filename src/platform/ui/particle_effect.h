@@ -17,7 +17,7 @@
 namespace dl {
 
 class ParticleEffect : public Behaviour, public Drawable {
-  public:
+public:
     int burstCount = 12;
     float minSpeed = 1;  // node units per second
     float maxSpeed = 3;
@@ -50,12 +50,12 @@ class ParticleEffect : public Behaviour, public Drawable {
     const std::vector<Particle>& particles() const { return particles_; }
     void AppendDrawItems(std::vector<DrawItem>& out, int sortingOrder) const override;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
 
-  private:
+private:
     float Next01();  // uniform in [0, 1)
     std::vector<Particle> particles_;
     bool playing_ = false;

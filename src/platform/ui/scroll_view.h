@@ -15,7 +15,7 @@ namespace dl {
 class Node;
 
 class ScrollView : public Behaviour, public PointerHandler {
-  public:
+public:
     Node* viewport = nullptr;  // carries a RectMask
     Node* content = nullptr;   // child of the viewport
     bool vertical = true;
@@ -43,7 +43,7 @@ class ScrollView : public Behaviour, public PointerHandler {
     void OnPointerDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 
-  private:
+private:
     struct Axis {
         float contentMin, contentSize, viewMin, viewSize;
     };

@@ -11,7 +11,7 @@ namespace dl {
 class Node;
 
 class Slider : public Component, public PointerHandler {
-  public:
+public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -36,7 +36,7 @@ class Slider : public Component, public PointerHandler {
     void OnPointerDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent&) override { dragging_ = false; }
 
-  private:
+private:
     float Clamp(float v) const;
     void SetFromPointer(const PointerEvent& e);
     void UpdateVisuals();

@@ -22,7 +22,8 @@ public:
     bool shrinkToFit = true;  // scale down a line that is wider than the rect
 
     Text() = default;
-    Text(std::string t, float size, Color c = Color::White()) : text(std::move(t)), fontSize(size), color(c) {}
+    Text(std::string t, float size, Color c = Color::White())
+        : text(std::move(t)), fontSize(size), color(c) {}
 };
 
 }  // namespace dl

@@ -11,7 +11,7 @@ namespace dl {
 class Node;
 
 class Toggle : public Behaviour, public PointerHandler {
-  public:
+public:
     bool interactable = true;
     Node* graphic = nullptr;  // shown while on (the check mark); optional
     Event<bool> onValueChanged;
@@ -25,10 +25,10 @@ class Toggle : public Behaviour, public PointerHandler {
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 
-  protected:
+protected:
     void OnEnable() override { ShowGraphic(); }
 
-  private:
+private:
     void ShowGraphic();
     bool isOn_ = false;
     bool pressed_ = false;

@@ -12,7 +12,7 @@
 namespace dl {
 
 class Trail : public Behaviour, public Drawable {
-  public:
+public:
     float time = 0.25f;  // seconds a point stays (scaled time)
     float width = 0.1f;  // world units
     Color color = Color::White();
@@ -22,12 +22,12 @@ class Trail : public Behaviour, public Drawable {
     size_t pointCount() const { return points_.size(); }
     void AppendDrawItems(std::vector<DrawItem>& out, int sortingOrder) const override;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override { Clear(); }
     void OnLateUpdate() override;
 
-  private:
+private:
     struct Point {
         Vec2 position;
         double time;
