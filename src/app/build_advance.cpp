@@ -47,9 +47,7 @@ std::string BlockSprite(int id) {
 }
 
 AudioClip LoadAdvanceClip(const AppConfig& config, const std::string& name) {
-    const std::string dir =
-        config.assetDir.empty() ? std::string("sounds/") : config.assetDir + "/sounds/";
-    if (std::optional<AudioClip> clip = AudioClip::LoadWav(dir + name + ".wav")) return *clip;
+    if (std::optional<AudioClip> clip = LoadSoundClip(config, name)) return *clip;
     Log::Warning("no sound " + name + " for the advance mode; it stays silent");
     return {};
 }

@@ -13,19 +13,22 @@
 
 namespace dl {
 
+std::optional<AudioClip> LoadSoundClip(const AppConfig& config, const std::string& name) {
+    const std::string dir =
+        config.assetDir.empty() ? std::string("sounds/") : config.assetDir + "/sounds/";
+    std::error_code ec;
+    if (std::filesystem::exists(dir + name + ".wav", ec) &&
+        !std::filesystem::exists(dir + name + ".ogg", ec))
+        return AudioClip::LoadWav(dir + name + ".wav");
+    return AudioClip::LoadOgg(dir + name + ".ogg");
+}
+
 namespace {
 
 // A clip from <assetDir>/sounds/<name>.ogg (the build encodes them so), or a .wav put there by
 // hand; an empty clip (it plays nothing) when missing.
 AudioClip LoadClip(const AppConfig& config, const std::string& name, bool& missing) {
-    const std::string dir =
-        config.assetDir.empty() ? std::string("sounds/") : config.assetDir + "/sounds/";
-    std::error_code ec;
-    std::optional<AudioClip> clip = std::filesystem::exists(dir + name + ".wav", ec) &&
-                                            !std::filesystem::exists(dir + name + ".ogg", ec)
-                                        ? AudioClip::LoadWav(dir + name + ".wav")
-                                        : AudioClip::LoadOgg(dir + name + ".ogg");
-    if (clip) return *clip;
+    if (std::optional<AudioClip> clip = LoadSoundClip(config, name)) return *clip;
     missing = true;
     return {};
 }

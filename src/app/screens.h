@@ -1,6 +1,11 @@
 #pragma once
 // One builder per screen of the authored scene; BuildScene calls them top to bottom.
 
+#include <optional>
+#include <string>
+
+#include "platform/services/audio_clip.h"
+
 namespace dl {
 
 class Node;
@@ -36,6 +41,9 @@ inline constexpr int kRowCount = 7;
 inline constexpr float kLaneWidth = 180;
 
 void BuildAudioManager(Scene& scene, const AppConfig& config);
+// A generated clip by name from the asset folder's sounds/ (Ogg Vorbis, or a .wav put there by
+// hand); nothing when it is missing or unreadable (app/build_audio.cpp).
+std::optional<AudioClip> LoadSoundClip(const AppConfig& config, const std::string& name);
 void BuildPlayScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildBoard(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildRoundPanels(Scene& scene, const AppConfig& config,
