@@ -30,6 +30,7 @@
 #include "app/class_wide_reset.h"
 #include "app/play_bot.h"
 #include "app/scene_builder.h"
+#include "menus/panel_queue.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
@@ -247,11 +248,8 @@ bool Shown(dl::Scene& scene, const char* path) {
     return content.activeInHierarchy() && std::abs(content.position().x) < 0.05f;
 }
 
-// The tap-to-play waits with no panel in front of it.
-bool TapToPlayWaits(dl::Scene& scene) {
-    dl::Node* node = scene.root().FindDeep("TapToPlay");
-    const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
-    if (!node || !node->activeInHierarchy() || !button || !button->interactable) return false;
+// No panel of the panel canvas (but the pause layer) is in view.
+bool NoPanelInFront(dl::Scene& scene) {
     if (dl::Node* panels = scene.root().Find("PanelCanvas"))
         for (size_t i = 0; i < panels->ChildCount(); ++i) {
             const dl::Node& panel = panels->Child(i);
@@ -264,18 +262,33 @@ bool TapToPlayWaits(dl::Scene& scene) {
     return true;
 }
 
+// The tap-to-play waits with no panel in front of it.
+bool TapToPlayWaits(dl::Scene& scene) {
+    dl::Node* node = scene.root().FindDeep("TapToPlay");
+    const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
+    if (!node || !node->activeInHierarchy() || !button || !button->interactable) return false;
+    return NoPanelInFront(scene);
+}
+
+// The home menu rests in view once the launch's splash, consent and pages are through.
+bool HomeMenuWaits(dl::Scene& scene) {
+    const dl::PanelQueue* queue = dl::PanelQueue::instance;
+    return queue && queue->idle() && Shown(scene, "MenuCanvas/MainMenu") && NoPanelInFront(scene);
+}
+
 int Idle(const Args& args) {
     Session session(args);
     if (!session.ok()) return 1;
     dl::Scene& scene = session.Build();
     dl::SdlRuntime& rt = session.runtime();
     const float step = 1.f / 60;
-    if (args.screen == "taptoplay" || args.screen == "pause") {
+    {
         // The bot taps through the screens in the way, and is stopped where the screen is.
         dl::PlayBot& bot = dl::PlayBot::Attach(scene, session.config());
         bot.print = [](const std::string&) {};
         long frames = 0;
         auto reached = [&] {
+            if (args.screen == "menu") return HomeMenuWaits(scene);
             if (args.screen == "taptoplay") return TapToPlayWaits(scene);
             return InPlay(scene);
         };
@@ -296,6 +309,10 @@ int Idle(const Args& args) {
     }
     // Panels slide in and settle.
     rt.Run(scene, 180);
+    if (args.screen == "menu" && !HomeMenuWaits(scene)) {
+        std::fprintf(stderr, "doublane-bench: the home menu did not stay in front\n");
+        return 1;
+    }
     if (args.screen == "pause" && !Shown(scene, kPausePanel)) {
         std::fprintf(stderr, "doublane-bench: the pause panel did not open\n");
         return 1;
