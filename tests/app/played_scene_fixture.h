@@ -23,6 +23,7 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
+#include "main_mode/resting_block.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/viewport.h"
@@ -168,24 +169,7 @@ protected:
 
     // A resting block on top of a lane, as a board in the middle of a round has it.
     Block& Put(int laneIndex, int32_t value) {
-        Lane& l = lane(laneIndex);
-        Node& n = scene->Instantiate(gc().blockTemplate, l.node());
-        Block& b = *n.Get<Block>();
-        const float size = GameController::blockSize;
-        n.MakeRect({size, size});
-        b.value = value;
-        b.numTxt->text = Block::Label(value);
-        b.SetColor();
-        const float t0 = size / 2 - GameController::laneHeight / 2;
-        for (int i = 0; i < GameStatistic::TotalLine; ++i)
-            b.targetList.push_back(t0 + size * static_cast<float>(i));
-        b.id = static_cast<int32_t>(l.allBlocks.size());
-        b.laneId = l.laneIndex;
-        n.SetAnchoredPosition({0, b.targetList[static_cast<size_t>(b.id)]});
-        b.blockImage->raycastTarget = !gc().ignoreBlockRaycast;  // as the board sets its blocks
-        l.allBlocks.push_back(&b);
-        gc().allBlocks.push_back(&b);
-        return b;
+        return PutRestingBlock(*scene, gc(), lane(laneIndex), value);
     }
     void Stack(int laneIndex, std::initializer_list<int32_t> values) {
         for (int32_t v : values) Put(laneIndex, v);

@@ -26,6 +26,7 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
+#include "main_mode/resting_block.h"
 #include "panels/game_over_manager.h"
 #include "panels/pause_manager.h"
 #include "panels/revive_manager.h"
@@ -131,23 +132,8 @@ protected:
 
     // A resting block on top of a lane, as a board in the middle of a round has it.
     Block& Put(int laneIndex, int32_t value) {
-        Lane& l = *gc().allLanes.at(static_cast<size_t>(laneIndex));
-        Node& n = scene->Instantiate(gc().blockTemplate, l.node());
-        Block& b = *n.Get<Block>();
-        const float size = GameController::blockSize;
-        n.MakeRect({size, size});
-        b.value = value;
-        b.numTxt->text = Block::Label(value);
-        b.SetColor();
-        const float t0 = size / 2 - GameController::laneHeight / 2;
-        for (int i = 0; i < GameStatistic::TotalLine; ++i)
-            b.targetList.push_back(t0 + size * static_cast<float>(i));
-        b.id = static_cast<int32_t>(l.allBlocks.size());
-        b.laneId = l.laneIndex;
-        n.SetAnchoredPosition({0, b.targetList[static_cast<size_t>(b.id)]});
-        l.allBlocks.push_back(&b);
-        gc().allBlocks.push_back(&b);
-        return b;
+        return PutRestingBlock(*scene, gc(), *gc().allLanes.at(static_cast<size_t>(laneIndex)),
+                               value);
     }
     // A lane filled to the top (rows 0 to 5) with values that do not merge, and a little beside it.
     void FillLane(int laneIndex) {
