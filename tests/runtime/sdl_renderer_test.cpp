@@ -227,6 +227,61 @@ TEST_F(RendererTest, AnotherAspectRatioIsLetterboxed) {
     EXPECT_TRUE(shot->At(140, 300).Near(kBackground));
 }
 
+TEST_F(RendererTest, PaintingASoftwareWindowItselfLooksLikeSdlsOwnDrawing) {
+    // Everything a frame holds, drawn once by SDL's renderer and once by our own painting.
+    Box(canvas, "Red", {-200, 300}, {200, 200}, Color::Hex(0xff0000));
+    Box(canvas, "Bar", {200, -300}, {400, 40}, Color::Hex(0x00ff00)).SetLocalRotation(30);
+    Box(canvas, "Half", {0, 0}, {400, 100}, Color::Hex(0x0000ff)).Get<Image>()->fillAmount = 0.5f;
+    Box(canvas, "Disc", {200, 300}, {200, 200}, Color{1, 1, 0, 0.6f}).Get<Image>()->cornerRadius =
+        100;
+    Node& sprite = Box(canvas, "Sprite", {0, 600}, {600, 120}, Color{1, 0.5f, 0.5f, 0.8f});
+    sprite.Get<Image>()->sprite = "test/split.svg";
+    Node& turned = Box(canvas, "Turned", {-250, -600}, {200, 100}, Color::White());
+    turned.Get<Image>()->sprite = "test/split.svg";
+    turned.SetLocalRotation(-20);
+    Node& mask = Box(canvas, "Mask", {200, -650}, {200, 200}, Color::Hex(0x303030));
+    mask.Add<RectMask>();
+    Box(mask, "Wide", {0, 0}, {600, 50}, Color{0, 1, 1, 0.5f});
+    Node& label = canvas.AddChild("Label");
+    label.MakeRect({800, 160});
+    label.SetAnchoredPosition({0, -200});
+    Text& text = label.Add<Text>("2048", 110);
+    text.outlineWidth = 6;
+    text.outlineColor = Color::Hex(0x802020);
+
+    auto paint = [&](bool itself) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        std::vector<uint32_t> pixels;
+        {
+            SdlRenderer painter(renderer, assets.dir(), itself ? surface : nullptr);
+            EXPECT_EQ(painter.PaintsItself(), itself);
+            painter.Draw(scene.CollectDrawList(), Viewport(kW, kH));
+            SDL_RenderFlush(renderer);
+            const auto* p = static_cast<const uint32_t*>(surface->pixels);
+            pixels.assign(p, p + kW * kH);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return pixels;
+    };
+    const std::vector<uint32_t> sdl = paint(false), ours = paint(true);
+    int differing = 0, painted = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        const Rgb a{static_cast<int>(sdl[i] >> 16 & 0xFF), static_cast<int>(sdl[i] >> 8 & 0xFF),
+                    static_cast<int>(sdl[i] & 0xFF)};
+        const Rgb b{static_cast<int>(ours[i] >> 16 & 0xFF), static_cast<int>(ours[i] >> 8 & 0xFF),
+                    static_cast<int>(ours[i] & 0xFF)};
+        if (!a.Near(kBackground, 0)) ++painted;
+        if (!a.Near(b, 12)) ++differing;
+    }
+    EXPECT_GT(painted, kW * kH / 10);
+    // Only the edges of turned pictures differ (ours are smoothed, SDL's stepped): about the
+    // 700 pixels around the bar and the turned sprite.
+    EXPECT_LT(differing, painted / 50) << differing << " of " << painted;
+}
+
 // The sprite cache rasterises at the asked size and keeps what is in use.
 class SpriteCacheTest : public ::testing::Test {
 protected:

@@ -33,7 +33,7 @@ bool SdlOffscreenCapture::Ready() {
         Log::Warning(std::string("No software renderer for screen captures: ") + SDL_GetError());
         return false;
     }
-    painter_ = std::make_unique<SdlRenderer>(renderer_, assetDir_);
+    painter_ = std::make_unique<SdlRenderer>(renderer_, assetDir_, surface_);
     painter_->SetLetterboxColor(letterbox_);
     return true;
 }

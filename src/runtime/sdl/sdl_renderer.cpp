@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/services/log.h"
 #include "platform/ui/text.h"
 #include "runtime/sdl/frame_change_detector.h"
 
@@ -18,6 +19,24 @@ constexpr float kDegreesPerRadian = 57.2957795f;
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
+
+// 0xAARRGGBB, the painter's pixels and modulate colours.
+uint32_t Argb(Color c) {
+    return static_cast<uint32_t>(Channel(c.a)) << 24 | static_cast<uint32_t>(Channel(c.r)) << 16 |
+           static_cast<uint32_t>(Channel(c.g)) << 8 | Channel(c.b);
+}
+
+SoftwarePainter::Box BoxOf(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+SoftwarePainter::Image PixelsOf(const SDL_Surface* surface) {
+    return {static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+            surface->h};
+}
+
+// A plain rectangle is one white pixel, tinted.
+constexpr uint32_t kWhitePixel = 0xFFFFFFFFu;
 
 uint32_t Packed(Color c) {
     return static_cast<uint32_t>(Channel(c.r)) << 24 | static_cast<uint32_t>(Channel(c.g)) << 16 |
@@ -69,10 +88,32 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, SDL_Surface* target)
     : renderer_(renderer),
-      sprites_(renderer, assetDir),
-      texts_(renderer, assetDir + "/" + kFontFile) {}
+      keepPixels_(Paintable(target)),
+      sprites_(renderer, assetDir, keepPixels_),
+      texts_(renderer, assetDir + "/" + kFontFile, keepPixels_) {
+    SetTarget(target);
+}
+
+bool SdlRenderer::Paintable(const SDL_Surface* s) {
+    return s && s->format && s->pixels && !SDL_MUSTLOCK(s) && s->format->BytesPerPixel == 4 &&
+           s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
+           s->format->Bmask == 0x000000FFu && s->pitch % 4 == 0;
+}
+
+void SdlRenderer::SetTarget(SDL_Surface* target) {
+    painter_.reset();
+    target_ = nullptr;
+    if (!keepPixels_) return;
+    if (!Paintable(target)) {
+        Log::Warning("The window's new surface cannot be painted; nothing is drawn");
+        return;
+    }
+    target_ = target;
+    painter_ = std::make_unique<SoftwarePainter>(static_cast<uint32_t*>(target->pixels),
+                                                 target->pitch / 4, target->w, target->h);
+}
 
 void SdlRenderer::ClearCaches() {
     sprites_.Clear();
@@ -82,6 +123,8 @@ void SdlRenderer::ClearCaches() {
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
                        const std::vector<Rect>* dirty) {
     standInBoxes_.clear();
+    if (keepPixels_ && !painter_) return true;
+    if (painter_) SDL_RenderFlush(renderer_);  // nothing SDL still holds may land on top later
     if (!dirty) {
         Pass(items, viewport, nullptr);
     } else {
@@ -140,17 +183,8 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
             }
         }
     }
-    SDL_RenderSetClipRect(renderer_, box);
     const bool hidden = region.w > 0 && region.h > 0 && inside(region);
-    if (!hidden || !box || !Inside(*box, game)) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Channel(letterbox_.r), Channel(letterbox_.g),
-                               Channel(letterbox_.b), 255);
-        if (box)
-            SDL_RenderFillRect(renderer_, box);
-        else
-            SDL_RenderClear(renderer_);
-    }
+    if (!hidden || !box || !Inside(*box, game)) FillBox(box, letterbox_);
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (hiddenItem[i]) continue;
@@ -160,6 +194,22 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         else
             DrawPicture(item, viewport);
     }
+}
+
+void SdlRenderer::FillBox(const SDL_Rect* box, Color color) {
+    if (painter_) {
+        const SoftwarePainter::Box all{0, 0, target_->w, target_->h};
+        painter_->SetClip(box ? BoxOf(*box) : all);
+        painter_->Fill(box ? BoxOf(*box) : all, Argb(color.WithAlpha(1)));
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+    if (box)
+        SDL_RenderFillRect(renderer_, box);
+    else
+        SDL_RenderClear(renderer_);
 }
 
 bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out) {
@@ -174,32 +224,6 @@ bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL
         if (!SDL_IntersectRect(&out, &clip, &out)) return false;
     }
     return out.w > 0 && out.h > 0;
-}
-
-bool SdlRenderer::PaintAroundCore(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
-                                  const SDL_Rect& core) {
-    SDL_Rect clip{0, 0, 0, 0}, inner;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &dst, &clip)) return false;
-    // Worth it only when the opaque part is a good share of what is painted.
-    if (!SDL_IntersectRect(&clip, &core, &inner) || inner.w * inner.h * 4 < clip.w * clip.h)
-        return false;
-    SDL_RenderSetClipRect(renderer_, &inner);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, texture, src, &dst);
-    const SDL_Rect strips[4] = {
-        {clip.x, clip.y, clip.w, inner.y - clip.y},
-        {clip.x, inner.y + inner.h, clip.w, clip.y + clip.h - inner.y - inner.h},
-        {clip.x, inner.y, inner.x - clip.x, inner.h},
-        {inner.x + inner.w, inner.y, clip.x + clip.w - inner.x - inner.w, inner.h}};
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    for (const SDL_Rect& strip : strips) {
-        if (strip.w <= 0 || strip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &strip);
-        SDL_RenderCopy(renderer_, texture, src, &dst);
-    }
-    SDL_RenderSetClipRect(renderer_, &clip);
-    return true;
 }
 
 SDL_Rect SdlRenderer::CoreBox(const Picture& p, const SDL_Rect& dst) {
@@ -229,55 +253,74 @@ bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const 
         clip = both;
     }
     if (clip.w <= 0 || clip.h <= 0) return false;
-    SDL_RenderSetClipRect(renderer_, &clip);
+    if (painter_)
+        painter_->SetClip(BoxOf(clip));
+    else
+        SDL_RenderSetClipRect(renderer_, &clip);
     return true;
 }
 
-void SdlRenderer::Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad,
+void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& quad,
                         const Affine& world, const Viewport& viewport, Color color,
                         const Picture* picture) {
-    if (!texture || quad.width <= 0 || quad.height <= 0) return;
+    const bool plain = picture && picture->plain;
+    if ((!plain && !image.Valid()) || quad.width <= 0 || quad.height <= 0) return;
     const Axes axes = AxesOf(world);
     const float ppw = viewport.pixelsPerWorld();
     const Vec2 centre = viewport.WorldToScreen(
         world.Apply({quad.xMin + quad.width / 2, quad.yMin + quad.height / 2}));
     const float w = quad.width * axes.sx * ppw, h = quad.height * axes.sy * ppw;
-    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a));
     const bool upright = std::fabs(axes.angle) < 0.01f && !axes.mirrored;
     // Blending is most of a software frame's cost; what hides its background is copied.
-    const bool opaque = picture && picture->opaque;
-    SDL_BlendMode blend =
-        upright && opaque && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (upright) {
-        // Whole pixels: a sprite rasterised at this size lands on the pixel grid, crisp.
-        const int x0 = static_cast<int>(std::lround(centre.x - w / 2)),
-                  y0 = static_cast<int>(std::lround(centre.y - h / 2));
-        const int x1 = static_cast<int>(std::lround(centre.x + w / 2)),
-                  y1 = static_cast<int>(std::lround(centre.y + h / 2));
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        if (dst.w <= 0 || dst.h <= 0) return;
-        if (texture == sprites_.White()) {
-            // A plain rectangle is filled, not stretched from one pixel: the software renderer
-            // loses a scaled one-pixel source entirely when the clip cuts it.
-            SDL_SetRenderDrawBlendMode(
-                renderer_, Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
-                                   Channel(color.a));
-            SDL_RenderFillRect(renderer_, &dst);
+    const bool opaque = picture && picture->opaque && Channel(color.a) == 255;
+    const SDL_Rect whole{0, 0, plain ? 1 : image.width, plain ? 1 : image.height};
+    const SDL_Rect part = src ? *src : whole;
+    if (!upright) {
+        if (painter_) {
+            const SoftwarePainter::Image pixels =
+                plain ? SoftwarePainter::Image{&kWhitePixel, 1, 1, 1} : PixelsOf(image.surface);
+            painter_->DrawTurned(pixels, BoxOf(part), centre.x, centre.y, w, h, axes.angle,
+                                 axes.mirrored, Argb(color));
             return;
         }
-        if (blend == SDL_BLENDMODE_BLEND && picture && Channel(color.a) == 255 &&
-            PaintAroundCore(texture, src, dst, CoreBox(*picture, dst)))
-            return;
-        SDL_SetTextureBlendMode(texture, blend);
-        SDL_RenderCopy(renderer_, texture, src, &dst);
+        SDL_Texture* texture = plain ? sprites_.White() : image.texture;
+        if (!texture) return;
+        SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+        SDL_SetTextureAlphaMod(texture, Channel(color.a));
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_RenderCopyExF(renderer_, texture, src, &dst, axes.angle, nullptr,
+                          axes.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         return;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    SDL_RenderCopyExF(renderer_, texture, src, &dst, axes.angle, nullptr,
-                      axes.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // Whole pixels: a sprite rasterised at this size lands on the pixel grid, crisp.
+    const int x0 = static_cast<int>(std::lround(centre.x - w / 2)),
+              y0 = static_cast<int>(std::lround(centre.y - h / 2));
+    const int x1 = static_cast<int>(std::lround(centre.x + w / 2)),
+              y1 = static_cast<int>(std::lround(centre.y + h / 2));
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (painter_) {
+        if (plain)
+            painter_->Fill(BoxOf(dst), Argb(color));
+        else
+            painter_->Draw(PixelsOf(image.surface), BoxOf(part), BoxOf(dst), Argb(color), !opaque);
+        return;
+    }
+    if (plain) {
+        // A plain rectangle is filled, not stretched from one pixel: the software renderer
+        // loses a scaled one-pixel source entirely when the clip cuts it.
+        SDL_SetRenderDrawBlendMode(
+            renderer_, Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
+                               Channel(color.a));
+        SDL_RenderFillRect(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(image.texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(image.texture, Channel(color.a));
+    SDL_SetTextureBlendMode(image.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, image.texture, src, &dst);
 }
 
 bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out) {
@@ -290,7 +333,8 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
     Rect quad = item.local;
     float pw = quad.width * axes.sx * ppw, ph = quad.height * axes.sy * ppw;
 
-    SDL_Texture* texture = nullptr;
+    Image image;
+    bool plain = false;
     int texW = 0, texH = 0;
     bool opaque = false;
     if (!item.sprite.empty()) {
@@ -308,7 +352,7 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         const SdlSpriteCache::SpriteTexture t =
             sprites_.Sprite(item.sprite, static_cast<int>(std::lround(pw)),
                             static_cast<int>(std::lround(ph)), Packed(item.color));
-        texture = t.texture;
+        image = {t.texture, t.surface, t.width, t.height};
         texW = t.width;
         texH = t.height;
         opaque = t.opaque;
@@ -323,21 +367,22 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         if (radius >= 0.5f && iw > 1 && ih > 1) {
             const SdlSpriteCache::SpriteTexture t = sprites_.RoundedRect(
                 iw, ih, static_cast<int>(std::lround(radius)), Packed(item.color));
-            texture = t.texture;
+            image = {t.texture, t.surface, t.width, t.height};
             texW = iw;
             texH = ih;
             out.tinted = t.tinted;
         } else {
-            texture = sprites_.White();
+            plain = true;
             opaque = true;
             out.coreW = out.coreH = 1;
         }
     }
-    if (!texture) return false;
+    if (!plain && !image.Valid()) return false;
 
     out.texWidth = std::max(1, texW);
     out.texHeight = std::max(1, texH);
-    out.texture = texture;
+    out.image = image;
+    out.plain = plain;
     out.srcWidth = texW;
     out.srcHeight = texH;
     out.opaque = opaque;
@@ -361,7 +406,7 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
         standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
     const SDL_Rect src{0, 0, p.srcWidth, p.srcHeight};
     if (p.partial) p.coreW = 0;  // the opaque part was measured on the whole raster
-    Paint(p.texture, p.partial ? &src : nullptr, p.quad, item.world, viewport,
+    Paint(p.image, p.partial ? &src : nullptr, p.quad, item.world, viewport,
           p.tinted ? Color::White() : item.color, &p);
 }
 
@@ -394,7 +439,7 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
     const Color outlineColor = t.outlineColor.WithAlpha(t.outlineColor.a * item.color.a);
     const SdlTextCache::Rendered r = texts_.Get(t.text, size, outlineFor(size), t.align,
                                                 Packed(item.color), Packed(outlineColor));
-    if (!r.fill) return;
+    if (!r.fill && !r.fillSurface) return;
     if (texts_.StandInCount() > standIns)
         standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
     // A stand-in of another size is drawn scaled to this one.
@@ -407,16 +452,14 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
     if (t.align == TextAlign::Right) x = box.xMin + box.width - bw;
     const Rect quad{x, box.yMin + (box.height - bh) / 2, bw, bh};
 
-    if (r.outline) {
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(r.outline, nullptr, nullptr, &ow, &oh);
-        const float w = ow * scale / ppuX, h = oh * scale / ppuY;
+    if (r.outline || r.outlineSurface) {
+        const float w = r.outlineWidth * scale / ppuX, h = r.outlineHeight * scale / ppuY;
         const Rect around{quad.xMin + (quad.width - w) / 2, quad.yMin + (quad.height - h) / 2, w,
                           h};
-        Paint(r.outline, nullptr, around, item.world, viewport,
-              r.outlineColoured ? Color::White() : outlineColor);
+        Paint({r.outline, r.outlineSurface, r.outlineWidth, r.outlineHeight}, nullptr, around,
+              item.world, viewport, r.outlineColoured ? Color::White() : outlineColor);
     }
-    Paint(r.fill, nullptr, quad, item.world, viewport,
+    Paint({r.fill, r.fillSurface, r.width, r.height}, nullptr, quad, item.world, viewport,
           r.fillColoured ? Color::White() : item.color);
 }
 

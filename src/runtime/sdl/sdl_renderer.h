@@ -2,6 +2,7 @@
 // Paints a scene's draw list with an SDL renderer: sprites, rounded rectangles, texts and
 // quads, each with its position, rotation and scale, letterboxed into the viewport.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "platform/core/viewport.h"
 #include "runtime/sdl/sdl_sprite_cache.h"
 #include "runtime/sdl/sdl_text_cache.h"
+#include "runtime/sdl/software_painter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Rect;
 
 namespace dl {
@@ -20,8 +23,11 @@ class SdlRenderer {
 public:
     static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 
-    // assetDir holds the sprites ("ui/panel.svg") and the font (kFontFile).
-    SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir);
+    // assetDir holds the sprites ("ui/panel.svg") and the font (kFontFile). With a target (the
+    // 32-bit surface a software renderer draws into: a software window's own surface) pictures
+    // are kept as pixels and painted into it by a SoftwarePainter, several times faster than
+    // SDL's own software drawing; otherwise everything goes through the SDL renderer.
+    SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, SDL_Surface* target = nullptr);
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -36,6 +42,12 @@ public:
               const std::vector<Rect>* dirty = nullptr);
     // After the renderer lost its textures (device reset).
     void ClearCaches();
+    // The software window's new surface after a resize (only for a renderer made with one).
+    void SetTarget(SDL_Surface* target);
+    bool PaintsItself() const { return keepPixels_; }
+    // A surface this renderer can paint into itself: 32 bits, red, green and blue where
+    // 0x00RRGGBB has them.
+    static bool Paintable(const SDL_Surface* surface);
 
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
 
@@ -43,9 +55,17 @@ public:
     SdlTextCache& texts() { return texts_; }
 
 private:
-    // A picture item resolved to its texture and the part of its rect it covers.
-    struct Picture {
+    // A raster: a texture for the SDL renderer, or pixels for our own painting.
+    struct Image {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        int width = 0, height = 0;
+        bool Valid() const { return texture || surface; }
+    };
+    // A picture item resolved to its raster and the part of its rect it covers.
+    struct Picture {
+        Image image;
+        bool plain = false;               // a plain rectangle: filled with the item's colour
         int srcWidth = 0, srcHeight = 0;  // texture pixels drawn, from the top left
         bool partial = false;             // only that part of the texture is drawn
         Rect quad;                        // node units
@@ -55,19 +75,17 @@ private:
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
         int texWidth = 0, texHeight = 0;
     };
-    // Copies the part of an upright texture at dst that lies in its opaque core and the clip,
-    // and blends the rest of the clip; false (nothing painted) when that does not pay.
-    bool PaintAroundCore(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst,
-                         const SDL_Rect& core);
+    // Fills a pixel box of the target with an opaque colour, inside the clip.
+    void FillBox(const SDL_Rect* box, Color color);
     // The pixels of the opaque part of a picture drawn upright at dst; empty when it has none.
     static SDL_Rect CoreBox(const Picture& p, const SDL_Rect& dst);
     bool PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out);
     void DrawPicture(const DrawItem& item, const Viewport& viewport);
     void DrawText(const DrawItem& item, const Viewport& viewport);
-    // Paints texture (its src part, or all) over the local quad of an item, tinted by color. An
-    // opaque picture at full alpha is copied without blending, and so is the opaque part of one
-    // that has such a part.
-    void Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad, const Affine& world,
+    // Paints the image (its src part, or all) over the local quad of an item, tinted by color;
+    // a plain picture fills the quad with the colour. An opaque picture at full alpha is copied
+    // without blending, and so is the opaque part of one that has such a part.
+    void Paint(const Image& image, const SDL_Rect* src, const Rect& quad, const Affine& world,
                const Viewport& viewport, Color color, const Picture* picture = nullptr);
     // The pixels the item paints with opaque colour (a box inside them); false when none.
     bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
@@ -75,6 +93,9 @@ private:
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 
     SDL_Renderer* renderer_;
+    bool keepPixels_;
+    SDL_Surface* target_ = nullptr;
+    std::unique_ptr<SoftwarePainter> painter_;  // over target_'s pixels while it is usable
     SdlSpriteCache sprites_;
     SdlTextCache texts_;
     Color letterbox_{0, 0, 0, 1};

@@ -79,7 +79,10 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     rt->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Log::Debug("Renderer: " + rt->rendererName_ + " on video driver " + (driver ? driver : "?"));
 
-    rt->painter_ = std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir);
+    // A software window is painted by our own routines, straight into its surface.
+    rt->painter_ =
+        std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir,
+                                      rt->software_ ? SDL_GetWindowSurface(rt->window_) : nullptr);
     rt->metrics_ = std::make_unique<SdlTextMetrics>(rt->painter_->texts());
     TextMetrics::SetCurrent(rt->metrics_.get());
     rt->painter_->SetLetterboxColor(options.letterbox);
@@ -121,6 +124,8 @@ void SdlRuntime::UpdateScreen() {
         frameH_ = ph;
         if (!frame_) Log::Warning("No frame texture; screen captures read the window itself");
     }
+    // After a resize the software window has a new surface.
+    if (painter_->PaintsItself()) painter_->SetTarget(SDL_GetWindowSurface(window_));
     capture_->SetFrameTexture(frame_);
     changes_.Invalidate();
 }

@@ -222,15 +222,15 @@ std::string SdlSpriteCache::ResizedSvg(const std::string& svg, int width, int he
     return svg.substr(0, tag->begin) + open + svg.substr(tag->end);
 }
 
-SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir)
-    : renderer_(renderer), assetDir_(std::move(assetDir)) {}
+SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir, bool keepPixels)
+    : renderer_(renderer), assetDir_(std::move(assetDir)), keepPixels_(keepPixels) {}
 
 SdlSpriteCache::~SdlSpriteCache() {
     Clear();
 }
 
 void SdlSpriteCache::Clear() {
-    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.sprite.texture);
+    for (auto& [key, e] : textures_) Release(e.sprite);
     textures_.clear();
     bytes_ = 0;
     if (white_) SDL_DestroyTexture(white_);
@@ -281,8 +281,8 @@ void SdlSpriteCache::TintPixels(SDL_Surface* surface, uint32_t tint) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int height,
-                                       SpriteTexture* out, uint32_t tint) {
+bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, SpriteTexture& out,
+                               uint32_t tint) {
     const uint64_t start = SDL_GetPerformanceCounter();
     const uint64_t fingerprint = Fingerprint(svg, tint);
     std::string cached;
@@ -293,8 +293,8 @@ SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int he
         cached = diskCache_ + name;
     }
     SpriteTexture sprite;
-    SDL_Texture* texture = cached.empty() ? nullptr : LoadCached(cached, fingerprint, sprite);
-    if (!texture) {
+    bool made = !cached.empty() && LoadCached(cached, fingerprint, sprite);
+    if (!made) {
         SDL_Surface* drawn = nullptr;
         SDL_Surface* surface = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
@@ -302,41 +302,53 @@ SDL_Texture* SdlSpriteCache::Rasterise(const std::string& svg, int width, int he
             SDL_RWclose(rw);
         }
         if (drawn) surface = AsArgb(drawn);
+        if (surface == drawn) {
+            drawn = nullptr;  // the very same surface goes on below
+        } else if (surface && keepPixels_ && surface->pixels == drawn->pixels) {
+            // A surface that shares the drawn one's pixels cannot outlive it.
+            SDL_Surface* own = SDL_DuplicateSurface(surface);
+            SDL_FreeSurface(surface);
+            surface = own;
+        }
         if (surface) {
             TintPixels(surface, tint);
-            texture = MakeTexture(surface, sprite);
-            if (texture && !cached.empty()) StoreCached(cached, fingerprint, surface);
-            if (surface != drawn) SDL_FreeSurface(surface);
+            if (!cached.empty()) StoreCached(cached, fingerprint, surface);
+            made = MakeTexture(surface, sprite);
         }
         if (drawn) SDL_FreeSurface(drawn);
     }
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (sprite.texture) {
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
     }
-    sprite.texture = texture;
-    if (out) *out = sprite;
+    out = sprite;
     rasterTicks_ += SDL_GetPerformanceCounter() - start;
-    return texture;
+    return made;
 }
 
-SDL_Texture* SdlSpriteCache::MakeTexture(SDL_Surface* surface, SpriteTexture& out) {
+bool SdlSpriteCache::MakeTexture(SDL_Surface* surface, SpriteTexture& out) {
     out = SpriteTexture{};
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-    if (!texture) return nullptr;
+    if (!surface) return false;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const auto* pixels = static_cast<const Uint8*>(surface->pixels);
-    SDL_UpdateTexture(texture, nullptr, pixels, surface->pitch);
     out.width = surface->w;
     out.height = surface->h;
     FindOpaqueCore(pixels, surface->pitch, surface->w, surface->h, out);
+    if (!keepPixels_) {
+        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+        if (out.texture) SDL_UpdateTexture(out.texture, nullptr, pixels, surface->pitch);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return texture;
+    if (keepPixels_) {
+        out.surface = surface;
+        return true;
+    }
+    SDL_FreeSurface(surface);
+    return out.texture != nullptr;
 }
 
-SDL_Texture* SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint,
-                                        SpriteTexture& out) {
+bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out) {
     std::ifstream in(file, std::ios::binary);
     RasterHeader header;
     RasterHeader want;
@@ -344,18 +356,27 @@ SDL_Texture* SdlSpriteCache::LoadCached(const std::string& file, uint64_t finger
         std::memcmp(header.magic, want.magic, 4) != 0 || header.version != want.version ||
         header.fingerprint != fingerprint || header.width == 0 || header.height == 0 ||
         header.width > 16384 || header.height > 16384)
-        return nullptr;
+        return false;
     const int w = static_cast<int>(header.width), h = static_cast<int>(header.height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
+    if (!surface) return false;
     bool ok = true;
     for (int y = 0; y < h && ok; ++y)
         ok = static_cast<bool>(in.read(
             static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
             static_cast<std::streamsize>(w) * 4));
-    SDL_Texture* texture = ok ? MakeTexture(surface, out) : nullptr;
-    SDL_FreeSurface(surface);
-    return texture;
+    if (!ok) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    return MakeTexture(surface, out);
+}
+
+void SdlSpriteCache::Release(SpriteTexture& sprite) {
+    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.surface) SDL_FreeSurface(sprite.surface);
+    sprite.texture = nullptr;
+    sprite.surface = nullptr;
 }
 
 void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
@@ -424,7 +445,7 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, in
         if (!source.ok) return {};
         if (settled && !OverBudget()) {
             SpriteTexture sprite;
-            if (Rasterise(ResizedSvg(source.svg, width, height), width, height, &sprite, tint)) {
+            if (Rasterise(ResizedSvg(source.svg, width, height), width, height, sprite, tint)) {
                 sprite.tinted = true;
                 return Store({path, width, height, tint}, sprite).sprite;
             }
@@ -457,7 +478,7 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::Sprite(const std::string& path, in
         }
     }
     SpriteTexture sprite;
-    if (!Rasterise(ResizedSvg(source.svg, width, height), width, height, &sprite)) return {};
+    if (!Rasterise(ResizedSvg(source.svg, width, height), width, height, sprite)) return {};
     return Store(key, sprite).sprite;
 }
 
@@ -476,13 +497,13 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::RoundedRect(int width, int height,
                             "\"><rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
                             "\" rx=\"" + r + "\" ry=\"" + r + "\" fill=\"#ffffff\"/></svg>";
     SpriteTexture shape;
-    if (!Rasterise(svg, width, height, &shape, tint)) return {};
+    if (!Rasterise(svg, width, height, shape, tint)) return {};
     shape.tinted = tint != kNoTint;
     return Store(key, shape).sprite;
 }
 
 SDL_Texture* SdlSpriteCache::White() {
-    if (white_) return white_;
+    if (white_ || keepPixels_) return white_;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (!white_) return nullptr;
     const uint32_t pixel = 0xffffffffu;
@@ -500,7 +521,7 @@ void SdlSpriteCache::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             bytes_ -= int64_t{it->second.sprite.width} * it->second.sprite.height * 4;
-            SDL_DestroyTexture(it->second.sprite.texture);
+            Release(it->second.sprite);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -511,7 +532,7 @@ void SdlSpriteCache::EndFrame() {
         for (auto it = textures_.begin(); it != textures_.end(); ++it)
             if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
         bytes_ -= int64_t{oldest->second.sprite.width} * oldest->second.sprite.height * 4;
-        SDL_DestroyTexture(oldest->second.sprite.texture);
+        Release(oldest->second.sprite);
         textures_.erase(oldest);
     }
 }

@@ -36,7 +36,8 @@ public:
 
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
-        int width = 0;  // texture pixels
+        SDL_Surface* surface = nullptr;  // the pixels instead, for a cache that keeps pixels
+        int width = 0;                   // texture pixels
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: it may be copied without blending
         bool tinted = false;  // the tint asked for is in the pixels: draw it untinted
@@ -45,7 +46,9 @@ public:
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
     };
 
-    SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir);
+    // With keepPixels the rasters stay in memory as ARGB8888 surfaces and no texture is made: for
+    // a renderer that paints a software window itself.
+    SdlSpriteCache(SDL_Renderer* renderer, std::string assetDir, bool keepPixels = false);
     // Keeps every raster it draws in this folder too, named by the document and tint it was
     // drawn from, and takes it from there next time (next run) instead of drawing it again.
     // Empty (the default): no such folder.
@@ -68,7 +71,7 @@ public:
     // A white (or tinted) rounded rectangle of width x height pixels with the given corner
     // radius in pixels.
     SpriteTexture RoundedRect(int width, int height, int radius, uint32_t tint = kNoTint);
-    // One white pixel, for plain rectangles.
+    // One white pixel, for plain rectangles (none for a cache that keeps pixels).
     SDL_Texture* White();
 
     // True when this frame drew some sprite from a raster of another size (see above).
@@ -99,11 +102,13 @@ private:
     bool Settled(const std::string& path, int width, int height, uint32_t tint);
 
     const Source& SourceFor(const std::string& path);
-    // The raster as a texture; with out, also its size and opaque parts.
-    SDL_Texture* Rasterise(const std::string& svg, int width, int height,
-                           SpriteTexture* out = nullptr, uint32_t tint = kNoTint);
-    SDL_Texture* MakeTexture(SDL_Surface* surface, SpriteTexture& out);
-    SDL_Texture* LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
+    // The raster as a texture (or surface); false when it could not be made.
+    bool Rasterise(const std::string& svg, int width, int height, SpriteTexture& out,
+                   uint32_t tint = kNoTint);
+    // Takes the surface: it is kept, or made into a texture and freed.
+    bool MakeTexture(SDL_Surface* surface, SpriteTexture& out);
+    bool LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
+    static void Release(SpriteTexture& sprite);
     void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface);
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
@@ -111,6 +116,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
+    bool keepPixels_;
     std::string diskCache_;
     std::map<std::string, Source> sources_;
     std::map<Key, Entry> textures_;

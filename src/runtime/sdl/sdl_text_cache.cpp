@@ -12,7 +12,8 @@
 
 namespace dl {
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer) {
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, bool keepPixels)
+    : renderer_(renderer), keepPixels_(keepPixels) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) {
         Log::Warning(std::string("Text drawing is off: ") + TTF_GetError());
@@ -30,11 +31,16 @@ SdlTextCache::~SdlTextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlTextCache::Release(Rendered& r) {
+    if (r.fill) SDL_DestroyTexture(r.fill);
+    if (r.outline) SDL_DestroyTexture(r.outline);
+    if (r.fillSurface) SDL_FreeSurface(r.fillSurface);
+    if (r.outlineSurface) SDL_FreeSurface(r.outlineSurface);
+    r = Rendered{};
+}
+
 void SdlTextCache::Clear() {
-    for (auto& [key, e] : entries_) {
-        if (e.rendered.fill) SDL_DestroyTexture(e.rendered.fill);
-        if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
-    }
+    for (auto& [key, e] : entries_) Release(e.rendered);
     entries_.clear();
 }
 
@@ -70,8 +76,8 @@ int SdlTextCache::MeasureWidth(const std::string& text, int pixelSize) {
     return widest;
 }
 
-SDL_Texture* SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign align,
-                                  int* width, int* height, uint32_t colour) {
+bool SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign align, uint32_t colour,
+                          SDL_Texture*& texture, SDL_Surface*& kept, int& width, int& height) {
     const SDL_Color white{static_cast<Uint8>(colour >> 24), static_cast<Uint8>(colour >> 16),
                           static_cast<Uint8>(colour >> 8), 255};
     SDL_Surface* surface = nullptr;
@@ -84,16 +90,25 @@ SDL_Texture* SdlTextCache::Render(TTF_Font* font, const std::string& text, TextA
     } else {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    *width = surface->w;
-    *height = surface->h;
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
+    if (keepPixels_) {
+        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(surface);
+            surface = argb;
+        }
+        kept = surface;
+        return kept != nullptr;
+    }
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    return texture;
+    return texture != nullptr;
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int outlinePixels,
@@ -140,15 +155,14 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     if (!font) return {};
     Rendered r;
     r.pixelSize = pixelSize;
-    r.fill = Render(font, text, align, &r.width, &r.height, fillColour);
+    if (!Render(font, text, align, fillColour, r.fill, r.fillSurface, r.width, r.height)) return {};
     r.fillColoured = fillColour != kWhite;
-    if (!r.fill) return {};
     if (outlinePixels > 0) {
         if (TTF_Font* outlined = Font(pixelSize, outlinePixels)) {
-            int w = 0, h = 0;
-            r.outline = Render(outlined, text, align, &w, &h, outlineColour);
-            r.outlineColoured = r.outline && outlineColour != kWhite;
-            r.outlinePixels = r.outline ? outlinePixels : 0;
+            const bool made = Render(outlined, text, align, outlineColour, r.outline,
+                                     r.outlineSurface, r.outlineWidth, r.outlineHeight);
+            r.outlineColoured = made && outlineColour != kWhite;
+            r.outlinePixels = made ? outlinePixels : 0;
         }
     }
     entries_[key] = {r, frame_};
@@ -162,8 +176,7 @@ void SdlTextCache::EndFrame() {
     streakNow_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.rendered.fill) SDL_DestroyTexture(it->second.rendered.fill);
-            if (it->second.rendered.outline) SDL_DestroyTexture(it->second.rendered.outline);
+            Release(it->second.rendered);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -13,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace dl {
@@ -25,8 +26,11 @@ public:
 
     struct Rendered {
         SDL_Texture* fill = nullptr;
-        int width = 0, height = 0;       // fill pixels
-        SDL_Texture* outline = nullptr;  // the glyphs grown by outlinePixels on every side
+        SDL_Surface* fillSurface = nullptr;  // the pixels instead, for a cache that keeps pixels
+        int width = 0, height = 0;           // fill pixels
+        SDL_Texture* outline = nullptr;      // the glyphs grown by outlinePixels on every side
+        SDL_Surface* outlineSurface = nullptr;
+        int outlineWidth = 0, outlineHeight = 0;
         int outlinePixels = 0;
         int pixelSize = 0;          // the size it was rendered at (another one for a stand-in)
         bool fillColoured = false;  // the colours asked for are in the glyphs: draw untinted
@@ -38,7 +42,9 @@ public:
     static constexpr float kStandInFactor = 1.3f;
     static constexpr int kSettleFrames = 6;
 
-    SdlTextCache(SDL_Renderer* renderer, std::string fontPath);
+    // With keepPixels the renderings stay in memory as ARGB8888 surfaces and no texture is made:
+    // for a renderer that paints a software window itself.
+    SdlTextCache(SDL_Renderer* renderer, std::string fontPath, bool keepPixels = false);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -48,8 +54,8 @@ public:
     int MeasureWidth(const std::string& text, int pixelSize);
     // Colours packed as 0xRRGGBBAA; kWhite renders white glyphs for the renderer to tint.
     static constexpr uint32_t kWhite = 0xFFFFFFFFu;
-    // Nothing (null textures) for an empty text or when the font is missing. An opaque fill or
-    // outline colour is rendered into the glyphs themselves: drawn untinted, that blends
+    // Nothing (null textures and surfaces) for an empty text or when the font is missing. An opaque
+    // fill or outline colour is rendered into the glyphs themselves: drawn untinted, that blends
     // several times faster and looks the same.
     Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align,
                  uint32_t fillColour = kWhite, uint32_t outlineColour = kWhite);
@@ -72,10 +78,13 @@ private:
     using Key = std::tuple<std::string, int, int, int, uint32_t, uint32_t>;
 
     TTF_Font* Font(int pixelSize, int outlinePixels);
-    SDL_Texture* Render(TTF_Font* font, const std::string& text, TextAlign align, int* width,
-                        int* height, uint32_t colour);
+    // The text's glyphs as a texture or (keeping pixels) a surface; false when none was made.
+    bool Render(TTF_Font* font, const std::string& text, TextAlign align, uint32_t colour,
+                SDL_Texture*& texture, SDL_Surface*& surface, int& width, int& height);
+    static void Release(Rendered& r);
 
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     std::vector<char> fontData_;
     std::map<Key, Entry> entries_;
     std::map<Key, int> streakNow_, streakBefore_;  // frames in a row each text was asked for

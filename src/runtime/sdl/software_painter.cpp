@@ -1,0 +1,247 @@
+#include "runtime/sdl/software_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dl {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.0174532925f;
+
+// x / 255 rounded, exact for every x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Channel(uint32_t p, int shift) {
+    return (p >> shift) & 0xFFu;
+}
+
+#if defined(__SSE2__)
+// The same arithmetic on the eight 16-bit channels of two pixels at a time. The pixels' bytes
+// are B, G, R, A in memory, so each pixel's alpha is its fourth 16-bit lane.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i AlphaLanes(__m128i channels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
+}
+
+// Four source pixels over four target pixels.
+inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    // The target's alpha becomes a + d * (1 - a): the source's alpha channel counts as 255.
+    const __m128i colour = _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    const __m128i aLow = AlphaLanes(_mm_unpacklo_epi8(s, zero));
+    const __m128i aHigh = AlphaLanes(_mm_unpackhi_epi8(s, zero));
+    const __m128i low = Div255x8(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(colour, zero), aLow),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLow))));
+    const __m128i high = Div255x8(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(colour, zero), aHigh),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHigh))));
+    return _mm_packus_epi16(low, high);
+}
+
+// Four pixels multiplied channel by channel by m (the modulate colour's channels, twice).
+inline __m128i Modulate4(__m128i p, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), m)),
+                            Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), m)));
+}
+#endif
+
+}  // namespace
+
+uint32_t SoftwarePainter::Over(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24, rest = 255 - a;
+    const uint32_t r = Div255(Channel(src, 16) * a + Channel(dst, 16) * rest);
+    const uint32_t g = Div255(Channel(src, 8) * a + Channel(dst, 8) * rest);
+    const uint32_t b = Div255(Channel(src, 0) * a + Channel(dst, 0) * rest);
+    const uint32_t alpha = Div255(255 * a + Channel(dst, 24) * rest);
+    return alpha << 24 | r << 16 | g << 8 | b;
+}
+
+uint32_t SoftwarePainter::Modulated(uint32_t p, uint32_t m) {
+    return Div255(Channel(p, 24) * Channel(m, 24)) << 24 |
+           Div255(Channel(p, 16) * Channel(m, 16)) << 16 |
+           Div255(Channel(p, 8) * Channel(m, 8)) << 8 | Div255(Channel(p, 0) * Channel(m, 0));
+}
+
+SoftwarePainter::SoftwarePainter(uint32_t* pixels, int pitch, int width, int height)
+    : pixels_(pixels), pitch_(pitch), width_(width), height_(height), clip_{0, 0, width, height} {}
+
+SoftwarePainter::Box SoftwarePainter::Intersect(const Box& a, const Box& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SoftwarePainter::SetClip(const Box& clip) {
+    clip_ = Intersect(clip, {0, 0, width_, height_});
+}
+
+void SoftwarePainter::Fill(const Box& box, uint32_t argb) {
+    const Box area = Intersect(box, clip_);
+    if (area.Empty() || (argb >> 24) == 0) return;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
+        if ((argb >> 24) == 255) {
+            std::fill(row, row + area.w, argb);
+            continue;
+        }
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i s = _mm_set1_epi32(static_cast<int>(argb));
+        for (; x + 4 <= area.w; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, Over4(s, _mm_loadu_si128(at)));
+        }
+#endif
+        for (; x < area.w; ++x) row[x] = Over(argb, row[x]);
+    }
+}
+
+void SoftwarePainter::Row(uint32_t* dst, const uint32_t* src, int n, uint32_t modulate,
+                          bool blend) {
+    const bool plain = modulate == kNoModulate;
+    if (!blend && plain) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        return;
+    }
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i m =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(modulate)), _mm_setzero_si128());
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= n; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (!plain) s = Modulate4(s, m);
+        auto* at = reinterpret_cast<__m128i*>(dst + x);
+        if (blend) {
+            // Most of a picture is wholly clear or wholly opaque: skip or copy those.
+            const __m128i a = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) != 0xFFFF)
+                s = Over4(s, _mm_loadu_si128(at));
+        }
+        _mm_storeu_si128(at, s);
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t s = plain ? src[x] : Modulated(src[x], modulate);
+        if (!blend)
+            dst[x] = s;
+        else if ((s >> 24) == 255)
+            dst[x] = s;
+        else if ((s >> 24) != 0)
+            dst[x] = Over(s, dst[x]);
+    }
+}
+
+void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, uint32_t modulate,
+                           bool blend) {
+    const Box part = Intersect(src, {0, 0, image.width, image.height});
+    const Box area = Intersect(dst, clip_);
+    if (area.Empty() || part.Empty() || src.w != part.w || src.h != part.h || !image.pixels) return;
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (scaled) {
+        // The source pixel under the centre of each target column.
+        columns_.resize(static_cast<size_t>(area.w));
+        for (int i = 0; i < area.w; ++i) {
+            const int64_t along = int64_t{2} * (area.x + i - dst.x) + 1;
+            columns_[i] = src.x + static_cast<int>(along * src.w / (int64_t{2} * dst.w));
+        }
+        gather_.resize(static_cast<size_t>(area.w));
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const int64_t down = int64_t{2} * (y - dst.y) + 1;
+        const int sy = src.y + static_cast<int>(down * src.h / (int64_t{2} * dst.h));
+        const uint32_t* line = image.pixels + static_cast<std::ptrdiff_t>(sy) * image.pitch;
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
+        if (!scaled) {
+            Row(row, line + src.x + (area.x - dst.x), area.w, modulate, blend);
+            continue;
+        }
+        for (int i = 0; i < area.w; ++i) gather_[i] = line[columns_[i]];
+        Row(row, gather_.data(), area.w, modulate, blend);
+    }
+}
+
+void SoftwarePainter::DrawTurned(const Image& image, const Box& src, float cx, float cy, float w,
+                                 float h, float angleDegrees, bool flipped, uint32_t modulate) {
+    const Box part = Intersect(src, {0, 0, image.width, image.height});
+    if (part.Empty() || w <= 0 || h <= 0 || !image.pixels) return;
+    const float c = std::cos(angleDegrees * kRadiansPerDegree);
+    const float s = std::sin(angleDegrees * kRadiansPerDegree);
+    // The turned box's bounds on screen.
+    const float ex = (std::fabs(c) * w + std::fabs(s) * h) / 2;
+    const float ey = (std::fabs(s) * w + std::fabs(c) * h) / 2;
+    const Box bounds{static_cast<int>(std::floor(cx - ex)), static_cast<int>(std::floor(cy - ey)),
+                     static_cast<int>(std::ceil(2 * ex)) + 2,
+                     static_cast<int>(std::ceil(2 * ey)) + 2};
+    const Box area = Intersect(bounds, clip_);
+    if (area.Empty()) return;
+    const float perX = part.w / w, perY = part.h / h;  // source pixels per target pixel
+    // A source pixel; past the picture's edge its edge pixel (the box's own edge is smoothed
+    // in target pixels below, however few source pixels there are).
+    auto at = [&](int x, int y) -> uint32_t {
+        x = std::clamp(x, 0, part.w - 1);
+        y = std::clamp(y, 0, part.h - 1);
+        return image.pixels[static_cast<std::ptrdiff_t>(part.y + y) * image.pitch + part.x + x];
+    };
+    auto cover = [](float along, float length) {
+        return std::clamp(std::min(along, length - along) + 0.5f, 0.f, 1.f);
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            // Back from the screen into the box's own axes (clockwise angles on screen), in
+            // target pixels from its top left corner.
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            float bx = dx * c + dy * s, by = -dx * s + dy * c;
+            if (flipped) by = -by;
+            bx += w / 2;
+            by += h / 2;
+            const float coverage = cover(bx, w) * cover(by, h);
+            if (coverage <= 0) continue;
+            const float u = bx * perX - 0.5f, v = by * perY - 0.5f;
+            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            const uint32_t fu = static_cast<uint32_t>((u - u0) * 256),
+                           fv = static_cast<uint32_t>((v - v0) * 256);
+            // Weighted by alpha, so a clear neighbour's colour does not darken the edge.
+            const uint32_t weights[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
+                                         fu * fv};
+            const uint32_t texels[4] = {at(u0, v0), at(u0 + 1, v0), at(u0, v0 + 1),
+                                        at(u0 + 1, v0 + 1)};
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const uint64_t wa = uint64_t{weights[k]} * Channel(texels[k], 24);
+                sum[3] += wa;
+                for (int ch = 0; ch < 3; ++ch) sum[ch] += wa * Channel(texels[k], 8 * ch);
+            }
+            if (sum[3] == 0) continue;
+            const uint32_t alpha = static_cast<uint32_t>(
+                std::lround(static_cast<double>(sum[3]) / 65536.0 * coverage));
+            if (alpha == 0) continue;
+            uint32_t p = std::min<uint32_t>(alpha, 255) << 24;
+            for (int ch = 0; ch < 3; ++ch)
+                p |= static_cast<uint32_t>(std::min<uint64_t>(sum[ch] / sum[3], 255)) << (8 * ch);
+            if (modulate != kNoModulate) p = Modulated(p, modulate);
+            if ((p >> 24) == 0) continue;
+            row[x] = (p >> 24) == 255 ? p : Over(p, row[x]);
+        }
+    }
+}
+
+}  // namespace dl

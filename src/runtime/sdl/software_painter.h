@@ -1,0 +1,65 @@
+#pragma once
+// Paints into a window's own 32-bit pixels (0xAARRGGBB words, or 0x00RRGGBB where the window
+// keeps no alpha): filled boxes, pictures copied or blended and scaled to a box, and turned
+// pictures. It stands in for SDL's software drawing, which blends pixel by pixel and several
+// times slower; the results match SDL's blending to within rounding.
+//
+// Pictures are ARGB8888 with straight (not premultiplied) alpha, as the rasteriser and the font
+// renderer give them. A modulate colour multiplies every channel of a picture (0xFFFFFFFF
+// leaves it as it is), the way SDL applies a texture's colour and alpha mod.
+
+#include <cstdint>
+#include <vector>
+
+namespace dl {
+
+class SoftwarePainter {
+public:
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool Empty() const { return w <= 0 || h <= 0; }
+    };
+    // Pixels of a picture; pitch in pixels.
+    struct Image {
+        const uint32_t* pixels = nullptr;
+        int pitch = 0;
+        int width = 0, height = 0;
+    };
+    static constexpr uint32_t kNoModulate = 0xFFFFFFFFu;
+
+    // The target's pixels (pitch in pixels); nothing outside it is touched.
+    SoftwarePainter(uint32_t* pixels, int pitch, int width, int height);
+
+    // Painting stays inside this box (and the target).
+    void SetClip(const Box& clip);
+    const Box& clip() const { return clip_; }
+
+    // Fills the box with the colour, blended over what is there unless it is opaque.
+    void Fill(const Box& box, uint32_t argb);
+    // Draws the src part of the image over dst, scaled to it (each target pixel takes the
+    // nearest source pixel). Blended, or with blend false copied with its alpha.
+    void Draw(const Image& image, const Box& src, const Box& dst, uint32_t modulate, bool blend);
+    // Draws the src part of the image over a w x h box centred at (cx, cy), turned clockwise by
+    // angleDegrees about that centre and, when flipped, mirrored top to bottom first; sampled
+    // between pixels, always blended.
+    void DrawTurned(const Image& image, const Box& src, float cx, float cy, float w, float h,
+                    float angleDegrees, bool flipped, uint32_t modulate);
+
+    // One pixel of the blend, as the painter does it everywhere: src (already modulated) over dst.
+    static uint32_t Over(uint32_t src, uint32_t dst);
+    // A pixel's channels multiplied by those of the modulate colour.
+    static uint32_t Modulated(uint32_t pixel, uint32_t modulate);
+
+private:
+    // Writes n source pixels over the row at dst.
+    void Row(uint32_t* dst, const uint32_t* src, int n, uint32_t modulate, bool blend);
+    static Box Intersect(const Box& a, const Box& b);
+
+    uint32_t* pixels_;
+    int pitch_, width_, height_;
+    Box clip_;
+    std::vector<int> columns_;      // source column of each target column of a scaled draw
+    std::vector<uint32_t> gather_;  // one scaled row of source pixels
+};
+
+}  // namespace dl
