@@ -177,7 +177,7 @@ TEST_P(HostileLoad, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreRead) {
     garbage.Send("GARBAGE\r\n\r\n");
     EXPECT_EQ(Status(garbage.Read(2000)), 400);
     EXPECT_EQ(ApiClient(port).Get("/healthz").status, 200);
-    std::string log = server->Log();
+    std::string log = server->LogOnceItHas("access 127.0.0.1 - - 400");
     EXPECT_NE(log.find("access 127.0.0.1 - - 400"), std::string::npos) << log;
     EXPECT_NE(log.find("access 127.0.0.1 POST /api/v1/user/login 413"), std::string::npos);
 }

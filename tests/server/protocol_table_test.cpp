@@ -598,7 +598,7 @@ TEST_P(ProtocolTable, EveryRequestAnswersAsAgreed) {
         }
     }
     // Nothing secret reaches the log, while every request is there with its status.
-    std::string log = server->Log();
+    std::string log = server->LogOnceItHas("GET /api/v1/user/get-score 401 ");
     for (const std::string& secret : secrets) {
         if (secret.size() >= 5) {
             EXPECT_EQ(log.find(secret), std::string::npos) << "logged: " << secret;

@@ -98,4 +98,13 @@ std::string ServerProcess::Log() const {
     return ReadFrom(logFile_, logStart_);
 }
 
+std::string ServerProcess::LogOnceItHas(const std::string& text) const {
+    std::string log = Log();
+    for (int wait = 0; wait < 40 && log.find(text) == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = Log();
+    }
+    return log;
+}
+
 }  // namespace dl

@@ -25,6 +25,9 @@ public:
     void Kill();
     // Everything this process wrote.
     std::string Log() const;
+    // The log once it holds text, or as it is after two seconds: a running server writes its
+    // access lines in batches, within 100 ms of the request.
+    std::string LogOnceItHas(const std::string& text) const;
 
 private:
     pid_t pid_ = -1;
