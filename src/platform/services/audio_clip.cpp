@@ -121,9 +121,14 @@ std::optional<AudioClip> AudioClip::LoadOgg(const std::string& path) {
     if (!Vorbis().error.empty()) return fail(Vorbis().error);
     auto source = std::make_shared<OggSource>();
     {
-        std::ifstream in(path, std::ios::binary);
+        // One read of the whole file: a byte-by-byte stream copy costs more than the header.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return fail("cannot open the file");
-        source->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::streamoff size = in.tellg();
+        if (size < 0 || !in.seekg(0)) return fail("cannot read the file");
+        source->bytes.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(source->bytes.data()), size))
+            return fail("cannot read the file");
     }
     OggVorbis_File file;
     if (Vorbis().ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
