@@ -167,6 +167,35 @@ TEST(EndToEndTest, WithoutADisplayOrASoundCardTheGameSaysSoInALine) {
     EXPECT_EQ(r.err, "doublane: no sound device found; playing without sound\n");
 }
 
+// The web, secret-service, sound and Ogg libraries are opened when first needed, so a system
+// where one will not load still plays: offline, without sound, credentials in the file. Empty
+// files of their names in LD_LIBRARY_PATH stand in for libraries that do not load.
+TEST(EndToEndTest, TheGameStartsWhereTheLibrariesOpenedOnUseWillNotLoad) {
+    TempDir dir;
+    const std::string libs = dir / "libs";
+    std::filesystem::create_directories(libs);
+    for (const char* name : {"libcurl.so.4", "libsecret-1.so.0", "libopenal.so.1"})
+        std::ofstream(libs + "/" + name) << "";
+    const auto run = [&](const std::string& shot) {
+        const std::string command = "LD_LIBRARY_PATH=" + Quote(libs) +
+                                    " SDL_VIDEODRIVER=offscreen " + Quote(DOUBLANE_GAME_BINARY) +
+                                    " --frames 120 --screenshot " + Quote(shot) + " --data-dir " +
+                                    Quote(dir / "data") + " >/dev/null 2>" + Quote(dir / "stderr");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run(dir / "a.png"), 0) << ReadFile(dir / "stderr");
+    EXPECT_EQ(ReadFile(dir / "stderr"), "doublane: no sound device found; playing without sound\n");
+    ExpectAGameScreen(Examine(dir / "a.png"));
+
+    // Without the Ogg decoder the sounds do not load, and the warnings say why.
+    std::ofstream(libs + "/libvorbisfile.so.3") << "";
+    ASSERT_EQ(run(dir / "b.png"), 0) << ReadFile(dir / "stderr");
+    EXPECT_NE(ReadFile(dir / "stderr").find("libvorbisfile could not be loaded"), std::string::npos)
+        << ReadFile(dir / "stderr");
+    ExpectAGameScreen(Examine(dir / "b.png"));
+}
+
 // The asset lookup of an installed game: <prefix>/bin/doublane reads
 // <prefix>/share/doublane/assets.
 TEST(EndToEndTest, AnInstalledGameFindsItsAssetsUnderItsPrefix) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "platform/service_test_dir.h"
@@ -91,6 +92,46 @@ TEST_F(KeyValueStoreTest, DeletionsAreSavedToo) {
     KeyValueStore store(path_);
     EXPECT_FALSE(store.HasKey("b"));
     EXPECT_FALSE(store.HasKey("c"));
+}
+
+// Setting the values a store already holds (as every launch does with its settings) leaves
+// the file alone; a different value, or the same number as another type, is written.
+TEST_F(KeyValueStoreTest, SettingTheSameValueWritesNothing) {
+    {
+        KeyValueStore store(path_);
+        store.SetInt("i", 3);
+        store.SetFloat("f", 0.5f);
+        store.SetString("s", "x");
+        ASSERT_TRUE(store.Flush());
+    }
+    KeyValueStore store(path_);
+    fs::remove(path_);  // a write would bring it back
+    store.SetInt("i", 3);
+    store.SetFloat("f", 0.5f);
+    store.SetString("s", "x");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(fs::exists(path_));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"another int", [&] { store.SetInt("i", 4); }},
+        {"another float", [&] { store.SetFloat("f", 0.25f); }},
+        {"another text", [&] { store.SetString("s", "y"); }},
+        {"same number, other type", [&] { store.SetFloat("i", 4.0f); }},
+        {"a new key", [&] { store.SetInt("new", 0); }},
+    };
+    for (const Change& change : changes) {
+        fs::remove(path_);
+        change.apply();
+        ASSERT_TRUE(store.Flush());
+        EXPECT_TRUE(fs::exists(path_)) << change.what;
+    }
+    KeyValueStore reopened(path_);
+    EXPECT_EQ(reopened.GetFloat("i"), 4.0f);
+    EXPECT_EQ(reopened.GetString("s"), "y");
 }
 
 // A key holds one type: reading it with another getter gives the caller's default, and setting

@@ -10,8 +10,39 @@
 #include <iterator>
 
 #include "platform/services/log.h"
+#include "platform/services/shared_library.h"
 
 namespace dl {
+
+namespace {
+
+// libvorbisfile's calls. The library is loaded by the first Ogg clip, not at start-up; where it
+// cannot be loaded an Ogg clip does not load (the game plays on without that sound).
+struct VorbisApi {
+    std::string error;  // empty when every function was found
+    decltype(&::ov_clear) ov_clear = nullptr;
+    decltype(&::ov_info) ov_info = nullptr;
+    decltype(&::ov_open_callbacks) ov_open_callbacks = nullptr;
+    decltype(&::ov_pcm_total) ov_pcm_total = nullptr;
+    decltype(&::ov_read_float) ov_read_float = nullptr;
+};
+
+const VorbisApi& Vorbis() {
+    static const VorbisApi api = [] {
+        static SharedLibrary library({"libvorbisfile.so.3"});
+        VorbisApi a;
+        const bool found = library.Find(a.ov_clear, "ov_clear") &&
+                           library.Find(a.ov_info, "ov_info") &&
+                           library.Find(a.ov_open_callbacks, "ov_open_callbacks") &&
+                           library.Find(a.ov_pcm_total, "ov_pcm_total") &&
+                           library.Find(a.ov_read_float, "ov_read_float");
+        if (!found) a.error = "libvorbisfile could not be loaded (" + library.Error() + ")";
+        return a;
+    }();
+    return api;
+}
+
+}  // namespace
 
 namespace {
 
@@ -58,16 +89,16 @@ std::vector<int16_t> DecodeOgg(std::shared_ptr<OggSource> source) {
     std::vector<int16_t> samples;
     source->at = 0;
     OggVorbis_File file;
-    if (ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
+    if (Vorbis().ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
         return samples;
-    const vorbis_info* info = ov_info(&file, -1);
+    const vorbis_info* info = Vorbis().ov_info(&file, -1);
     const int channels = info ? std::max(1, info->channels) : 1;
-    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    const ogg_int64_t total = Vorbis().ov_pcm_total(&file, -1);
     if (total > 0) samples.reserve(static_cast<size_t>(total));
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
-        const long n = ov_read_float(&file, &pcm, 4096, &section);
+        const long n = Vorbis().ov_read_float(&file, &pcm, 4096, &section);
         if (n <= 0) break;  // the end, or a hole in the stream
         for (long i = 0; i < n; ++i) {
             float sum = 0;
@@ -76,7 +107,7 @@ std::vector<int16_t> DecodeOgg(std::shared_ptr<OggSource> source) {
             samples.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
         }
     }
-    ov_clear(&file);
+    Vorbis().ov_clear(&file);
     return samples;
 }
 
@@ -87,19 +118,25 @@ std::optional<AudioClip> AudioClip::LoadOgg(const std::string& path) {
         Log::Warning("Cannot load sound " + path + ": " + why);
         return std::nullopt;
     };
+    if (!Vorbis().error.empty()) return fail(Vorbis().error);
     auto source = std::make_shared<OggSource>();
     {
-        std::ifstream in(path, std::ios::binary);
+        // One read of the whole file: a byte-by-byte stream copy costs more than the header.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return fail("cannot open the file");
-        source->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::streamoff size = in.tellg();
+        if (size < 0 || !in.seekg(0)) return fail("cannot read the file");
+        source->bytes.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(source->bytes.data()), size))
+            return fail("cannot read the file");
     }
     OggVorbis_File file;
-    if (ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
+    if (Vorbis().ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
         return fail("not an Ogg Vorbis file");
-    const vorbis_info* info = ov_info(&file, -1);
-    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    const vorbis_info* info = Vorbis().ov_info(&file, -1);
+    const ogg_int64_t total = Vorbis().ov_pcm_total(&file, -1);
     const long rate = info ? info->rate : 0;
-    ov_clear(&file);
+    Vorbis().ov_clear(&file);
     if (rate < 1000 || rate > 384000) return fail("unsupported sample rate");
     if (total <= 0) return fail("no sample data");
 

@@ -17,6 +17,7 @@
 
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
+#include "platform/services/shared_library.h"
 
 namespace dl {
 
@@ -26,6 +27,43 @@ using nlohmann::json;
 namespace {
 
 CredentialStore* current = nullptr;
+
+// libsecret's calls (and the GLib ones around them). The library, with GLib, GIO and what they
+// bring, is loaded by the first call that needs the secret service, not at start-up; where it
+// cannot be loaded the store keeps to its file, as when no service answers.
+struct SecretApi {
+    std::string error;  // empty when every function was found
+    decltype(&secret_password_store_sync) password_store_sync = nullptr;
+    decltype(&secret_password_lookup_sync) password_lookup_sync = nullptr;
+    decltype(&secret_password_clear_sync) password_clear_sync = nullptr;
+    decltype(&secret_password_free) password_free = nullptr;
+    decltype(&g_cancellable_new) cancellable_new = nullptr;
+    decltype(&g_cancellable_cancel) cancellable_cancel = nullptr;
+    decltype(&g_object_unref) object_unref = nullptr;
+    decltype(&g_error_free) error_free = nullptr;
+};
+
+const SecretApi& Secret() {
+    static const SecretApi api = [] {
+        static SharedLibrary library({"libsecret-1.so.0"});
+        SecretApi a;
+        const bool found = library.Find(a.password_store_sync, "secret_password_store_sync") &&
+                           library.Find(a.password_lookup_sync, "secret_password_lookup_sync") &&
+                           library.Find(a.password_clear_sync, "secret_password_clear_sync") &&
+                           library.Find(a.password_free, "secret_password_free") &&
+                           library.Find(a.cancellable_new, "g_cancellable_new") &&
+                           library.Find(a.cancellable_cancel, "g_cancellable_cancel") &&
+                           library.Find(a.object_unref, "g_object_unref") &&
+                           library.Find(a.error_free, "g_error_free");
+        if (!found) {
+            a.error = "libsecret could not be loaded (" + library.Error() + ")";
+            Log::Warning("No secret service: " + a.error +
+                         "; credentials go to the protected file");
+        }
+        return a;
+    }();
+    return api;
+}
 
 const SecretSchema* Schema() {
     static const SecretSchema schema = {
@@ -47,12 +85,12 @@ const SecretSchema* Schema() {
 // no one can see), so the game never freezes on it.
 class CallDeadline {
 public:
-    CallDeadline(int milliseconds) : cancellable_(g_cancellable_new()) {
+    CallDeadline(int milliseconds) : cancellable_(Secret().cancellable_new()) {
         thread_ = std::thread([this, milliseconds] {
             std::unique_lock<std::mutex> lock(mutex_);
             if (!done_cv_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                                    [this] { return done_; }))
-                g_cancellable_cancel(cancellable_);
+                Secret().cancellable_cancel(cancellable_);
         });
     }
     ~CallDeadline() {
@@ -62,7 +100,7 @@ public:
         }
         done_cv_.notify_all();
         thread_.join();
-        g_object_unref(cancellable_);
+        Secret().object_unref(cancellable_);
     }
     GCancellable* Cancellable() const { return cancellable_; }
 
@@ -76,7 +114,7 @@ private:
 
 std::string TakeError(GError* error) {
     std::string text = error && error->message ? error->message : "unknown error";
-    if (error) g_error_free(error);
+    if (error) Secret().error_free(error);
     return text;
 }
 
@@ -92,6 +130,10 @@ CredentialStore::CredentialStore(std::string dataDir, bool forceFile)
 
 CredentialStore::~CredentialStore() {
     if (current == this) current = nullptr;
+}
+
+bool CredentialStore::ServiceUsable() const {
+    return !forceFile_ && !serviceFailed_ && Secret().error.empty();
 }
 
 CredentialStore::Backend CredentialStore::ActiveBackend() const {
@@ -173,7 +215,7 @@ bool CredentialStore::Save(const std::string& name, const std::string& secret) {
         CallDeadline deadline(serviceTimeoutMs_);
         GError* error = nullptr;
         const std::string label = "Doublane " + name;
-        const gboolean stored = secret_password_store_sync(
+        const gboolean stored = Secret().password_store_sync(
             Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
             deadline.Cancellable(), &error, "name", name.c_str(), nullptr);
         if (stored) {
@@ -195,11 +237,11 @@ std::optional<std::string> CredentialStore::Load(const std::string& name) {
     if (ServiceUsable()) {
         CallDeadline deadline(serviceTimeoutMs_);
         GError* error = nullptr;
-        gchar* found = secret_password_lookup_sync(Schema(), deadline.Cancellable(), &error, "name",
-                                                   name.c_str(), nullptr);
+        gchar* found = Secret().password_lookup_sync(Schema(), deadline.Cancellable(), &error,
+                                                     "name", name.c_str(), nullptr);
         if (found) {
             std::string secret(found);
-            secret_password_free(found);
+            Secret().password_free(found);
             return secret;
         }
         if (error) {
@@ -221,8 +263,8 @@ bool CredentialStore::Erase(const std::string& name) {
     if (ServiceUsable()) {
         CallDeadline deadline(serviceTimeoutMs_);
         GError* error = nullptr;
-        secret_password_clear_sync(Schema(), deadline.Cancellable(), &error, "name", name.c_str(),
-                                   nullptr);
+        Secret().password_clear_sync(Schema(), deadline.Cancellable(), &error, "name", name.c_str(),
+                                     nullptr);
         if (error) {
             serviceFailed_ = true;
             ok = false;  // whatever the service holds may still be there

@@ -9,7 +9,8 @@ namespace dl {
 // Secrets go to the secret service (libsecret, schema "org.doublane.Credential", attribute "name").
 // When no secret service answers, or the file backend is forced (constructor flag or
 // DOUBLANE_CREDENTIALS=file), they go to "credentials.json" in the data folder, mode 0600 —
-// never into the key-value store. Secrets are never written to the log.
+// never into the key-value store. Secrets are never written to the log. libsecret is loaded by
+// the first call that needs it; a system without it uses the file.
 class CredentialStore {
 public:
     enum class Backend { SecretService, File };
@@ -38,7 +39,7 @@ public:
     static void SetCurrent(CredentialStore* store);
 
 private:
-    bool ServiceUsable() const { return !forceFile_ && !serviceFailed_; }
+    bool ServiceUsable() const;  // loads libsecret when first asked
 
     std::string dataDir_;
     bool forceFile_ = false;

@@ -12,7 +12,8 @@ namespace dl {
 // TLS peers and host names are verified; only http and https URLs are fetched; redirects are
 // not followed (a 3xx answer is delivered as it is). A connect or total time-out, and an answer
 // body over the size limit, are transport errors. Destroying the client drops pending requests
-// without calling their callbacks.
+// without calling their callbacks. libcurl is loaded by the first request, not at start-up;
+// where it cannot be loaded every request ends as a transport error that says so.
 class CurlHttpClient : public HttpClient {
 public:
     CurlHttpClient();
@@ -45,7 +46,7 @@ private:
                const std::string& headerName, const std::string& headerValue);
     void FailLater(std::unique_ptr<Request> request, const std::string& error);
 
-    void* multi_;                                        // CURLM*
+    void* multi_ = nullptr;                              // CURLM*, made by the first request
     std::map<void*, std::unique_ptr<Request>> running_;  // keyed by CURL* easy handle
     std::vector<std::unique_ptr<Request>> failed_;       // refused before starting; told at Poll()
     std::chrono::milliseconds connectTimeout_{10000};

@@ -119,8 +119,7 @@ int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-    values_[key] = value;
-    dirty_ = true;
+    Put(key, value);
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
@@ -132,8 +131,7 @@ float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const 
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
     // JSON has no NaN or infinity; keep the file readable by storing 0 for them.
-    values_[key] = std::isfinite(value) ? value : 0.0f;
-    dirty_ = true;
+    Put(key, std::isfinite(value) ? value : 0.0f);
 }
 
 std::string KeyValueStore::GetString(const std::string& key,
@@ -145,7 +143,15 @@ std::string KeyValueStore::GetString(const std::string& key,
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
+    Put(key, value);
+}
+
+void KeyValueStore::Put(const std::string& key, Value value) {
+    // Setting what is already there leaves nothing to write: a launch that changes nothing
+    // does not rewrite (and sync) the file.
+    const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = std::move(value);
     dirty_ = true;
 }
 

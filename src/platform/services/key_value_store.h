@@ -55,6 +55,7 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    void Put(const std::string& key, Value value);  // marks the store changed if it differs
     void RemoveStaleTempFiles();
     void Load();
     void SetAsideDamaged(const std::string& reason);
