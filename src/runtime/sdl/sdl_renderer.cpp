@@ -228,11 +228,13 @@ bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL
 
 SDL_Rect SdlRenderer::CoreBox(const Picture& p, const SDL_Rect& dst) {
     if (p.coreW <= 0 || p.coreH <= 0 || p.texWidth <= 0 || p.texHeight <= 0) return {0, 0, 0, 0};
-    // One pixel in from each side, where linear filtering of a scaled texture may reach out.
-    const int x0 = dst.x + (p.coreX * dst.w + p.texWidth - 1) / p.texWidth + 1;
-    const int y0 = dst.y + (p.coreY * dst.h + p.texHeight - 1) / p.texHeight + 1;
-    const int x1 = dst.x + (p.coreX + p.coreW) * dst.w / p.texWidth - 1;
-    const int y1 = dst.y + (p.coreY + p.coreH) * dst.h / p.texHeight - 1;
+    // One pixel in from each side, where linear filtering of a scaled texture may reach out; a
+    // plain rectangle or a raster drawn at its own size lands exactly.
+    const int in = p.plain || (p.texWidth == dst.w && p.texHeight == dst.h) ? 0 : 1;
+    const int x0 = dst.x + (p.coreX * dst.w + p.texWidth - 1) / p.texWidth + in;
+    const int y0 = dst.y + (p.coreY * dst.h + p.texHeight - 1) / p.texHeight + in;
+    const int x1 = dst.x + (p.coreX + p.coreW) * dst.w / p.texWidth - in;
+    const int y1 = dst.y + (p.coreY + p.coreH) * dst.h / p.texHeight - in;
     if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
     return {x0, y0, x1 - x0, y1 - y0};
 }
