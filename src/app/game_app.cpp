@@ -377,8 +377,7 @@ int GameApp::RunWindow(const Options& options) {
             stderr);
         return kExitNoDisplay;
     }
-    std::unique_ptr<AudioDevice> audio = OpenSound();
-    AudioDevice::SetCurrent(audio.get());
+    std::unique_ptr<AudioDevice> audio;
     int code = 0;
     {
         SdlRuntimeOptions window;
@@ -405,7 +404,16 @@ int GameApp::RunWindow(const Options& options) {
             PlayBot::Attach(scene, options.config).onFinished = [](bool ok) {
                 RequestQuit(ok ? 0 : 1);
             };
-        runtime->Run(scene, options.frames, [] { return quitRequested_; });
+        auto quit = [] { return quitRequested_; };
+        // The first frame is on screen before the sound device opens: the audio libraries take a
+        // while to look for a sound card, and nothing sounds before the splash fades. Voices
+        // open on the device when they are first used (AudioSource), so none is lost.
+        runtime->Run(scene, options.frames == 0 ? 0 : 1, quit);
+        if (options.frames != 1 && !quitRequested_) {
+            audio = OpenSound();
+            AudioDevice::SetCurrent(audio.get());
+            runtime->Run(scene, options.frames < 0 ? -1 : options.frames - 1, quit);
+        }
         if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot))
             code = 1;
         else

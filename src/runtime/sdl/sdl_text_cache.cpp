@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "platform/services/log.h"
 
@@ -19,8 +18,11 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, bool ke
         Log::Warning(std::string("Text drawing is off: ") + TTF_GetError());
         return;
     }
-    std::ifstream in(fontPath, std::ios::binary);
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(fontPath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    fontData_.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!fontData_.empty() && !in.read(fontData_.data(), size)) fontData_.clear();
     if (fontData_.empty()) Log::Warning("Font " + fontPath + " is missing; texts are not drawn");
 }
 
