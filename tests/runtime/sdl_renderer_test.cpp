@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -372,6 +373,37 @@ TEST_F(SpriteCacheTest, ADiskCacheGivesTheSameRasterNextTimeAndSkipsADamagedOne)
     const uint32_t left = fresh[32 * 64 + 14];
     EXPECT_GT((left >> 16) & 0xFF, 200u);
     EXPECT_LT(left & 0xFF, 30u);
+}
+
+TEST_F(SpriteCacheTest, ARasterReadBackKeepsItsOpaqueParts) {
+    // A card inside rounded corners: an opaque core, clear corners.
+    assets.Write("test/card.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"60\">"
+                 "<rect width=\"100\" height=\"60\" rx=\"20\" fill=\"#ffffff\"/></svg>");
+    const std::string dir = assets.File("rasters");
+    auto shapeOf = [&](const char* sprite) {
+        SdlSpriteCache cache(renderer, assets.dir(), true);
+        cache.SetDiskCache(dir);
+        const auto s = cache.Sprite(sprite, 100, 60);
+        EXPECT_NE(s.surface, nullptr);
+        return std::array<int, 5>{s.opaque ? 1 : 0, s.coreX, s.coreY, s.coreW, s.coreH};
+    };
+    for (const char* sprite : {"test/card.svg", "test/split.svg"}) {
+        const auto drawn = shapeOf(sprite);           // rasterised and kept on disk
+        EXPECT_EQ(shapeOf(sprite), drawn) << sprite;  // read back
+    }
+    EXPECT_EQ(shapeOf("test/split.svg")[0], 1);
+    const auto card = shapeOf("test/card.svg");
+    EXPECT_EQ(card[0], 0);
+    EXPECT_GT(card[3] * card[4], 100 * 60 / 2);
+    // A header whose opaque part does not fit its raster is not believed: drawn again.
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::fstream f(e.path(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(36);  // the core's width
+        const int32_t huge = 1 << 20;
+        f.write(reinterpret_cast<const char*>(&huge), sizeof huge);
+    }
+    EXPECT_EQ(shapeOf("test/card.svg"), card);
 }
 
 TEST(SvgResizeTest, SetsThePixelSizeAndReleasesTheAspectRatio) {

@@ -38,6 +38,7 @@
 #include "platform/services/key_value_store.h"
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "runtime/sdl/sdl_runtime.h"
 
@@ -101,6 +102,8 @@ public:
         window.width = args.width;
         window.height = args.height;
         window.assetDir = DOUBLANE_ASSET_DIR;
+        // Rasters kept from earlier runs are read back, as the game does for a player.
+        window.rasterCache = dl::SystemServices::CacheDir() + "/rasters";
         std::string error;
         runtime_ = dl::SdlRuntime::Open(window, &error);
         if (!runtime_) std::fprintf(stderr, "doublane-bench: %s\n", error.c_str());

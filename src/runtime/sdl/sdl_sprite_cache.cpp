@@ -191,13 +191,18 @@ uint64_t Fingerprint(const std::string& text, uint32_t tint) {
     return h;
 }
 
-// A cached raster: this header, then height rows of width ARGB8888 pixels.
+// A cached raster: this header, then height rows of width ARGB8888 pixels. Its opaque parts are
+// kept with it, so reading it back needs no look at every pixel.
 struct RasterHeader {
     char magic[4] = {'D', 'L', 'P', 'X'};
-    uint32_t version = 1;
+    uint32_t version = 2;
     uint32_t width = 0, height = 0;
     uint64_t fingerprint = 0;
+    uint32_t opaque = 0;  // 1: every pixel
+    int32_t coreX = 0, coreY = 0, coreW = 0, coreH = 0;
+    uint32_t unused = 0;  // written as zero: the header has no padding of unknown bytes
 };
+static_assert(sizeof(RasterHeader) == 48);
 
 }  // namespace
 
@@ -312,8 +317,13 @@ bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, Sp
         }
         if (surface) {
             TintPixels(surface, tint);
-            if (!cached.empty()) StoreCached(cached, fingerprint, surface);
-            made = MakeTexture(surface, sprite);
+            SpriteTexture shape;
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            FindOpaqueCore(static_cast<const Uint8*>(surface->pixels), surface->pitch, surface->w,
+                           surface->h, shape);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            if (!cached.empty()) StoreCached(cached, fingerprint, surface, shape);
+            made = MakeTexture(surface, shape, sprite);
         }
         if (drawn) SDL_FreeSurface(drawn);
     }
@@ -326,14 +336,19 @@ bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, Sp
     return made;
 }
 
-bool SdlSpriteCache::MakeTexture(SDL_Surface* surface, SpriteTexture& out) {
+bool SdlSpriteCache::MakeTexture(SDL_Surface* surface, const SpriteTexture& shape,
+                                 SpriteTexture& out) {
     out = SpriteTexture{};
     if (!surface) return false;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const auto* pixels = static_cast<const Uint8*>(surface->pixels);
     out.width = surface->w;
     out.height = surface->h;
-    FindOpaqueCore(pixels, surface->pitch, surface->w, surface->h, out);
+    out.opaque = shape.opaque;
+    out.coreX = shape.coreX;
+    out.coreY = shape.coreY;
+    out.coreW = shape.coreW;
+    out.coreH = shape.coreH;
     if (!keepPixels_) {
         out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
@@ -358,18 +373,34 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
         header.width > 16384 || header.height > 16384)
         return false;
     const int w = static_cast<int>(header.width), h = static_cast<int>(header.height);
+    SpriteTexture shape;
+    shape.opaque = header.opaque == 1;
+    shape.coreX = header.coreX;
+    shape.coreY = header.coreY;
+    shape.coreW = header.coreW;
+    shape.coreH = header.coreH;
+    const bool coreFits = shape.coreW >= 0 && shape.coreH >= 0 && shape.coreX >= 0 &&
+                          shape.coreY >= 0 && shape.coreX + shape.coreW <= w &&
+                          shape.coreY + shape.coreH <= h &&
+                          (!shape.opaque || (shape.coreW == w && shape.coreH == h));
+    if (header.opaque > 1 || !coreFits) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     bool ok = true;
-    for (int y = 0; y < h && ok; ++y)
-        ok = static_cast<bool>(in.read(
-            static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-            static_cast<std::streamsize>(w) * 4));
+    if (surface->pitch == w * 4) {
+        ok = static_cast<bool>(
+            in.read(static_cast<char*>(surface->pixels), static_cast<std::streamsize>(w) * h * 4));
+    } else {
+        for (int y = 0; y < h && ok; ++y)
+            ok = static_cast<bool>(in.read(
+                static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                static_cast<std::streamsize>(w) * 4));
+    }
     if (!ok) {
         SDL_FreeSurface(surface);
         return false;
     }
-    return MakeTexture(surface, out);
+    return MakeTexture(surface, shape, out);
 }
 
 void SdlSpriteCache::Release(SpriteTexture& sprite) {
@@ -380,7 +411,7 @@ void SdlSpriteCache::Release(SpriteTexture& sprite) {
 }
 
 void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
-                                 SDL_Surface* surface) {
+                                 SDL_Surface* surface, const SpriteTexture& shape) {
     // Written aside and renamed, so a game that stops half way leaves no torn raster behind.
     std::error_code ec;
     std::filesystem::create_directories(diskCache_, ec);
@@ -391,6 +422,11 @@ void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
         header.width = static_cast<uint32_t>(surface->w);
         header.height = static_cast<uint32_t>(surface->h);
         header.fingerprint = fingerprint;
+        header.opaque = shape.opaque ? 1 : 0;
+        header.coreX = shape.coreX;
+        header.coreY = shape.coreY;
+        header.coreW = shape.coreW;
+        header.coreH = shape.coreH;
         outFile.write(reinterpret_cast<const char*>(&header), sizeof header);
         for (int y = 0; y < surface->h; ++y)
             outFile.write(static_cast<const char*>(surface->pixels) +

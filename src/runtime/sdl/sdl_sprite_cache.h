@@ -105,11 +105,13 @@ private:
     // The raster as a texture (or surface); false when it could not be made.
     bool Rasterise(const std::string& svg, int width, int height, SpriteTexture& out,
                    uint32_t tint = kNoTint);
-    // Takes the surface: it is kept, or made into a texture and freed.
-    bool MakeTexture(SDL_Surface* surface, SpriteTexture& out);
+    // Takes the surface: it is kept, or made into a texture and freed. shape holds its opaque
+    // parts.
+    bool MakeTexture(SDL_Surface* surface, const SpriteTexture& shape, SpriteTexture& out);
     bool LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
     static void Release(SpriteTexture& sprite);
-    void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface);
+    void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface,
+                     const SpriteTexture& shape);
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;
