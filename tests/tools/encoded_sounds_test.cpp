@@ -92,5 +92,42 @@ TEST(EncodedSoundsTest, ADamagedOrMissingFileIsRefusedWithAWarning) {
     fs::remove_all(dir);
 }
 
+TEST(EncodedSoundsTest, AnOggFileIsTakenOnlyWithAllThreeVorbisHeaders) {
+    const fs::path dir = fs::temp_directory_path() / ("doublane_ogg3_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ifstream in(fs::path(DOUBLANE_ASSET_DIR) / "sounds" / "merge.ogg", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t setup = whole.find("\x05vorbis");
+    ASSERT_NE(setup, std::string::npos);
+    struct Case {
+        const char* name;
+        size_t at;  // the byte changed
+        char to;
+    };
+    const Case cases[] = {
+        {"another codec in Ogg pages", whole.find("vorbis"), 'V'},
+        {"no comment header", whole.find("\x03vorbis"), '\x07'},
+        {"no setup header", setup, '\x07'},
+    };
+    Log::SetEcho(false);
+    Log::StartCapture();
+    for (const Case& c : cases) {
+        ASSERT_NE(c.at, std::string::npos) << c.name;
+        std::string bytes = whole;
+        bytes[c.at] = c.to;
+        std::ofstream((dir / "bad.ogg").string(), std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_FALSE(AudioClip::LoadOgg((dir / "bad.ogg").string())) << c.name;
+    }
+    Log::StopCapture();
+    Log::ClearCaptured();
+    Log::SetEcho(true);
+    // The whole file still loads, with the length the decoder finds.
+    std::ofstream((dir / "good.ogg").string(), std::ios::binary | std::ios::trunc) << whole;
+    const std::optional<AudioClip> good = AudioClip::LoadOgg((dir / "good.ogg").string());
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->Samples().size(), good->SampleCount());
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace dl

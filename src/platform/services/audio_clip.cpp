@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/services/log.h"
 #include "platform/services/shared_library.h"
@@ -84,6 +85,56 @@ struct OggSource {
                                              &OggSource::Tell};
 };
 
+// What loading needs to know of an Ogg Vorbis stream, read from its pages without decoding: the
+// sample rate from the identification header, the length from the granule position of its last
+// whole page, and that the three Vorbis headers are all there. (The decoder checks the pages'
+// checksums and the codebooks later, when the clip is first played.)
+struct OggHeader {
+    long rate = 0;
+    int64_t samples = 0;
+};
+
+std::optional<OggHeader> ReadOggHeader(const std::vector<unsigned char>& b, std::string& why) {
+    auto isVorbisHeader = [](const std::vector<unsigned char>& packet, unsigned char type) {
+        return packet.size() >= 7 && packet[0] == type && std::memcmp(&packet[1], "vorbis", 6) == 0;
+    };
+    std::vector<std::vector<unsigned char>> packets(1);  // the first three, and one being read
+    int64_t lastGranule = -1;
+    uint32_t stream = 0;
+    size_t at = 0;
+    while (at + 27 <= b.size()) {
+        if (std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0) break;
+        const size_t segments = b[at + 26];
+        const size_t start = at + 27 + segments;
+        if (start > b.size()) break;  // a page cut short ends the stream
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
+        if (start + body > b.size()) break;
+        if (at == 0) stream = U32(&b[at + 14]);
+        if (U32(&b[at + 14]) == stream) {
+            const uint64_t granule = static_cast<uint64_t>(U32(&b[at + 6])) |
+                                     static_cast<uint64_t>(U32(&b[at + 10])) << 32;
+            if (granule != ~uint64_t{0}) lastGranule = static_cast<int64_t>(granule);
+            size_t p = start;
+            for (size_t i = 0; i < segments && packets.size() <= 3; ++i) {
+                const size_t lace = b[at + 27 + i];
+                packets.back().insert(packets.back().end(), b.begin() + static_cast<long>(p),
+                                      b.begin() + static_cast<long>(p + lace));
+                p += lace;
+                if (lace < 255) packets.emplace_back();
+            }
+        }
+        at = start + body;
+    }
+    if (packets.size() < 4 || !isVorbisHeader(packets[0], 1) || packets[0].size() < 16 ||
+        U32(&packets[0][7]) != 0 || packets[0][11] == 0 || !isVorbisHeader(packets[1], 3) ||
+        !isVorbisHeader(packets[2], 5)) {
+        why = "not an Ogg Vorbis file";
+        return std::nullopt;
+    }
+    return OggHeader{static_cast<long>(U32(&packets[0][12])), std::max<int64_t>(0, lastGranule)};
+}
+
 // Mono samples of a whole Ogg Vorbis stream; what was decoded before a damaged page is kept.
 std::vector<int16_t> DecodeOgg(std::shared_ptr<OggSource> source) {
     std::vector<int16_t> samples;
@@ -130,13 +181,11 @@ std::optional<AudioClip> AudioClip::LoadOgg(const std::string& path) {
         if (!in.read(reinterpret_cast<char*>(source->bytes.data()), size))
             return fail("cannot read the file");
     }
-    OggVorbis_File file;
-    if (Vorbis().ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
-        return fail("not an Ogg Vorbis file");
-    const vorbis_info* info = Vorbis().ov_info(&file, -1);
-    const ogg_int64_t total = Vorbis().ov_pcm_total(&file, -1);
-    const long rate = info ? info->rate : 0;
-    Vorbis().ov_clear(&file);
+    std::string why;
+    const std::optional<OggHeader> header = ReadOggHeader(source->bytes, why);
+    if (!header) return fail(why);
+    const int64_t total = header->samples;
+    const long rate = header->rate;
     if (rate < 1000 || rate > 384000) return fail("unsupported sample rate");
     if (total <= 0) return fail("no sample data");
 
