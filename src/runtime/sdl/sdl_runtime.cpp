@@ -262,6 +262,7 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
         const int64_t paintedBefore = framesPainted_;
         if (!Frame(scene, delta)) break;
         ++frames;
+        if (frames == maxFrames) break;  // the last one: no waiting for a next
         quietFrames = framesPainted_ > paintedBefore ? 0 : quietFrames + 1;
 
         // Sleep until this frame's slot is over; with vsync the present has mostly waited already.
@@ -275,11 +276,13 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
         uint64_t now = SDL_GetPerformanceCounter();
         if (now < deadline) {
             const double ms = static_cast<double>(deadline - now) * 1000.0 / frequency;
+            // Whole milliseconds, rounded up: a frame never starts before its slot.
+            const int wait = static_cast<int>(std::ceil(ms));
             if (idle) {
-                if (ms >= 1.0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1)
+                if (SDL_WaitEventTimeout(nullptr, wait) == 1)
                     deadline = SDL_GetPerformanceCounter();  // woken by input: step now
-            } else if (ms >= 1.0) {
-                SDL_Delay(static_cast<Uint32>(ms));
+            } else {
+                SDL_Delay(static_cast<Uint32>(wait));
             }
             now = SDL_GetPerformanceCounter();
         } else if (now - deadline > period) {

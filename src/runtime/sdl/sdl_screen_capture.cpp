@@ -1,18 +1,18 @@
 #include "runtime/sdl/sdl_screen_capture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 
 #include "platform/services/log.h"
+#include "runtime/sdl/sdl_image_library.h"
 
 namespace dl {
 
 bool SdlScreenCapture::WritePng(SDL_Surface* surface, const std::string& path) {
     const std::string temp = path + ".part";
-    if (IMG_SavePNG(surface, temp.c_str()) != 0) {
-        Log::Warning("Could not write " + path + ": " + IMG_GetError());
+    if (!SdlImageLibrary::SavePng(surface, temp)) {
+        Log::Warning("Could not write " + path + ": " + SdlImageLibrary::Error());
         std::remove(temp.c_str());
         return false;
     }

@@ -1,7 +1,6 @@
 #include "runtime/sdl/sdl_sprite_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "runtime/sdl/sdl_image_library.h"
 
 namespace dl {
 
@@ -303,7 +303,7 @@ bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, Sp
         SDL_Surface* drawn = nullptr;
         SDL_Surface* surface = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-            drawn = IMG_LoadSizedSVG_RW(rw, width, height);
+            drawn = SdlImageLibrary::LoadSizedSvg(rw, width, height);
             SDL_RWclose(rw);
         }
         if (drawn) surface = AsArgb(drawn);
