@@ -137,6 +137,8 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const DrawItem& item : items)
+        if (!item.sprite.empty()) sprites_.MarkShown(item.sprite);
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
     texts_.EndFrame();

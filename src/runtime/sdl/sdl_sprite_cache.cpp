@@ -548,6 +548,15 @@ SDL_Texture* SdlSpriteCache::White() {
     return white_;
 }
 
+void SdlSpriteCache::MarkShown(const std::string& path) {
+    // Its latest raster: the sizes an animation went through are left to expire.
+    Entry* latest = nullptr;
+    for (auto it = textures_.lower_bound({path, 0, 0, 0});
+         it != textures_.end() && std::get<0>(it->first) == path; ++it)
+        if (!latest || it->second.lastUsed > latest->lastUsed) latest = &it->second;
+    if (latest) latest->lastUsed = frame_;
+}
+
 void SdlSpriteCache::EndFrame() {
     ++frame_;
     rasterTicks_ = 0;
@@ -555,8 +564,9 @@ void SdlSpriteCache::EndFrame() {
     streakBefore_.swap(streakNow_);
     streakNow_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            bytes_ -= int64_t{it->second.sprite.width} * it->second.sprite.height * 4;
+        const int64_t bytes = int64_t{it->second.sprite.width} * it->second.sprite.height * 4;
+        if (frame_ - it->second.lastUsed > (bytes > kLargeBytes ? kKeepLargeFrames : kKeepFrames)) {
+            bytes_ -= bytes;
             Release(it->second.sprite);
             it = textures_.erase(it);
         } else {

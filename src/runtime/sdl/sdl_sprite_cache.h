@@ -20,11 +20,16 @@ namespace dl {
 // item colour. A sprite whose tint holds for kSettleFrames frames gets a raster with the tint
 // already in its pixels (tinted): the software renderer blends such a texture several times faster
 // than one it must also modulate, and the pixels come out the same. Textures live until EndFrame
-// finds them unused for kKeepFrames frames, or the total exceeds kMaxBytes (least recently used
-// first).
+// finds them unused for kKeepFrames frames (kKeepLargeFrames for a large one), or the total
+// exceeds kMaxBytes (least recently used first).
 class SdlSpriteCache {
 public:
     static constexpr int kKeepFrames = 30;
+    // A screen-sized raster no longer on screen is dropped sooner: it is read back from the disk
+    // cache in a few milliseconds, and two of them would otherwise be kept at each change of
+    // screen.
+    static constexpr int kKeepLargeFrames = 2;
+    static constexpr int64_t kLargeBytes = int64_t{1} << 20;
     static constexpr int64_t kMaxBytes = int64_t{256} << 20;
     // Rasterising is the costly part. A sprite that changes size (a scale tween) is drawn from
     // a cached raster of it within this factor of the size, scaled, until it holds a size for
@@ -74,6 +79,9 @@ public:
     // One white pixel, for plain rectangles (none for a cache that keeps pixels).
     SDL_Texture* White();
 
+    // The sprite is on screen this frame, painted or not (a repaint of a small box draws little):
+    // its latest raster counts as used.
+    void MarkShown(const std::string& path);
     // True when this frame drew some sprite from a raster of another size (see above).
     bool UsedStandIn() const { return standIns_ > 0; }
     int StandInCount() const { return standIns_; }
