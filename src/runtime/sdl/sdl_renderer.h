@@ -38,6 +38,8 @@ public:
     void ClearCaches();
 
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
+    // The pixels the item paints with opaque colour (a box inside them); false when none.
+    bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
 
     SdlSpriteCache& sprites() { return sprites_; }
     SdlTextCache& texts() { return texts_; }
@@ -69,8 +71,6 @@ private:
     // that has such a part.
     void Paint(SDL_Texture* texture, const SDL_Rect* src, const Rect& quad, const Affine& world,
                const Viewport& viewport, Color color, const Picture* picture = nullptr);
-    // The pixels the item paints with opaque colour (a box inside them); false when none.
-    bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box);
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 
