@@ -317,12 +317,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
+void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
                     std::vector<DrawItem>& out) const {
     if (!node.activeSelf() || node.destroyed()) return;
     if (const auto* canvas = node.Get<Canvas>(); canvas && canvas->enabled())
         order = canvas->sortingOrder;
-    const Affine world = node.WorldMatrix();
+    const Affine world = parentWorld * node.LocalMatrix();
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
         DrawItem item;
@@ -372,12 +372,14 @@ void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
         clip = clipped ? Intersect(clip, box) : box;
         clipped = true;
     }
-    for (const auto& child : node.children()) Collect(*child, order, clipped, clip, out);
+    for (const auto& child : node.children()) Collect(*child, world, order, clipped, clip, out);
 }
 
 std::vector<DrawItem> Scene::CollectDrawList() const {
     std::vector<DrawItem> out;
-    Collect(*root_, 0, false, {}, out);
+    out.reserve(drawListSize_ + drawListSize_ / 8);
+    Collect(*root_, Affine{}, 0, false, {}, out);
+    drawListSize_ = out.size();
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.sortingOrder < b.sortingOrder;
     });
