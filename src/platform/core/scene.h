@@ -114,6 +114,7 @@ private:
     void RemoveDestroyed();
     void EndLifetimes(Node& node);
     void Unregister(Node& node);
+    static signed char DrawRoleOf(const Component& c);
     // parentWorld: the world matrix of the node's parent (identity for the root).
     void Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
                  std::vector<DrawItem>& out) const;
