@@ -135,6 +135,12 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
     label.SetAnchoredPosition({0, 200});
     Text& text = label.Add<Text>("1024", 80);
     text.outlineWidth = 4;
+    // Two lines in a rect far lower than they are: they stand out of it above and below.
+    Node& low = canvas.AddChild("Low");
+    low.MakeRect({400, 30});
+    low.SetAnchoredPosition({0, -150});
+    Text& lines = low.Add<Text>("Best\n128", 70);
+    lines.outlineWidth = 5;
     // Tinted pictures under the moving sprite: repainted from rasters with the tint in their
     // pixels, they must look as they do tinted while drawn.
     Node& tinted = canvas.AddChild("Tinted");
@@ -151,6 +157,7 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
 
     sprite.SetAnchoredPosition({-60, 470});  // overlaps where it was
     text.text = "2048";
+    lines.text = "Best\n4096";
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     EXPECT_EQ(runtime->framesPaintedInPart(), 1);
     ASSERT_TRUE(runtime->capture().CaptureToPng(assets.File("part.png")));

@@ -116,25 +116,32 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
     const DrawItem& item = look.item;
     Rect local = item.local;
     if (item.kind == DrawItem::Kind::Text) {
-        // Glyphs and outline may stand out of a low rect; an unshrunk line out of a narrow one,
-        // by at most 1.1 em a character (no glyph of the font is wider) on the side it grows to.
+        // Glyphs and outline may stand out of a low rect: a line is at most 1.25 em high (the
+        // font's ascent and descent make 1.17 em), a tenth of an em more for a rendering of
+        // another size drawn scaled. Sideways a rendering may stand out by an em and its
+        // outline; an unshrunk line out of a narrow rect by at most 1.1 em a character (no glyph
+        // of the font is wider) on the side it grows to.
         const float spill = look.fontSize + 2 * look.outlineWidth;
+        size_t lines = 1;
         float wide = local.width;
-        if (!look.shrinkToFit) {
-            size_t longest = 0, run = 0;
-            for (const char c : look.text) {
-                if (c == '\n') {
-                    run = 0;
-                } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                    longest = std::max(longest, ++run);
-                }
+        size_t longest = 0, run = 0;
+        for (const char c : look.text) {
+            if (c == '\n') {
+                run = 0;
+                ++lines;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                longest = std::max(longest, ++run);
             }
-            wide = std::max(wide, static_cast<float>(longest) * look.fontSize * 1.1f);
         }
+        if (!look.shrinkToFit)
+            wide = std::max(wide, static_cast<float>(longest) * look.fontSize * 1.1f);
+        const float high =
+            static_cast<float>(lines) * 1.25f * look.fontSize + 2 * look.outlineWidth;
+        const float rise = std::max(0.f, (high - local.height) / 2) + 0.1f * look.fontSize;
         float x0 = local.xMin;
         if (look.align == TextAlign::Center) x0 = local.xMin + (local.width - wide) / 2;
         if (look.align == TextAlign::Right) x0 = local.xMin + local.width - wide;
-        local = {x0 - spill, local.yMin - spill, wide + 2 * spill, local.height + 2 * spill};
+        local = {x0 - spill, local.yMin - rise, wide + 2 * spill, local.height + 2 * rise};
     }
     const Vec2 corners[4] = {{local.xMin, local.yMin},
                              {local.xMin + local.width, local.yMin},
