@@ -138,8 +138,10 @@ void ExpectAGameScreen(const ShotFacts& f) {
 
 TEST(EndToEndTest, AWindowOnTheOffscreenDriverWritesAScreenshotOfTheGame) {
     TempDir dir;
+    // Past the splash and its fade (a still screen is stepped less often, so frames are longer
+    // there): the first run's consent rests in front of the home menu.
     const Result r = RunGame(
-        dir, {"--frames", "120", "--screenshot", dir / "out.png", "--data-dir", dir / "data"});
+        dir, {"--frames", "200", "--screenshot", dir / "out.png", "--data-dir", dir / "data"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
     ExpectAGameScreen(Examine(dir / "out.png"));

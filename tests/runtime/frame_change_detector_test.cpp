@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -112,6 +113,97 @@ TEST(FrameChangeDetectorTest, ChangedItemsDirtyWhereTheyWereAndWhereTheyAreAndNo
     boxes[0]->SetLocalRotation(45);
     EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::None);
     EXPECT_EQ(detector.Compare(scene.CollectDrawList(), Viewport(600, 600), dirty), Change::All);
+}
+
+// Items named "Cover*" paint opaque colour over their whole rect (a stand-in for what the
+// renderer finds in their rasters); everything else is see-through.
+bool CoverOnly(const DrawItem& item, const Viewport& viewport, Rect& out) {
+    if (!item.node || item.node->name().rfind("Cover", 0) != 0) return false;
+    out = FrameChangeDetector::PixelBounds(item, viewport);
+    out = {out.xMin + 4, out.yMin + 4, out.width - 8, out.height - 8};  // without the margin
+    return true;
+}
+
+TEST(FrameChangeDetectorTest, AChangeUnderAnOpaqueCoverDirtiesNothing) {
+    Scene scene;
+    Node& canvas = scene.CreateCanvas("Canvas", 0);
+    Node& bg = canvas.AddChild("Background");
+    bg.MakeRect({0, 0}).rect().Stretch();
+    bg.Add<Image>();
+    Node& pulse = canvas.AddChild("Pulse");  // under the cover
+    pulse.MakeRect({200, 100});
+    pulse.Add<Image>(Color::White(), "ui/badge.svg");
+    Node& shadow = canvas.AddChild("Shadow");
+    shadow.MakeRect({200, 100});
+    shadow.SetAnchoredPosition({0, -20});
+    shadow.Add<Image>(Color{0, 0, 0, 0.5f});
+    Node& cover = canvas.AddChild("Cover");
+    cover.MakeRect({800, 800});
+    cover.Add<Image>();
+    Node& edge = canvas.AddChild("Edge");  // half under the cover, half out
+    edge.MakeRect({100, 100});
+    edge.SetAnchoredPosition({400, 0});
+    edge.Add<Image>();
+    Node& above = canvas.AddChild("Above");  // drawn over the cover
+    above.MakeRect({100, 100});
+    above.SetAnchoredPosition({0, 200});
+    above.Add<Image>();
+
+    const Viewport viewport(540, 960);
+    FrameChangeDetector detector;
+    detector.SetOpaquePart(CoverOnly);
+    std::vector<Rect> dirty;
+    using Change = FrameChangeDetector::Change;
+    auto compare = [&] { return detector.Compare(scene.CollectDrawList(), viewport, dirty); };
+    ASSERT_EQ(compare(), Change::All);
+
+    // A pulse, a move, a new item and a gone one under the cover: nothing to paint.
+    const std::vector<std::function<void()>> hidden = {
+        [&] { pulse.SetLocalScale(1.05f); },
+        [&] {
+            pulse.SetAnchoredPosition({50, -50});
+        },
+        [&] {
+            pulse.AddChild("Spark").MakeRect({20, 20}).Add<Image>();
+        },
+        [&] { pulse.Find("Spark")->SetActive(false); },
+        [&] { pulse.SetSiblingIndex(2); },  // over its shadow now, still under the cover
+    };
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        hidden[i]();
+        EXPECT_EQ(compare(), Change::None) << "change " << i;
+    }
+    // What is not wholly under it, or over it, is painted, in its own box.
+    edge.SetLocalRotation(10);
+    ASSERT_EQ(compare(), Change::Some);
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_TRUE(dirty[0].Contains(viewport.WorldToScreen(edge.position())));
+    EXPECT_LE(dirty[0].width, 80.f);
+    above.Get<Image>()->color = Color::Hex(0xff0000);
+    ASSERT_EQ(compare(), Change::Some);
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_TRUE(dirty[0].Contains(viewport.WorldToScreen(above.position())));
+
+    // A cover that moves or fades in the same frame hides nothing of that frame.
+    pulse.SetSiblingIndex(1);
+    pulse.SetLocalScale(1.f);
+    cover.SetAnchoredPosition({2, 0});
+    ASSERT_EQ(compare(), Change::Some);
+    EXPECT_TRUE(dirty[0].Contains(viewport.WorldToScreen(pulse.position())));
+    // An item drawn over the cover now (it was under it) shows.
+    pulse.SetSiblingIndex(canvas.ChildCount() - 1);
+    ASSERT_EQ(compare(), Change::Some);
+    EXPECT_TRUE(dirty[0].Contains(viewport.WorldToScreen(pulse.position())));
+    // Once over it, its changes show; gone again under it, the cover is seen where it was.
+    pulse.SetLocalScale(1.05f);
+    ASSERT_EQ(compare(), Change::Some);
+    pulse.SetSiblingIndex(1);
+    ASSERT_EQ(compare(), Change::Some);
+    EXPECT_EQ(compare(), Change::None);
+    // Without the callback every change is painted.
+    detector.SetOpaquePart(nullptr);
+    pulse.SetLocalScale(1.f);
+    EXPECT_EQ(compare(), Change::Some);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -57,6 +58,26 @@ protected:
         e.button.x = x;
         e.button.y = y;
         SDL_PushEvent(&e);
+    }
+
+    // Pixels of the window (a software window keeps its pixels; a partial repaint copies only the
+    // changed boxes) that differ from the scene drawn whole into a capture of its own.
+    int DifferingFromWholeFrame() {
+        SdlOffscreenCapture full(scene, 540, 960, assets.dir());
+        if (!full.CaptureToPng(assets.File("full.png"))) return -1;
+        Picture whole(assets.File("full.png"));
+        SDL_Surface* window = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(runtime->window()),
+                                                       SDL_PIXELFORMAT_RGBA32, 0);
+        if (!whole.ok() || !window || window->w != 540 || window->h != 960) return -1;
+        int differing = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                const auto* p =
+                    static_cast<const uint8_t*>(window->pixels) + y * window->pitch + x * 4;
+                if (!Rgb{p[0], p[1], p[2]}.Near(whole.At(x, y), 2)) ++differing;
+            }
+        SDL_FreeSurface(window);
+        return differing;
     }
 
     TestAssets assets;
@@ -114,6 +135,12 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
     label.SetAnchoredPosition({0, 200});
     Text& text = label.Add<Text>("1024", 80);
     text.outlineWidth = 4;
+    // Two lines in a rect far lower than they are: they stand out of it above and below.
+    Node& low = canvas.AddChild("Low");
+    low.MakeRect({400, 30});
+    low.SetAnchoredPosition({0, -150});
+    Text& lines = low.Add<Text>("Best\n128", 70);
+    lines.outlineWidth = 5;
     // Tinted pictures under the moving sprite: repainted from rasters with the tint in their
     // pixels, they must look as they do tinted while drawn.
     Node& tinted = canvas.AddChild("Tinted");
@@ -130,6 +157,7 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
 
     sprite.SetAnchoredPosition({-60, 470});  // overlaps where it was
     text.text = "2048";
+    lines.text = "Best\n4096";
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     EXPECT_EQ(runtime->framesPaintedInPart(), 1);
     ASSERT_TRUE(runtime->capture().CaptureToPng(assets.File("part.png")));
@@ -143,20 +171,53 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
         for (int x = 0; x < 540; ++x)
             if (!part.At(x, y).Near(whole.At(x, y), 2)) ++differing;
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);  // the window itself
+}
 
-    // The window itself (a software window keeps its pixels; only the changed boxes were copied).
-    SDL_Surface* window = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(runtime->window()),
-                                                   SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->w, 540);
-    differing = 0;
-    for (int y = 0; y < 960; ++y)
-        for (int x = 0; x < 540; ++x) {
-            const auto* p = static_cast<const uint8_t*>(window->pixels) + y * window->pitch + x * 4;
-            if (!Rgb{p[0], p[1], p[2]}.Near(whole.At(x, y), 2)) ++differing;
+TEST_F(SdlRuntimeTest, AnAnimationUnderAnOpaqueCoverIsNotPaintedAndOneInViewIsPaintedExactly) {
+    assets.Write("cover.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 "
+                 "0 10 10\"><rect width=\"10\" height=\"10\" fill=\"#2a6\"/></svg>");
+    Node& canvas = *scene.root().Find("Canvas");
+    Node& badge = canvas.AddChild("Badge");
+    badge.MakeRect({300, 120});
+    badge.SetAnchoredPosition({0, 400});
+    badge.Add<Image>(Color{1, 0.8f, 0.2f, 1}).cornerRadius = 30;
+    Node& caption = badge.AddChild("Caption");
+    caption.MakeRect({280, 100});
+    caption.Add<Text>("Tap", 60).outlineWidth = 3;
+    // The upper half of the screen is an opaque picture drawn over the badge.
+    Node& cover = canvas.AddChild("Cover");
+    cover.MakeRect({1080, 960});
+    cover.SetAnchoredPosition({0, 480});
+    cover.Add<Image>(Color::White(), "cover.svg");
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    ASSERT_EQ(runtime->framesPainted(), 1);
+
+    auto pulse = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            badge.SetLocalScale(1 + 0.05f * std::sin(i * 0.3f));
+            ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
         }
-    SDL_FreeSurface(window);
-    EXPECT_EQ(differing, 0);
+        // Then still, until what was drawn from a raster of another size is painted exactly.
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    };
+    pulse(20);
+    EXPECT_EQ(runtime->framesPainted(), 1);  // nobody can see it
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+
+    // Out from under the cover it is painted, each frame in part, and looks as a whole frame.
+    badge.SetAnchoredPosition({0, -300});
+    pulse(20);
+    EXPECT_GE(runtime->framesPaintedInPart(), 20);
+    EXPECT_EQ(runtime->framesPainted(), runtime->framesPaintedInPart() + 1);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+    // Half under the cover, it is painted too.
+    const int64_t before = runtime->framesPainted();
+    badge.SetAnchoredPosition({0, 0});
+    pulse(5);
+    EXPECT_GE(runtime->framesPainted(), before + 5);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {

@@ -251,32 +251,41 @@ bool Shown(dl::Scene& scene, const char* path) {
     return content.activeInHierarchy() && std::abs(content.position().x) < 0.05f;
 }
 
-// No panel of the panel canvas (but the pause layer) is in view.
+// The content of a panel root is at least partly in view.
+bool InView(const dl::Node& root) {
+    if (!root.activeInHierarchy() || root.ChildCount() == 0) return false;
+    const dl::Node& content = root.Child(0);
+    return content.activeInHierarchy() && std::abs(content.position().x) < 12.8f;
+}
+
+// No panel of the panel canvas (but the pause layer), no full-screen ad and no launch panel still
+// to come is in front of the screen.
 bool NoPanelInFront(dl::Scene& scene) {
     if (dl::Node* panels = scene.root().Find("PanelCanvas"))
         for (size_t i = 0; i < panels->ChildCount(); ++i) {
             const dl::Node& panel = panels->Child(i);
-            if (panel.name() == "PauseLayer" || !panel.activeInHierarchy() ||
-                panel.ChildCount() == 0)
-                continue;
-            const dl::Node& content = panel.Child(0);
-            if (content.activeInHierarchy() && std::abs(content.position().x) < 12.8f) return false;
+            if (panel.name() != "PauseLayer" && InView(panel)) return false;
         }
-    return true;
+    for (const char* ad : {"AdsCanvas/Interstitial", "AdsCanvas/RewardedVideo"})
+        if (const dl::Node* root = scene.root().Find(ad); root && InView(*root)) return false;
+    const dl::PanelQueue* queue = dl::PanelQueue::instance;
+    return !queue || queue->idle();
 }
 
-// The tap-to-play waits with no panel in front of it.
+// The tap-to-play waits with no menu or panel in front of it.
 bool TapToPlayWaits(dl::Scene& scene) {
     dl::Node* node = scene.root().FindDeep("TapToPlay");
     const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
     if (!node || !node->activeInHierarchy() || !button || !button->interactable) return false;
+    for (const char* menu :
+         {"MenuCanvas/MainMenu", "MenuCanvas/ModeSelection", "MenuCanvas/CallToAction"})
+        if (const dl::Node* root = scene.root().Find(menu); root && InView(*root)) return false;
     return NoPanelInFront(scene);
 }
 
 // The home menu rests in view once the launch's splash, consent and pages are through.
 bool HomeMenuWaits(dl::Scene& scene) {
-    const dl::PanelQueue* queue = dl::PanelQueue::instance;
-    return queue && queue->idle() && Shown(scene, "MenuCanvas/MainMenu") && NoPanelInFront(scene);
+    return Shown(scene, "MenuCanvas/MainMenu") && NoPanelInFront(scene);
 }
 
 int Idle(const Args& args) {
@@ -289,13 +298,20 @@ int Idle(const Args& args) {
         // The bot taps through the screens in the way, and is stopped where the screen is.
         dl::PlayBot& bot = dl::PlayBot::Attach(scene, session.config());
         bot.print = [](const std::string&) {};
-        long frames = 0;
         auto reached = [&] {
             if (args.screen == "menu") return HomeMenuWaits(scene);
             if (args.screen == "taptoplay") return TapToPlayWaits(scene);
             return InPlay(scene);
         };
-        while (!reached() && frames++ < 3000) rt.Frame(scene, step);
+        // What comes in front once a menu screen is there (the first run's consent, the launch's
+        // interstitial) is tapped through too, until the screen has held for two seconds.
+        const int hold = args.screen == "pause" ? 1 : 120;
+        int held = 0;
+        for (long frames = 0; held < hold && frames < 6000; ++frames) {
+            held = reached() ? held + 1 : 0;
+            bot.node().SetActive(held == 0);
+            rt.Frame(scene, step);
+        }
         bot.node().SetActive(false);
         if (!reached()) {
             std::fprintf(stderr, "doublane-bench: the %s screen never came\n", args.screen.c_str());
@@ -312,8 +328,10 @@ int Idle(const Args& args) {
     }
     // Panels slide in and settle.
     rt.Run(scene, 180);
-    if (args.screen == "menu" && !HomeMenuWaits(scene)) {
-        std::fprintf(stderr, "doublane-bench: the home menu did not stay in front\n");
+    if ((args.screen == "menu" && !HomeMenuWaits(scene)) ||
+        (args.screen == "taptoplay" && !TapToPlayWaits(scene))) {
+        std::fprintf(stderr, "doublane-bench: the %s screen did not stay in front\n",
+                     args.screen.c_str());
         return 1;
     }
     if (args.screen == "pause" && !Shown(scene, kPausePanel)) {

@@ -33,6 +33,8 @@ private:
     Node* node_ = nullptr;
     Lifetime lifetime_;
     bool enabled_ = true;
+    // What the scene's draw list makes of it (an image, a text...), told once by its type.
+    mutable signed char drawRole_ = -1;
 };
 
 }  // namespace dl

@@ -317,21 +317,57 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
+namespace {
+
+enum DrawRole : signed char { kOther, kImage, kText, kSpriteRenderer, kDrawable, kCanvas, kMask };
+
+}  // namespace
+
+signed char Scene::DrawRoleOf(const Component& c) {
+    if (c.drawRole_ < 0) {
+        DrawRole role = kOther;
+        if (dynamic_cast<const Image*>(&c))
+            role = kImage;
+        else if (dynamic_cast<const Text*>(&c))
+            role = kText;
+        else if (dynamic_cast<const SpriteRenderer*>(&c))
+            role = kSpriteRenderer;
+        else if (dynamic_cast<const Drawable*>(&c))
+            role = kDrawable;
+        else if (dynamic_cast<const Canvas*>(&c))
+            role = kCanvas;
+        else if (dynamic_cast<const RectMask*>(&c))
+            role = kMask;
+        c.drawRole_ = role;
+    }
+    return c.drawRole_;
+}
+
+void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
                     std::vector<DrawItem>& out) const {
     if (!node.activeSelf() || node.destroyed()) return;
-    if (const auto* canvas = node.Get<Canvas>(); canvas && canvas->enabled())
-        order = canvas->sortingOrder;
-    const Affine world = node.WorldMatrix();
+    // The node's first canvas and first mask, as Get would find them.
+    const Canvas* canvas = nullptr;
+    const RectMask* mask = nullptr;
+    for (const auto& c : node.components()) {
+        const signed char role = DrawRoleOf(*c);
+        if (role == kCanvas && !canvas) canvas = static_cast<const Canvas*>(c.get());
+        if (role == kMask && !mask) mask = static_cast<const RectMask*>(c.get());
+    }
+    if (canvas && canvas->enabled()) order = canvas->sortingOrder;
+    const Affine world = parentWorld * node.LocalMatrix();
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
+        const signed char role = DrawRoleOf(*c);
+        if (role == kOther || role == kCanvas || role == kMask) continue;
         DrawItem item;
         item.node = &node;
         item.world = world;
         item.sortingOrder = order;
         item.clipped = clipped;
         item.clip = clip;
-        if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+        if (role == kImage) {
+            const auto* img = static_cast<const Image*>(c.get());
             item.kind = DrawItem::Kind::Image;
             item.local = node.LocalRect();
             item.color = img->color;
@@ -340,14 +376,16 @@ void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
             item.fillAmount = img->fillAmount;
             item.preserveAspect = img->preserveAspect;
             out.push_back(item);
-        } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
+        } else if (role == kText) {
+            const auto* txt = static_cast<const Text*>(c.get());
             if (txt->text.empty() || txt->color.a <= 0) continue;
             item.kind = DrawItem::Kind::Text;
             item.local = node.LocalRect();
             item.color = txt->color;
             item.text = txt;
             out.push_back(item);
-        } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        } else if (role == kSpriteRenderer) {
+            const auto* sr = static_cast<const SpriteRenderer*>(c.get());
             item.kind = DrawItem::Kind::Sprite;
             item.local = {-sr->size.x / 2, -sr->size.y / 2, sr->size.x, sr->size.y};
             item.color = sr->color;
@@ -355,7 +393,8 @@ void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
             item.cornerRadius = sr->cornerRadius;
             item.sortingOrder = sr->sortingOrder;
             out.push_back(item);
-        } else if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
+        } else {
+            const auto* d = dynamic_cast<const Drawable*>(c.get());
             const size_t first = out.size();
             d->AppendDrawItems(out, order);
             for (size_t i = first; i < out.size(); ++i) {
@@ -367,17 +406,19 @@ void Scene::Collect(const Node& node, int order, bool clipped, Rect clip,
             }
         }
     }
-    if (const auto* mask = node.Get<RectMask>(); mask && mask->enabled() && node.hasRect()) {
+    if (mask && mask->enabled() && node.hasRect()) {
         const Rect box = WorldBox(world, node.LocalRect());
         clip = clipped ? Intersect(clip, box) : box;
         clipped = true;
     }
-    for (const auto& child : node.children()) Collect(*child, order, clipped, clip, out);
+    for (const auto& child : node.children()) Collect(*child, world, order, clipped, clip, out);
 }
 
 std::vector<DrawItem> Scene::CollectDrawList() const {
     std::vector<DrawItem> out;
-    Collect(*root_, 0, false, {}, out);
+    out.reserve(drawListSize_ + drawListSize_ / 8);
+    Collect(*root_, Affine{}, 0, false, {}, out);
+    drawListSize_ = out.size();
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.sortingOrder < b.sortingOrder;
     });

@@ -114,10 +114,13 @@ private:
     void RemoveDestroyed();
     void EndLifetimes(Node& node);
     void Unregister(Node& node);
-    void Collect(const Node& node, int order, bool clipped, Rect clip,
+    static signed char DrawRoleOf(const Component& c);
+    // parentWorld: the world matrix of the node's parent (identity for the root).
+    void Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
                  std::vector<DrawItem>& out) const;
 
     static inline Scene* current_ = nullptr;
+    mutable size_t drawListSize_ = 0;  // of the last draw list, to reserve room for the next
     std::unique_ptr<Node> root_;
     std::vector<Behaviour*> behaviours_;
     std::vector<HorizontalLayoutGroup*> layouts_;

@@ -28,6 +28,21 @@ bool Overlap(const Rect& a, const Rect& b) {
            b.yMin < a.yMin + a.height;
 }
 
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin &&
+           inner.xMin + inner.width <= outer.xMin + outer.width &&
+           inner.yMin + inner.height <= outer.yMin + outer.height;
+}
+
+// The part of a box on a screen of w x h pixels; false when none.
+bool OnScreen(Rect& r, float w, float h) {
+    const float x0 = std::max(r.xMin, 0.f), y0 = std::max(r.yMin, 0.f);
+    const float x1 = std::min(r.xMin + r.width, w), y1 = std::min(r.yMin + r.height, h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 float Area(const Rect& r) {
     return r.width * r.height;
 }
@@ -101,25 +116,32 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
     const DrawItem& item = look.item;
     Rect local = item.local;
     if (item.kind == DrawItem::Kind::Text) {
-        // Glyphs and outline may stand out of a low rect; an unshrunk line out of a narrow one,
-        // by at most 1.1 em a character (no glyph of the font is wider) on the side it grows to.
+        // Glyphs and outline may stand out of a low rect: a line is at most 1.25 em high (the
+        // font's ascent and descent make 1.17 em), a tenth of an em more for a rendering of
+        // another size drawn scaled. Sideways a rendering may stand out by an em and its
+        // outline; an unshrunk line out of a narrow rect by at most 1.1 em a character (no glyph
+        // of the font is wider) on the side it grows to.
         const float spill = look.fontSize + 2 * look.outlineWidth;
+        size_t lines = 1;
         float wide = local.width;
-        if (!look.shrinkToFit) {
-            size_t longest = 0, run = 0;
-            for (const char c : look.text) {
-                if (c == '\n') {
-                    run = 0;
-                } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                    longest = std::max(longest, ++run);
-                }
+        size_t longest = 0, run = 0;
+        for (const char c : look.text) {
+            if (c == '\n') {
+                run = 0;
+                ++lines;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                longest = std::max(longest, ++run);
             }
-            wide = std::max(wide, static_cast<float>(longest) * look.fontSize * 1.1f);
         }
+        if (!look.shrinkToFit)
+            wide = std::max(wide, static_cast<float>(longest) * look.fontSize * 1.1f);
+        const float high =
+            static_cast<float>(lines) * 1.25f * look.fontSize + 2 * look.outlineWidth;
+        const float rise = std::max(0.f, (high - local.height) / 2) + 0.1f * look.fontSize;
         float x0 = local.xMin;
         if (look.align == TextAlign::Center) x0 = local.xMin + (local.width - wide) / 2;
         if (look.align == TextAlign::Right) x0 = local.xMin + local.width - wide;
-        local = {x0 - spill, local.yMin - spill, wide + 2 * spill, local.height + 2 * spill};
+        local = {x0 - spill, local.yMin - rise, wide + 2 * spill, local.height + 2 * rise};
     }
     const Vec2 corners[4] = {{local.xMin, local.yMin},
                              {local.xMin + local.width, local.yMin},
@@ -150,6 +172,24 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
             std::ceil(y1) - std::floor(y0) + 4};
 }
 
+bool FrameChangeDetector::Covered(const Candidate& c, const std::vector<DrawItem>& items,
+                                  const std::vector<Look>& looks, const Viewport& viewport) {
+    // Covers are items that look as they did and are drawn in the same order as before: one drawn
+    // above the candidate in this frame (for where it was: in the last) was above it then too, and
+    // what is drawn above the cover now and was not is a change of its own.
+    for (size_t k = c.now ? c.place + 1 : 0; k < items.size(); ++k) {
+        if (steady_[k] == kNowhere || (!c.now && steady_[k] <= c.place)) continue;
+        const DrawItem& item = items[k];
+        if (item.kind == DrawItem::Kind::Text || item.color.a < 1) continue;
+        if (coreKnown_[k] == 0) {
+            if (!Inside(c.box, Bounds(looks[k], viewport))) continue;  // cannot cover it
+            coreKnown_[k] = opaquePart_(item, viewport, core_[k]) ? 1 : -1;
+        }
+        if (coreKnown_[k] == 1 && Inside(c.box, core_[k])) return true;
+    }
+    return false;
+}
+
 FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawItem>& items,
                                                          const Viewport& viewport,
                                                          std::vector<Rect>& dirty) {
@@ -172,7 +212,11 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         pending_.clear();
         return Change::All;
     }
-    for (const Rect& r : pending_) AddBox(dirty, r, kMaxBoxes);
+    // What lies out of view (a panel waiting beside the screen) needs no painting.
+    const float w = static_cast<float>(viewport.pixelWidth()),
+                h = static_cast<float>(viewport.pixelHeight());
+    for (Rect r : pending_)
+        if (OnScreen(r, w, h)) AddBox(dirty, r, kMaxBoxes);
     pending_.clear();
 
     struct KeyHash {
@@ -186,12 +230,15 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
     for (size_t j = 0; j < last_.size(); ++j)
         before.emplace(std::make_pair(last_[j].node, last_[j].ordinal), j);
     std::vector<bool> matched(last_.size(), false);
+    std::vector<Candidate> candidates;
+    steady_.assign(looks.size(), kNowhere);
     size_t latest = 0;  // the latest earlier place of an item seen so far, to spot reordering
     bool anyMatched = false;
-    for (const Look& look : looks) {
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const Look& look = looks[i];
         const auto it = before.find({look.node, look.ordinal});
         if (it == before.end() || matched[it->second]) {
-            AddBox(dirty, Bounds(look, viewport), kMaxBoxes);  // new
+            candidates.push_back({Bounds(look, viewport), i, true});  // new
             continue;
         }
         const size_t j = it->second;
@@ -200,23 +247,25 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         const bool reordered = anyMatched && j < latest;
         if (!reordered) latest = j;
         anyMatched = true;
-        if (!reordered && Same(look, last_[j])) continue;
-        AddBox(dirty, Bounds(last_[j], viewport), kMaxBoxes);
-        AddBox(dirty, Bounds(look, viewport), kMaxBoxes);
+        if (!reordered && Same(look, last_[j])) {
+            steady_[i] = j;
+            continue;
+        }
+        candidates.push_back({Bounds(last_[j], viewport), j, false});
+        candidates.push_back({Bounds(look, viewport), i, true});
     }
     for (size_t j = 0; j < last_.size(); ++j)
-        if (!matched[j]) AddBox(dirty, Bounds(last_[j], viewport), kMaxBoxes);  // gone
-    last_ = std::move(looks);
-    // What changes out of view (a panel waiting beside the screen) needs no painting.
-    const float w = static_cast<float>(viewport.pixelWidth()),
-                h = static_cast<float>(viewport.pixelHeight());
-    std::vector<Rect> seen;
-    for (const Rect& r : dirty) {
-        const float x0 = std::max(r.xMin, 0.f), y0 = std::max(r.yMin, 0.f);
-        const float x1 = std::min(r.xMin + r.width, w), y1 = std::min(r.yMin + r.height, h);
-        if (x1 > x0 && y1 > y0) seen.push_back({x0, y0, x1 - x0, y1 - y0});
+        if (!matched[j]) candidates.push_back({Bounds(last_[j], viewport), j, false});  // gone
+
+    // Nor does what changes under a cover.
+    coreKnown_.assign(looks.size(), 0);
+    core_.resize(looks.size());
+    for (Candidate& c : candidates) {
+        if (!OnScreen(c.box, w, h)) continue;
+        if (opaquePart_ && Covered(c, items, looks, viewport)) continue;
+        AddBox(dirty, c.box, kMaxBoxes);
     }
-    dirty = std::move(seen);
+    last_ = std::move(looks);
     return dirty.empty() ? Change::None : Change::Some;
 }
 

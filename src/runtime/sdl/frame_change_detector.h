@@ -3,6 +3,7 @@
 // where on screen, so an idle screen is not painted again and a small animation repaints
 // only its own corner.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
         std::vector<Rect> unused;
         return Compare(items, viewport, unused) != Change::None;
     }
+    // Tells the pixel box (y down) inside which an item paints nothing but opaque colour; false
+    // when there is none. With it, a change that lies wholly under such a box of an unchanged
+    // item drawn above it dirties nothing: whatever moves there, the screen shows the cover.
+    using OpaquePartFn = std::function<bool(const DrawItem&, const Viewport&, Rect&)>;
+    void SetOpaquePart(OpaquePartFn opaquePart) { opaquePart_ = std::move(opaquePart); }
     // The next call reports All (window resized or exposed, textures lost).
     void Invalidate() { valid_ = false; }
     // The next call reports these pixel boxes as changed too (drawn from a stand-in raster).
@@ -54,11 +60,30 @@ private:
         float outlineWidth = 0;
         bool shrinkToFit = false;
     };
+    // A box to repaint for an item: where it is now (at place in this frame's list) or where it
+    // was (at place in the last one).
+    struct Candidate {
+        Rect box;
+        size_t place = 0;
+        bool now = true;
+    };
+    // Whether a candidate lies wholly under the opaque part of an unchanged item above it.
+    bool Covered(const Candidate& c, const std::vector<DrawItem>& items,
+                 const std::vector<Look>& looks, const Viewport& viewport);
+
     static Look LookOf(const DrawItem& item);
     static bool Same(const Look& a, const Look& b);
     static Rect Bounds(const Look& look, const Viewport& viewport);
 
     std::vector<Look> last_;
+    OpaquePartFn opaquePart_;
+    // Per item of this frame: its place in the last frame when it was drawn there in the same
+    // order and looks the same (a cover that hides the same things as before), else npos; and
+    // its opaque part once asked for.
+    static constexpr size_t kNowhere = static_cast<size_t>(-1);
+    std::vector<size_t> steady_;
+    std::vector<signed char> coreKnown_;  // 0 not asked, 1 has one, -1 has none
+    std::vector<Rect> core_;
     std::vector<Rect> pending_;
     Rect lastArea_;
     bool valid_ = false;

@@ -50,6 +50,8 @@ public:
     static bool Paintable(const SDL_Surface* surface);
 
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
+    // The pixels the item paints with opaque colour (a box inside them); false when none.
+    bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
 
     SdlSpriteCache& sprites() { return sprites_; }
     SdlTextCache& texts() { return texts_; }
@@ -87,8 +89,6 @@ private:
     // without blending, and so is the opaque part of one that has such a part.
     void Paint(const Image& image, const SDL_Rect* src, const Rect& quad, const Affine& world,
                const Viewport& viewport, Color color, const Picture* picture = nullptr);
-    // The pixels the item paints with opaque colour (a box inside them); false when none.
-    bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box);
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 

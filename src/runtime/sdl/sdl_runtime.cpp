@@ -86,6 +86,15 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     rt->metrics_ = std::make_unique<SdlTextMetrics>(rt->painter_->texts());
     TextMetrics::SetCurrent(rt->metrics_.get());
     rt->painter_->SetLetterboxColor(options.letterbox);
+    // What changes under an opaque picture (a round under the home menu) is not painted.
+    rt->changes_.SetOpaquePart(
+        [painter = rt->painter_.get()](const DrawItem& item, const Viewport& viewport, Rect& out) {
+            SDL_Rect box;
+            if (!painter->OpaquePart(item, viewport, box)) return false;
+            out = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                   static_cast<float>(box.h)};
+            return true;
+        });
     rt->painter_->sprites().SetDiskCache(options.rasterCache);
     rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
     rt->system_ = std::make_unique<SdlSystemBackend>();
