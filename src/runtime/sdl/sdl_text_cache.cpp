@@ -62,7 +62,19 @@ TTF_Font* SdlTextCache::Font(int pixelSize, int outlinePixels) {
 }
 
 int SdlTextCache::MeasureWidth(const std::string& text, int pixelSize) {
-    TTF_Font* font = Font(std::clamp(pixelSize, 1, kMaxPixelSize), 0);
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    // Shaping a line costs more than drawing it from its raster; a text that fits is measured
+    // again every frame it is drawn.
+    const auto key = std::make_pair(text, pixelSize);
+    if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+    if (widths_.size() >= kMaxMeasured) widths_.clear();
+    int& measured = widths_[key];
+    measured = MeasureUncached(text, pixelSize);
+    return measured;
+}
+
+int SdlTextCache::MeasureUncached(const std::string& text, int pixelSize) {
+    TTF_Font* font = Font(pixelSize, 0);
     if (!font) return 0;
     int widest = 0;
     size_t start = 0;

@@ -78,6 +78,7 @@ private:
     using Key = std::tuple<std::string, int, int, int, uint32_t, uint32_t>;
 
     TTF_Font* Font(int pixelSize, int outlinePixels);
+    int MeasureUncached(const std::string& text, int pixelSize);
     // The text's glyphs as a texture or (keeping pixels) a surface; false when none was made.
     bool Render(TTF_Font* font, const std::string& text, TextAlign align, uint32_t colour,
                 SDL_Texture*& texture, SDL_Surface*& surface, int& width, int& height);
@@ -90,6 +91,8 @@ private:
     std::map<Key, int> streakNow_, streakBefore_;  // frames in a row each text was asked for
     int standIns_ = 0;
     std::map<std::pair<int, int>, FontEntry> fonts_;
+    static constexpr size_t kMaxMeasured = 1024;         // then measured afresh
+    std::map<std::pair<std::string, int>, int> widths_;  // by text and pixel size
     int64_t frame_ = 0;
     bool ttfReady_ = false;
 };
