@@ -224,5 +224,51 @@ TEST(SoftwarePainterTest, ATurnedPictureLandsWhereSdlTurnsIt) {
     }
 }
 
+TEST(SoftwarePainterTest, APackedOpaquePictureLooksLikeItsFullPixels) {
+    // The same opaque picture as 32-bit pixels and as packed rows (blue, green, red), whose rows
+    // end without padding: the last pixel of the last row is the last byte.
+    constexpr int kW = 37, kH = 19, kTarget = 64;
+    std::vector<uint32_t> full = Noise(kW * kH, 4);
+    std::vector<uint8_t> packed(kW * kH * 3);
+    for (int i = 0; i < kW * kH; ++i) {
+        full[static_cast<size_t>(i)] |= 0xFF000000u;
+        for (int b = 0; b < 3; ++b)
+            packed[static_cast<size_t>(3 * i + b)] = static_cast<uint8_t>(full[i] >> (8 * b));
+    }
+    const SoftwarePainter::Image asFull{full.data(), kW, kW, kH};
+    const SoftwarePainter::Image asPacked{nullptr, kW * 3, kW, kH, packed.data()};
+    struct Case {
+        const char* name;
+        Box src, dst;
+        uint32_t modulate;
+        bool blend, turned;
+    };
+    const Case cases[] = {
+        {"copied", {0, 0, kW, kH}, {5, 7, kW, kH}, SoftwarePainter::kNoModulate, false, false},
+        {"a part, stretched",
+         {3, 2, 30, 15},
+         {0, 0, 64, 40},
+         SoftwarePainter::kNoModulate,
+         false,
+         false},
+        {"faded and tinted", {0, 0, kW, kH}, {20, 30, kW, kH}, 0x80FF8040u, true, false},
+        {"turned", {0, 0, kW, kH}, {0, 0, 0, 0}, 0xC0FFFFFFu, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> a = Noise(kTarget * kTarget, 5), b = a;
+        for (auto* target : {&a, &b}) {
+            SoftwarePainter painter(target->data(), kTarget, kTarget, kTarget);
+            const SoftwarePainter::Image& image = target == &a ? asFull : asPacked;
+            if (c.turned)
+                painter.DrawTurned(image, c.src, 32, 32, 50, 30, 25, false, c.modulate);
+            else
+                painter.Draw(image, c.src, c.dst, c.modulate, c.blend);
+        }
+        EXPECT_EQ(a, b);
+        EXPECT_NE(a, Noise(kTarget * kTarget, 5));  // something was painted
+    }
+}
+
 }  // namespace
 }  // namespace dl

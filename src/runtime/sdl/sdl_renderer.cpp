@@ -31,6 +31,9 @@ SoftwarePainter::Box BoxOf(const SDL_Rect& r) {
 }
 
 SoftwarePainter::Image PixelsOf(const SDL_Surface* surface) {
+    if (surface->format->BytesPerPixel == 3)  // a large opaque raster, packed
+        return {nullptr, surface->pitch, surface->w, surface->h,
+                static_cast<const uint8_t*>(surface->pixels)};
     return {static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
             surface->h};
 }

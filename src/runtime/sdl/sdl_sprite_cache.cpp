@@ -356,6 +356,13 @@ bool SdlSpriteCache::MakeTexture(SDL_Surface* surface, const SpriteTexture& shap
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (keepPixels_) {
+        if (Packs(out) && surface->format->format != SDL_PIXELFORMAT_BGR24) {
+            SDL_Surface* packed = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_BGR24, 0);
+            if (packed) {
+                SDL_FreeSurface(surface);
+                surface = packed;
+            }
+        }
         out.surface = surface;
         return true;
     }
@@ -384,10 +391,29 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
                           shape.coreY + shape.coreH <= h &&
                           (!shape.opaque || (shape.coreW == w && shape.coreH == h));
     if (header.opaque > 1 || !coreFits) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    shape.width = w;
+    shape.height = h;
+    const bool packed = keepPixels_ && Packs(shape);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, packed ? 24 : 32, packed ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     bool ok = true;
-    if (surface->pitch == w * 4) {
+    if (packed) {
+        // Read a row at a time into its packed place: the raster is never held twice.
+        std::vector<Uint8> row(static_cast<size_t>(w) * 4);
+        for (int y = 0; y < h && ok; ++y) {
+            ok = static_cast<bool>(in.read(reinterpret_cast<char*>(row.data()),
+                                           static_cast<std::streamsize>(row.size())));
+            Uint8* to =
+                static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+            const Uint8* from = row.data();
+            for (int x = 0; x < w; ++x, to += 3, from += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            }
+        }
+    } else if (surface->pitch == w * 4) {
         ok = static_cast<bool>(
             in.read(static_cast<char*>(surface->pixels), static_cast<std::streamsize>(w) * h * 4));
     } else {
@@ -401,6 +427,10 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
         return false;
     }
     return MakeTexture(surface, shape, out);
+}
+
+bool SdlSpriteCache::Packs(const SpriteTexture& sprite) {
+    return sprite.opaque && int64_t{sprite.width} * sprite.height * 4 > kLargeBytes;
 }
 
 void SdlSpriteCache::Release(SpriteTexture& sprite) {

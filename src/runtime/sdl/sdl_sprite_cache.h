@@ -41,8 +41,10 @@ public:
 
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* surface = nullptr;  // the pixels instead, for a cache that keeps pixels
-        int width = 0;                   // texture pixels
+        // The pixels instead, for a cache that keeps pixels: ARGB8888, or BGR24 for a large opaque
+        // raster (see Packs).
+        SDL_Surface* surface = nullptr;
+        int width = 0;  // texture pixels
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: it may be copied without blending
         bool tinted = false;  // the tint asked for is in the pixels: draw it untinted
@@ -118,6 +120,9 @@ private:
     bool MakeTexture(SDL_Surface* surface, const SpriteTexture& shape, SpriteTexture& out);
     bool LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
     static void Release(SpriteTexture& sprite);
+    // A large opaque raster is kept (as pixels) in packed 24-bit rows, a quarter smaller: a
+    // backdrop at 1080 x 1920 is 6 MB instead of 8.
+    static bool Packs(const SpriteTexture& sprite);
     void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface,
                      const SpriteTexture& shape);
     Entry* Lookup(const Key& key);

@@ -153,8 +153,40 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
                            bool blend) {
     const Box part = Intersect(src, {0, 0, image.width, image.height});
     const Box area = Intersect(dst, clip_);
-    if (area.Empty() || part.Empty() || src.w != part.w || src.h != part.h || !image.pixels) return;
+    if (area.Empty() || part.Empty() || src.w != part.w || src.h != part.h || !image.Valid())
+        return;
     const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (image.packed) {
+        // Packed rows are unpacked a row at a time, then painted like any other.
+        columns_.resize(static_cast<size_t>(area.w));
+        gather_.resize(static_cast<size_t>(area.w));
+        for (int i = 0; i < area.w; ++i) {
+            const int64_t along = int64_t{2} * (area.x + i - dst.x) + 1;
+            columns_[i] = scaled ? src.x + static_cast<int>(along * src.w / (int64_t{2} * dst.w))
+                                 : src.x + (area.x - dst.x) + i;
+        }
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int64_t down = int64_t{2} * (y - dst.y) + 1;
+            const int sy = src.y + static_cast<int>(down * src.h / (int64_t{2} * dst.h));
+            const uint8_t* line = image.packed + static_cast<std::ptrdiff_t>(sy) * image.pitch;
+            uint32_t* out = gather_.data();
+            for (int i = 0; i < area.w; ++i) {
+                // Four bytes at once (blue, green, red and the next pixel's blue, which the
+                // alpha replaces), except for the last pixel of a row, which may end the rows.
+                const int c = columns_[i];
+                if (c == image.width - 1) {
+                    out[i] = image.At(c, sy);
+                } else {
+                    uint32_t v;
+                    std::memcpy(&v, line + 3 * c, 4);
+                    out[i] = v | 0xFF000000u;
+                }
+            }
+            Row(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x, gather_.data(), area.w,
+                modulate, blend);
+        }
+        return;
+    }
     if (scaled) {
         // The source pixel under the centre of each target column.
         columns_.resize(static_cast<size_t>(area.w));
@@ -181,7 +213,7 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
 void SoftwarePainter::DrawTurned(const Image& image, const Box& src, float cx, float cy, float w,
                                  float h, float angleDegrees, bool flipped, uint32_t modulate) {
     const Box part = Intersect(src, {0, 0, image.width, image.height});
-    if (part.Empty() || w <= 0 || h <= 0 || !image.pixels) return;
+    if (part.Empty() || w <= 0 || h <= 0 || !image.Valid()) return;
     const float c = std::cos(angleDegrees * kRadiansPerDegree);
     const float s = std::sin(angleDegrees * kRadiansPerDegree);
     // The turned box's bounds on screen.
@@ -198,7 +230,7 @@ void SoftwarePainter::DrawTurned(const Image& image, const Box& src, float cx, f
     auto at = [&](int x, int y) -> uint32_t {
         x = std::clamp(x, 0, part.w - 1);
         y = std::clamp(y, 0, part.h - 1);
-        return image.pixels[static_cast<std::ptrdiff_t>(part.y + y) * image.pitch + part.x + x];
+        return image.At(part.x + x, part.y + y);
     };
     auto cover = [](float along, float length) {
         return std::clamp(std::min(along, length - along) + 0.5f, 0.f, 1.f);

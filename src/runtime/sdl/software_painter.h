@@ -8,6 +8,7 @@
 // renderer give them. A modulate colour multiplies every channel of a picture (0xFFFFFFFF
 // leaves it as it is), the way SDL applies a texture's colour and alpha mod.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,11 +20,20 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         bool Empty() const { return w <= 0 || h <= 0; }
     };
-    // Pixels of a picture; pitch in pixels.
+    // Pixels of a picture; pitch in pixels. A wholly opaque picture may come instead as packed
+    // rows of three bytes a pixel (blue, green, red), a quarter smaller; pitch then in bytes.
     struct Image {
         const uint32_t* pixels = nullptr;
         int pitch = 0;
         int width = 0, height = 0;
+        const uint8_t* packed = nullptr;
+        bool Valid() const { return pixels || packed; }
+        // Pixel x of row y (as 0xFFRRGGBB when packed).
+        uint32_t At(int x, int y) const {
+            if (!packed) return pixels[static_cast<std::ptrdiff_t>(y) * pitch + x];
+            const uint8_t* p = packed + static_cast<std::ptrdiff_t>(y) * pitch + 3 * x;
+            return 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+        }
     };
     static constexpr uint32_t kNoModulate = 0xFFFFFFFFu;
 
