@@ -157,7 +157,8 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
         return;
     const bool scaled = src.w != dst.w || src.h != dst.h;
     if (image.packed) {
-        // Packed rows are unpacked a row at a time, then painted like any other.
+        // Packed rows are unpacked a row at a time, then painted like any other; a plain copy is
+        // unpacked straight into the target.
         columns_.resize(static_cast<size_t>(area.w));
         gather_.resize(static_cast<size_t>(area.w));
         for (int i = 0; i < area.w; ++i) {
@@ -165,25 +166,28 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
             columns_[i] = scaled ? src.x + static_cast<int>(along * src.w / (int64_t{2} * dst.w))
                                  : src.x + (area.x - dst.x) + i;
         }
+        const bool straight = !blend && modulate == kNoModulate;
         for (int y = area.y; y < area.y + area.h; ++y) {
             const int64_t down = int64_t{2} * (y - dst.y) + 1;
             const int sy = src.y + static_cast<int>(down * src.h / (int64_t{2} * dst.h));
             const uint8_t* line = image.packed + static_cast<std::ptrdiff_t>(sy) * image.pitch;
-            uint32_t* out = gather_.data();
+            uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
+            uint32_t* out = straight ? row : gather_.data();
+            const int* column = columns_.data();
+            const int last = image.width - 1;
             for (int i = 0; i < area.w; ++i) {
                 // Four bytes at once (blue, green, red and the next pixel's blue, which the
                 // alpha replaces), except for the last pixel of a row, which may end the rows.
-                const int c = columns_[i];
-                if (c == image.width - 1) {
-                    out[i] = image.At(c, sy);
+                const int c = column[i];
+                uint32_t v;
+                if (c == last) {
+                    v = image.At(c, sy);
                 } else {
-                    uint32_t v;
                     std::memcpy(&v, line + 3 * c, 4);
-                    out[i] = v | 0xFF000000u;
                 }
+                out[i] = v | 0xFF000000u;
             }
-            Row(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x, gather_.data(), area.w,
-                modulate, blend);
+            if (!straight) Row(row, gather_.data(), area.w, modulate, blend);
         }
         return;
     }
