@@ -77,6 +77,7 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     SDL_GetRendererInfo(rt->renderer_, &info);
     rt->rendererName_ = info.name ? info.name : "";
     rt->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rt->waitsForInput_ = !noDisplay;
     Log::Debug("Renderer: " + rt->rendererName_ + " on video driver " + (driver ? driver : "?"));
 
     // A software window is painted by our own routines, straight into its surface.
@@ -287,7 +288,7 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
             const double ms = static_cast<double>(deadline - now) * 1000.0 / frequency;
             // Whole milliseconds, rounded up: a frame never starts before its slot.
             const int wait = static_cast<int>(std::ceil(ms));
-            if (idle) {
+            if (idle && waitsForInput_) {
                 if (SDL_WaitEventTimeout(nullptr, wait) == 1)
                     deadline = SDL_GetPerformanceCounter();  // woken by input: step now
             } else {

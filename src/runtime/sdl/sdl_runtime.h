@@ -87,6 +87,9 @@ private:
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;
+    // A display to wait on: without one (the offscreen and dummy drivers) SDL can only wait for
+    // input by waking every millisecond to look, so an idle window just sleeps.
+    bool waitsForInput_ = true;
     bool minimized_ = false;
     bool painted_ = false;
     bool textInput_ = true;  // SDL starts with text input on
