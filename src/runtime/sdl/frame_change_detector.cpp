@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace dl {
 
@@ -82,9 +81,20 @@ void AddBox(std::vector<Rect>& boxes, Rect box, size_t limit) {
 
 FrameChangeDetector::Look FrameChangeDetector::LookOf(const DrawItem& item) {
     Look look;
+    LookOf(item, look);
+    return look;
+}
+
+void FrameChangeDetector::LookOf(const DrawItem& item, Look& look) {
     look.item = item;
     look.item.node = nullptr;
     look.item.text = nullptr;
+    look.text.clear();
+    look.fontSize = 0;
+    look.align = TextAlign::Center;
+    look.outlineColor = Color{};
+    look.outlineWidth = 0;
+    look.shrinkToFit = false;
     if (item.text) {
         look.text = item.text->text;
         look.fontSize = item.text->fontSize;
@@ -93,7 +103,6 @@ FrameChangeDetector::Look FrameChangeDetector::LookOf(const DrawItem& item) {
         look.outlineWidth = item.text->outlineWidth;
         look.shrinkToFit = item.text->shrinkToFit;
     }
-    return look;
 }
 
 bool FrameChangeDetector::Same(const Look& x, const Look& y) {
@@ -196,17 +205,17 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
     const Rect area = viewport.area();
     const bool all = !valid_ || !SameRect(area, lastArea_);
     dirty.clear();
-    std::vector<Look> looks;
-    looks.reserve(items.size());
-    for (const DrawItem& item : items) {
-        looks.push_back(LookOf(item));
-        Look& look = looks.back();
-        look.node = item.node;
-        if (looks.size() > 1 && looks[looks.size() - 2].node == item.node)
-            look.ordinal = looks[looks.size() - 2].ordinal + 1;
+    // The looks are written into last frame's spare buffer: its strings keep their room.
+    std::vector<Look>& looks = spare_;
+    looks.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        Look& look = looks[i];
+        LookOf(items[i], look);
+        look.node = items[i].node;
+        look.ordinal = i > 0 && looks[i - 1].node == items[i].node ? looks[i - 1].ordinal + 1 : 0;
     }
     if (all) {
-        last_ = std::move(looks);
+        std::swap(last_, looks);
         lastArea_ = area;
         valid_ = true;
         pending_.clear();
@@ -219,29 +228,31 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         if (OnScreen(r, w, h)) AddBox(dirty, r, kMaxBoxes);
     pending_.clear();
 
-    struct KeyHash {
-        size_t operator()(const std::pair<const Node*, int>& k) const {
-            return std::hash<const void*>()(k.first) ^
-                   (static_cast<size_t>(k.second) * 0x9E3779B9u);
-        }
-    };
-    std::unordered_map<std::pair<const Node*, int>, size_t, KeyHash> before;
-    before.reserve(last_.size());
+    // Last frame's items by node and place, the earliest first where one comes twice.
+    before_.clear();
     for (size_t j = 0; j < last_.size(); ++j)
-        before.emplace(std::make_pair(last_[j].node, last_[j].ordinal), j);
-    std::vector<bool> matched(last_.size(), false);
-    std::vector<Candidate> candidates;
+        before_.push_back({last_[j].node, last_[j].ordinal, j});
+    std::sort(before_.begin(), before_.end());
+    auto find = [this](const Node* node, int ordinal) -> const Earlier* {
+        const Earlier key{node, ordinal, 0};
+        const auto it = std::lower_bound(before_.begin(), before_.end(), key);
+        return it != before_.end() && it->node == node && it->ordinal == ordinal ? &*it : nullptr;
+    };
+    std::vector<char>& matched = matched_;
+    matched.assign(last_.size(), 0);
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
     steady_.assign(looks.size(), kNowhere);
     size_t latest = 0;  // the latest earlier place of an item seen so far, to spot reordering
     bool anyMatched = false;
     for (size_t i = 0; i < looks.size(); ++i) {
         const Look& look = looks[i];
-        const auto it = before.find({look.node, look.ordinal});
-        if (it == before.end() || matched[it->second]) {
+        const Earlier* earlier = find(look.node, look.ordinal);
+        if (!earlier || matched[earlier->index]) {
             candidates.push_back({Bounds(look, viewport), i, true});  // new
             continue;
         }
-        const size_t j = it->second;
+        const size_t j = earlier->index;
         matched[j] = true;
         // An item now drawn before one it was drawn after changes how the two overlap.
         const bool reordered = anyMatched && j < latest;
@@ -265,7 +276,7 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         if (opaquePart_ && Covered(c, items, looks, viewport)) continue;
         AddBox(dirty, c.box, kMaxBoxes);
     }
-    last_ = std::move(looks);
+    std::swap(last_, looks);
     return dirty.empty() ? Change::None : Change::Some;
 }
 

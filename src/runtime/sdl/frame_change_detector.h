@@ -72,10 +72,27 @@ private:
                  const std::vector<Look>& looks, const Viewport& viewport);
 
     static Look LookOf(const DrawItem& item);
+    static void LookOf(const DrawItem& item, Look& into);  // reusing into's room
     static bool Same(const Look& a, const Look& b);
     static Rect Bounds(const Look& look, const Viewport& viewport);
 
     std::vector<Look> last_;
+    // Where each of the last frame's items was, by node and place among the node's items.
+    struct Earlier {
+        const Node* node;
+        int ordinal;
+        size_t index;
+        bool operator<(const Earlier& o) const {
+            if (node != o.node) return std::less<const Node*>()(node, o.node);
+            if (ordinal != o.ordinal) return ordinal < o.ordinal;
+            return index < o.index;
+        }
+    };
+    // Kept from frame to frame so that comparing allocates nothing once they have grown.
+    std::vector<Look> spare_;
+    std::vector<Earlier> before_;
+    std::vector<char> matched_;
+    std::vector<Candidate> candidates_;
     OpaquePartFn opaquePart_;
     // Per item of this frame: its place in the last frame when it was drawn there in the same
     // order and looks the same (a cover that hides the same things as before), else npos; and
