@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -14,9 +15,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
+#include "runtime/sdl/sdl_renderer.h"
 
 namespace dl {
 namespace {
@@ -218,6 +221,63 @@ TEST_F(SdlRuntimeTest, AnAnimationUnderAnOpaqueCoverIsNotPaintedAndOneInViewIsPa
     pulse(5);
     EXPECT_GE(runtime->framesPainted(), before + 5);
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
+}
+
+TEST_F(SdlRuntimeTest, AShineSweptAcrossAButtonIsPaintedOverWhatLayUnderItAndLooksExact) {
+    assets.Write("face.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"10\" viewBox=\"0 "
+                 "0 40 10\"><rect width=\"40\" height=\"10\" rx=\"4\" fill=\"#3b5\"/>"
+                 "<rect y=\"6\" width=\"40\" height=\"4\" fill=\"#185\"/></svg>");
+    Node& canvas = *scene.root().Find("Canvas");
+    Node& button = canvas.AddChild("Button");
+    button.MakeRect({400, 120});
+    button.SetAnchoredPosition({0, 200});
+    Image& face = button.Add<Image>(Color::White(), "face.svg");
+    button.Add<RectMask>();
+    Node& label = button.AddChild("Label");
+    label.MakeRect({360, 100});
+    Text& caption = label.Add<Text>("PLAY", 60);
+    caption.outlineWidth = 3;
+    Node& shine = button.AddChild("Shine");
+    shine.MakeRect({80, 300});
+    shine.SetLocalRotation(0);
+    shine.Add<Image>(Color{1, 1, 1, 0.55f}).cornerRadius = 20;
+    // Something else on screen changes now and then, elsewhere.
+    Node& elsewhere = canvas.AddChild("Elsewhere");
+    elsewhere.MakeRect({100, 100});
+    elsewhere.SetAnchoredPosition({0, -300});
+    Image& dot = elsewhere.Add<Image>(Color::Hex(0xff8800));
+
+    // One sweep: the shine steps across the face; what lies under it changes part way, and so
+    // does what lies above the shine's box but outside it.
+    auto sweep = [&](const std::function<void(int)>& during) {
+        for (int i = 0; i <= 24; ++i) {
+            shine.SetAnchoredPosition({-260 + 22.f * i, 0});
+            if (during) during(i);
+            ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+            if (i % 6 == 3) {
+                ASSERT_EQ(DifferingFromWholeFrame(), 0) << "frame " << i;
+            }
+        }
+    };
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    sweep(nullptr);
+    const int64_t restored = runtime->renderer().underlaysRestored();
+    EXPECT_GE(restored, 15);  // the sweep repainted its box from what it kept
+    sweep([&](int i) {
+        if (i == 8) caption.text = "GO";
+        if (i == 12) face.color = Color{0.8f, 0.8f, 1, 1};
+        if (i == 16) background->color = Color::Hex(0x224466);
+        if (i % 5 == 0) dot.color = i % 10 ? Color::Hex(0x00ff88) : Color::Hex(0xff8800);
+    });
+    EXPECT_GE(runtime->renderer().underlaysRestored(), restored + 10);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+    // A while later nothing is kept.
+    for (int i = 0; i < 40; ++i) {
+        dot.color = i % 2 ? Color::Hex(0x00ff88) : Color::Hex(0xff8800);
+        ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    }
+    EXPECT_EQ(runtime->renderer().underlayBytes(), 0u);
 }
 
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {

@@ -43,6 +43,10 @@ public:
         pending_.insert(pending_.end(), boxes.begin(), boxes.end());
     }
 
+    // After Compare: whether its item i was drawn last frame too, looking the same, in the same
+    // order among the others.
+    bool Steady(size_t i) const { return i < steady_.size() && steady_[i] != kNowhere; }
+
     // A pixel box that holds everything the item can paint (texts get room for glyphs that
     // stand out of their rect), cut to its clip.
     static Rect PixelBounds(const DrawItem& item, const Viewport& viewport);

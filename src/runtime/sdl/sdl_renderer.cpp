@@ -108,6 +108,7 @@ bool SdlRenderer::Paintable(const SDL_Surface* s) {
 void SdlRenderer::SetTarget(SDL_Surface* target) {
     painter_.reset();
     target_ = nullptr;
+    underlays_.Clear();
     if (!keepPixels_) return;
     if (!Paintable(target)) {
         Log::Warning("The window's new surface cannot be painted; nothing is drawn");
@@ -121,24 +122,41 @@ void SdlRenderer::SetTarget(SDL_Surface* target) {
 void SdlRenderer::ClearCaches() {
     sprites_.Clear();
     texts_.Clear();
+    underlays_.Clear();
 }
 
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
-                       const std::vector<Rect>* dirty) {
+                       const std::vector<Rect>* dirty, const FrameChangeDetector* changes) {
     standInBoxes_.clear();
     if (keepPixels_ && !painter_) return true;
     if (painter_) SDL_RenderFlush(renderer_);  // nothing SDL still holds may land on top later
+    bounds_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Rect b = FrameChangeDetector::PixelBounds(items[i], viewport);
+        const int x0 = static_cast<int>(std::floor(b.xMin)),
+                  y0 = static_cast<int>(std::floor(b.yMin));
+        bounds_[i] = {x0, y0, static_cast<int>(std::ceil(b.xMin + b.width)) - x0,
+                      static_cast<int>(std::ceil(b.yMin + b.height)) - y0};
+    }
+    const Rect area = viewport.area();
+    if (area.xMin != underlayArea_.xMin || area.yMin != underlayArea_.yMin ||
+        area.width != underlayArea_.width || area.height != underlayArea_.height) {
+        underlays_.Clear();
+        underlayArea_ = area;
+    }
     if (!dirty) {
-        Pass(items, viewport, nullptr);
+        Pass(items, viewport, nullptr, 0, items.size());
     } else {
         for (const Rect& d : *dirty) {
             const int x0 = static_cast<int>(std::floor(d.xMin)),
                       y0 = static_cast<int>(std::floor(d.yMin));
             const SDL_Rect box{x0, y0, static_cast<int>(std::ceil(d.xMin + d.width)) - x0,
                                static_cast<int>(std::ceil(d.yMin + d.height)) - y0};
-            Pass(items, viewport, &box);
+            if (painter_ && changes && PassOverUnderlay(items, viewport, box, *changes)) continue;
+            Pass(items, viewport, &box, 0, items.size());
         }
     }
+    if (painter_) underlays_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawItem& item : items)
         if (!item.sprite.empty()) sprites_.MarkShown(item.sprite);
@@ -148,8 +166,67 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     return exact;
 }
 
+bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
+                                   const SDL_Rect& box, const FrameChangeDetector& changes) {
+    auto meets = [](const SoftwarePainter::Box& a, const SoftwarePainter::Box& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    uint32_t* pixels = static_cast<uint32_t*>(target_->pixels);
+    const int pitch = target_->pitch / 4;
+    // A kept underlay holds the box and the same items still lie first under it: copied back,
+    // only what lies above it is painted.
+    const SoftwarePainter::Box want = BoxOf(box);
+    for (UnderlayCache::Entry* entry : underlays_.Holding(want)) {
+        size_t matched = 0, next = 0;
+        for (; next < items.size() && matched < entry->below.size(); ++next) {
+            if (!meets(bounds_[next], entry->area)) continue;
+            if (UnderlayCache::Fingerprint(items[next]) != entry->below[matched]) break;
+            ++matched;
+        }
+        if (matched != entry->below.size()) continue;
+        underlays_.Restore(*entry, want, pixels, pitch);
+        Pass(items, viewport, &box, next, items.size(), false);
+        return true;
+    }
+    // The lowest item here that changed since the last frame: a repeating animation when it is
+    // cut to a small box (a shine inside its button) and the same box changed last frame too.
+    size_t moving = 0;
+    while (moving < items.size() && (!meets(bounds_[moving], want) || changes.Steady(moving)))
+        ++moving;
+    if (moving == items.size() || !items[moving].clipped) return false;
+    const SDL_Rect clip = PixelBox(viewport, items[moving].clip);
+    // Room for the margins of the dirty boxes around what is cut to the clip.
+    constexpr int kMargin = 4;
+    SDL_Rect grown{clip.x - kMargin, clip.y - kMargin, clip.w + 2 * kMargin, clip.h + 2 * kMargin};
+    const Rect a = viewport.area();
+    const SDL_Rect game{
+        static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
+        static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    SDL_Rect kept;
+    if (!SDL_IntersectRect(&grown, &game, &kept) || !Inside(box, kept)) return false;
+    const int64_t limit =
+        int64_t{viewport.pixelWidth()} * viewport.pixelHeight() / kUnderlayShareOfScreen;
+    if (int64_t{kept.w} * kept.h > limit) return false;
+    std::vector<uint64_t> below;
+    for (size_t i = 0; i < moving; ++i)
+        if (meets(bounds_[i], BoxOf(kept))) below.push_back(UnderlayCache::Fingerprint(items[i]));
+    if (below.empty()) return false;
+    if (!underlays_.NotedLastFrame(BoxOf(kept))) {
+        underlays_.Note(BoxOf(kept));
+        return false;
+    }
+    // Kept now: what lies under is painted over the whole box and taken, then the rest.
+    underlays_.Note(BoxOf(kept));
+    const int standIns = sprites_.StandInCount() + texts_.StandInCount();
+    Pass(items, viewport, &kept, 0, moving);
+    if (sprites_.StandInCount() + texts_.StandInCount() == standIns)
+        underlays_.Store(BoxOf(kept), std::move(below), pixels, pitch);
+    Pass(items, viewport, &kept, moving, items.size(), false);
+    return true;
+}
+
 void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,
-                       const SDL_Rect* box) {
+                       const SDL_Rect* box, size_t first, size_t end, bool under) {
     const Rect a = viewport.area();
     const SDL_Rect game{
         static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
@@ -165,12 +242,9 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         return std::any_of(cores.begin(), cores.end(),
                            [&](const SDL_Rect& c) { return Inside(r, c); });
     };
-    for (size_t i = items.size(); i-- > 0 && region.w > 0 && region.h > 0;) {
-        const Rect b = FrameChangeDetector::PixelBounds(items[i], viewport);
-        const int x0 = static_cast<int>(std::floor(b.xMin)),
-                  y0 = static_cast<int>(std::floor(b.yMin));
-        const SDL_Rect bounds{x0, y0, static_cast<int>(std::ceil(b.xMin + b.width)) - x0,
-                              static_cast<int>(std::ceil(b.yMin + b.height)) - y0};
+    for (size_t i = end; i-- > first && region.w > 0 && region.h > 0;) {
+        const SoftwarePainter::Box& b = bounds_[i];
+        const SDL_Rect bounds{b.x, b.y, b.w, b.h};
         SDL_Rect seen;
         if (!SDL_IntersectRect(&bounds, &region, &seen) || inside(seen)) {
             hiddenItem[i] = 1;
@@ -189,8 +263,8 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         }
     }
     const bool hidden = region.w > 0 && region.h > 0 && inside(region);
-    if (!hidden || !box || !Inside(*box, game)) FillBox(box, letterbox_);
-    for (size_t i = 0; i < items.size(); ++i) {
+    if (under && (!hidden || !box || !Inside(*box, game))) FillBox(box, letterbox_);
+    for (size_t i = first; i < end; ++i) {
         const DrawItem& item = items[i];
         if (hiddenItem[i]) continue;
         if (!SetClip(item, viewport, box)) continue;

@@ -11,6 +11,7 @@
 #include "runtime/sdl/sdl_sprite_cache.h"
 #include "runtime/sdl/sdl_text_cache.h"
 #include "runtime/sdl/software_painter.h"
+#include "runtime/sdl/underlay_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,9 +20,13 @@ struct SDL_Rect;
 
 namespace dl {
 
+class FrameChangeDetector;
+
 class SdlRenderer {
 public:
     static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+    // An underlay is kept for boxes of at most this share of the screen (a button, not a lane).
+    static constexpr int kUnderlayShareOfScreen = 12;
 
     // assetDir holds the sprites ("ui/panel.svg") and the font (kFontFile). With a target (the
     // 32-bit surface a software renderer draws into: a software window's own surface) pictures
@@ -38,8 +43,11 @@ public:
     // outside the viewport's area; with dirty pixel boxes, nothing outside them either (the
     // rest of the target keeps the last frame). False when some sprite was drawn from a raster
     // of another size this time: StandInBoxes() then says where to paint again next frame.
+    // Given the detector that found the dirty boxes, an animation that repeats inside a clipped
+    // box keeps what lies under it (painting itself only; see UnderlayCache).
     bool Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
-              const std::vector<Rect>* dirty = nullptr);
+              const std::vector<Rect>* dirty = nullptr,
+              const FrameChangeDetector* changes = nullptr);
     // After the renderer lost its textures (device reset).
     void ClearCaches();
     // The software window's new surface after a resize (only for a renderer made with one).
@@ -52,6 +60,10 @@ public:
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
     // The pixels the item paints with opaque colour (a box inside them); false when none.
     bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
+
+    // Boxes painted from a kept underlay so far, and the memory the kept ones take.
+    int64_t underlaysRestored() const { return underlays_.restores(); }
+    size_t underlayBytes() const { return underlays_.bytes(); }
 
     SdlSpriteCache& sprites() { return sprites_; }
     SdlTextCache& texts() { return texts_; }
@@ -89,7 +101,13 @@ private:
     // without blending, and so is the opaque part of one that has such a part.
     void Paint(const Image& image, const SDL_Rect* src, const Rect& quad, const Affine& world,
                const Viewport& viewport, Color color, const Picture* picture = nullptr);
-    void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box);
+    // Paints items [first, end) inside the box (all: the whole game area), the letterbox colour
+    // first unless under is false (what lies under them is painted already).
+    void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box,
+              size_t first, size_t end, bool under = true);
+    // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
+    bool PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
+                          const SDL_Rect& box, const FrameChangeDetector& changes);
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 
     SDL_Renderer* renderer_;
@@ -100,6 +118,9 @@ private:
     SdlTextCache texts_;
     Color letterbox_{0, 0, 0, 1};
     std::vector<Rect> standInBoxes_;
+    std::vector<SoftwarePainter::Box> bounds_;  // each item's pixel bounds, this frame
+    UnderlayCache underlays_;
+    Rect underlayArea_;  // the viewport area the kept underlays were painted for
 };
 
 }  // namespace dl

@@ -207,8 +207,9 @@ void SdlRuntime::DrawFrame(Scene& scene) {
     // Only the frame texture or a software window keeps the last frame's pixels.
     if (!frame_ && !software_) change = FrameChangeDetector::Change::All;
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    const bool exact = painter_->Draw(
-        items, viewport_, change == FrameChangeDetector::Change::Some ? &dirty : nullptr);
+    const bool exact =
+        painter_->Draw(items, viewport_,
+                       change == FrameChangeDetector::Change::Some ? &dirty : nullptr, &changes_);
     // Where a stand-in raster was used, the exact one is painted once the size holds.
     if (!exact) changes_.Repaint(painter_->StandInBoxes());
     if (frame_) {

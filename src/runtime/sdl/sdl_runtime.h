@@ -67,6 +67,7 @@ public:
     int64_t framesPainted() const { return framesPainted_; }
     int64_t framesPaintedInPart() const { return partialPaints_; }  // only a changed corner
     SdlScreenCapture& capture() { return *capture_; }
+    const SdlRenderer& renderer() const { return *painter_; }
 
 private:
     SdlRuntime() = default;

@@ -1,0 +1,140 @@
+#include "runtime/sdl/underlay_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/text.h"
+
+namespace dl {
+
+namespace {
+
+bool SameBox(const UnderlayCache::Box& a, const UnderlayCache::Box& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool Inside(const UnderlayCache::Box& inner, const UnderlayCache::Box& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// FNV-1a, fed field by field.
+class Hash {
+public:
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h_ ^= p[i];
+            h_ *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Floats(std::initializer_list<float> values) {
+        for (const float v : values) Value(v);
+    }
+    void Colour(const Color& c) { Floats({c.r, c.g, c.b, c.a}); }
+    void String(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+uint64_t UnderlayCache::Fingerprint(const DrawItem& item) {
+    Hash h;
+    h.Value(static_cast<int>(item.kind));
+    const Affine& m = item.world;
+    h.Floats({m.a, m.b, m.c, m.d, m.tx, m.ty});
+    h.Floats({item.local.xMin, item.local.yMin, item.local.width, item.local.height});
+    h.Colour(item.color);
+    h.String(item.sprite);
+    h.Floats({item.cornerRadius, item.fillAmount});
+    h.Value(item.preserveAspect);
+    h.Value(item.clipped);
+    if (item.clipped) h.Floats({item.clip.xMin, item.clip.yMin, item.clip.width, item.clip.height});
+    if (const Text* t = item.text) {
+        h.String(t->text);
+        h.Floats({t->fontSize, t->outlineWidth});
+        h.Value(static_cast<int>(t->align));
+        h.Colour(t->outlineColor);
+        h.Value(t->shrinkToFit);
+    }
+    return h.value();
+}
+
+std::vector<UnderlayCache::Entry*> UnderlayCache::Holding(const Box& box) {
+    std::vector<Entry*> out;
+    for (Entry& e : entries_)
+        if (Inside(box, e.area)) out.push_back(&e);
+    return out;
+}
+
+void UnderlayCache::Store(const Box& area, std::vector<uint64_t> below, const uint32_t* target,
+                          int pitch) {
+    if (area.Empty()) return;
+    // The same box again replaces its entry; otherwise the one used longest ago makes room.
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return SameBox(e.area, area); });
+    if (it == entries_.end() && entries_.size() >= kMaxEntries)
+        it = std::min_element(entries_.begin(), entries_.end(),
+                              [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    if (it == entries_.end()) it = entries_.insert(entries_.end(), Entry{});
+    it->area = area;
+    it->below = std::move(below);
+    it->pixels.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    for (int y = 0; y < area.h; ++y)
+        std::memcpy(it->pixels.data() + static_cast<size_t>(y) * area.w,
+                    target + static_cast<std::ptrdiff_t>(area.y + y) * pitch + area.x,
+                    static_cast<size_t>(area.w) * 4);
+    it->lastUse = frame_;
+}
+
+void UnderlayCache::Restore(Entry& entry, const Box& box, uint32_t* target, int pitch) {
+    const int dx = box.x - entry.area.x, dy = box.y - entry.area.y;
+    for (int y = 0; y < box.h; ++y)
+        std::memcpy(target + static_cast<std::ptrdiff_t>(box.y + y) * pitch + box.x,
+                    entry.pixels.data() + static_cast<size_t>(dy + y) * entry.area.w + dx,
+                    static_cast<size_t>(box.w) * 4);
+    entry.lastUse = frame_;
+    ++restores_;
+}
+
+bool UnderlayCache::NotedLastFrame(const Box& area) const {
+    return std::any_of(notedLast_.begin(), notedLast_.end(),
+                       [&](const Box& b) { return SameBox(b, area); });
+}
+
+void UnderlayCache::Note(const Box& area) {
+    noted_.push_back(area);
+}
+
+void UnderlayCache::EndFrame() {
+    std::swap(noted_, notedLast_);
+    noted_.clear();
+    ++frame_;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return frame_ - e.lastUse > kKeepDraws; }),
+                   entries_.end());
+}
+
+void UnderlayCache::Clear() {
+    entries_.clear();
+    noted_.clear();
+    notedLast_.clear();
+}
+
+size_t UnderlayCache::bytes() const {
+    size_t n = 0;
+    for (const Entry& e : entries_) n += e.pixels.capacity() * 4;
+    return n;
+}
+
+}  // namespace dl
