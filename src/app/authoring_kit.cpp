@@ -80,12 +80,13 @@ Button& WideButton(Node& parent, const std::string& name, const std::string& spr
     n.Add<Image>(Color::White(), sprite);
     n.Add<RectMask>();
     Button& button = n.Add<Button>();
-    Node& shine = Picture(n, "Shine", "ui/shine_strip.svg", {160, 480}, {ButtonBase::kShineFrom, 0},
-                          Color::White().WithAlpha(0.55f))
-                      .node();
     Text& t =
         OutlinedLabel(n, "Label", text, size.y * fontScale, {size.x - 40, size.y - 20}, {0, 6});
     if (label) *label = &t;
+    // The shine passes over the whole face, lettering included.
+    Node& shine = Picture(n, "Shine", "ui/shine_strip.svg", {160, 480}, {ButtonBase::kShineFrom, 0},
+                          Color::White().WithAlpha(0.55f))
+                      .node();
     ButtonBase& touch = n.Add<ButtonBase>();
     touch.isHightLight = true;
     touch.highLightObj = &shine;
@@ -99,6 +100,7 @@ Button& IconButton(Node& parent, const std::string& name, const std::string& spr
     Node& n = button.node();
     const float iconSize = size.y * 0.62f;
     Picture(n, "Icon", icon, {iconSize, iconSize}, {-size.x / 2 + 30 + iconSize / 2, 6});
+    n.Find("Shine")->SetAsLastSibling();
     Node& labelNode = *n.Find("Label");
     labelNode.SetSize({size.x - iconSize - 70, size.y - 20});
     labelNode.SetAnchoredPosition({iconSize / 2 + 10, 6});

@@ -306,7 +306,7 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
     root.rect().Stretch();
     Image& cover = root.Add<Image>(palette::ToColor(palette::dimCover).WithAlpha(0.5f));
     Button& button = root.Add<Button>();
-    root.Add<ButtonBase>();
+    ButtonBase& touch = root.Add<ButtonBase>();
 
     Node& hint = kit::Box(root, "Hint", {10, 10});
     Image& hintImage = hint.Add<Image>(Color::Clear());
@@ -314,13 +314,12 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
     Node& badge = kit::Picture(hint, "Badge", "ui/button_primary.svg", {600, 180}, {0, 60}).node();
     kit::Picture(badge, "Icon", "icons/play.svg", {96, 96}, {-200, 6});
     kit::OutlinedLabel(badge, "Caption", "Tap to play", 70, {420, 120}, {50, 6});
-    Animator& pulse = badge.Add<Animator>();
-    pulse.defaultState = "Pulse";
-    Node* badgeNode = &badge;
-    pulse.AddState(
-        "Pulse", 1.2f,
-        [badgeNode](float t) { badgeNode->SetLocalScale(1 + 0.05f * std::sin(t * 2 * 3.14159f)); },
-        "Pulse");
+    // A shine sweeps across the badge, as across every big button, to draw the eye to it.
+    badge.Add<RectMask>();
+    touch.isHightLight = true;
+    touch.highLightObj = &kit::Picture(badge, "Shine", "ui/shine_strip.svg", {160, 480},
+                                       {ButtonBase::kShineFrom, 0}, Color::White().WithAlpha(0.55f))
+                              .node();
 
     Node& help = kit::Box(hint, "HowToPlay", {420, 120}, {0, -150});
     help.Add<Image>(Color::White(), "ui/button_secondary.svg");

@@ -30,6 +30,7 @@ Button& PanelButton(Node& parent, const std::string& name, const std::string& sp
                       .node();
     if (!caption.empty())
         kit::OutlinedLabel(n, "Caption", caption, 60, {size.x - 40, size.y - 30}, {0, 6});
+    shine.SetAsLastSibling();  // over the caption too
     ButtonBase& touch = n.Add<ButtonBase>();
     touch.isHightLight = true;
     touch.highLightObj = &shine;
