@@ -48,13 +48,19 @@ XDG_CACHE_HOME="$work/round-cache" "$bench" round --window 1080x1920 --frames "$
 XDG_CACHE_HOME="$work/round-cache" "$bench" round --window 1080x1920 --frames "$frames" --seed 2 >"$work/round" 2>/dev/null
 copy=$(value memcpy_ms "$work/memcpy")
 mean=$(value frame_mean_ms "$work/round")
-max=$(value frame_max_ms "$work/round")
+max=$(value round_frame_max_ms "$work/round")
 printf 'frame CPU, 1080x1920, %s bot frames: mean %.3f ms = %s of the 8.3 ms budget (target <= 0.25, %s), = %s x one full-frame copy (%.3f ms)\n' \
   "$(value frames "$work/round")" "$mean" "$(ratio "$mean" 8.3)" "$(verdict "$(ratio "$mean" 8.3)" 0.25)" \
   "$(ratio "$mean" "$copy")" "$copy"
-printf '  slowest frame %.3f ms = %s of 8.3 ms (target <= 1, %s); frames over 8.3 ms: %s; p99 %.3f ms\n' \
-  "$max" "$(ratio "$max" 8.3)" "$(verdict "$(ratio "$max" 8.3)" 1)" \
-  "$(value frames_over_8_3ms "$work/round")" "$(value frame_p99_ms "$work/round")"
+# "No frame above 8.3 ms" is a figure of the round's own frames (from its first block on); the
+# way there (the launch and the menus, whose first frames read their rasters) is shown apart.
+printf '  the round'"'"'s %s frames: slowest %.3f ms = %s of 8.3 ms (target <= 1, %s); over 8.3 ms: %s; p99 %.3f ms; mean %.3f ms\n' \
+  "$(value round_frames "$work/round")" "$max" "$(ratio "$max" 8.3)" "$(verdict "$(ratio "$max" 8.3)" 1)" \
+  "$(value round_frames_over_8_3ms "$work/round")" "$(value round_frame_p99_ms "$work/round")" \
+  "$(value round_frame_mean_ms "$work/round")"
+printf '  on the way to it (launch, menus; %s frames): slowest %.3f ms, over 8.3 ms: %s\n' \
+  "$(value launch_frames "$work/round")" "$(value launch_frame_max_ms "$work/round")" \
+  "$(value launch_frames_over_8_3ms "$work/round")"
 printf '  partial repaints %s (mean %.3f ms), whole-screen repaints %s (mean %.3f ms, %s of the CPU)\n' \
   "$(value partial_repaints "$work/round")" "$(value partial_mean_ms "$work/round")" \
   "$(value whole_repaints "$work/round")" "$(value whole_mean_ms "$work/round")" \

@@ -4,7 +4,8 @@
 //   doublane-bench round  [--window WxH] [--frames N] [--seed S]
 //       the play bot plays in a window, unpaced; CPU per frame (mean, partial and whole-screen
 //       repaints, the slowest), the frames over 8.3 ms, and the process's peak memory: over
-//       the whole run, before the round's first block (launch, screens on the way) and from it
+//       the whole run, before the round's first block (launch, screens on the way) and from it;
+//       the slowest frames and those over 8.3 ms of the round itself and of the way to it apart
 //   doublane-bench idle menu|taptoplay|pause [--window WxH] [--seconds T]
 //       brings the game to a still screen, then the process's CPU share over T seconds of
 //       paced frames (all threads: the sound mixer counts too)
@@ -198,7 +199,10 @@ int Round(const Args& args) {
     bot.print = [](const std::string&) {};
     dl::SdlRuntime& rt = session.runtime();
     std::vector<double> all, partial, whole;
-    long frames = 0, over = 0;
+    // The round's own frames (from its first block) and those on the way there: the launch
+    // and its screens, whose first frames read their rasters.
+    std::vector<double> inRound, onTheWay;
+    long frames = 0;
     bool roundStarted = false;  // the peak of the round proper counts from its first block
     long launchPeak = 0;        // the peak before it: launch and the screens on the way
     const double wallStart = Seconds(CLOCK_MONOTONIC);
@@ -213,7 +217,7 @@ int Round(const Args& args) {
         const double ms = (Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000;
         ++frames;
         all.push_back(ms);
-        if (ms > 8.3) ++over;
+        (roundStarted ? inRound : onTheWay).push_back(ms);
         if (rt.framesPaintedInPart() > inPart)
             partial.push_back(ms);
         else if (rt.framesPainted() > painted)
@@ -226,8 +230,21 @@ int Round(const Args& args) {
     std::printf("frames %ld\n", frames);
     std::printf("frame_mean_ms %.4f\n", Mean(all));
     std::printf("frame_p99_ms %.4f\n", Quantile(all, 0.99));
-    std::printf("frame_max_ms %.4f\n", all.empty() ? 0 : *std::max_element(all.begin(), all.end()));
-    std::printf("frames_over_8_3ms %ld\n", over);
+    auto slowest = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    auto over = [](const std::vector<double>& v) {
+        return std::count_if(v.begin(), v.end(), [](double ms) { return ms > 8.3; });
+    };
+    std::printf("frame_max_ms %.4f\n", slowest(all));
+    std::printf("round_frames %zu\n", inRound.size());
+    std::printf("round_frame_mean_ms %.4f\n", Mean(inRound));
+    std::printf("round_frame_p99_ms %.4f\n", Quantile(inRound, 0.99));
+    std::printf("round_frame_max_ms %.4f\n", slowest(inRound));
+    std::printf("round_frames_over_8_3ms %ld\n", static_cast<long>(over(inRound)));
+    std::printf("launch_frames %zu\n", onTheWay.size());
+    std::printf("launch_frame_max_ms %.4f\n", slowest(onTheWay));
+    std::printf("launch_frames_over_8_3ms %ld\n", static_cast<long>(over(onTheWay)));
     std::printf("partial_repaints %zu\n", partial.size());
     std::printf("partial_mean_ms %.4f\n", Mean(partial));
     std::printf("whole_repaints %zu\n", whole.size());

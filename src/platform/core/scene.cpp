@@ -419,9 +419,12 @@ std::vector<DrawItem> Scene::CollectDrawList() const {
     out.reserve(drawListSize_ + drawListSize_ / 8);
     Collect(*root_, Affine{}, 0, false, {}, out);
     drawListSize_ = out.size();
-    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Most frames collect the canvases in their order already; sorting moves every item.
+    auto earlier = [](const DrawItem& a, const DrawItem& b) {
         return a.sortingOrder < b.sortingOrder;
-    });
+    };
+    if (!std::is_sorted(out.begin(), out.end(), earlier))
+        std::stable_sort(out.begin(), out.end(), earlier);
     return out;
 }
 
