@@ -103,10 +103,22 @@ TEST(FrameChangeDetectorTest, ChangedItemsDirtyWhereTheyWereAndWhereTheyAreAndNo
         EXPECT_TRUE(dirty[0].Contains({415, 175}) && dirty[0].Contains({425, 185})) << step;
         EXPECT_LE(dirty[0].width * dirty[0].height, 20.f * 20.f) << step;
     }
-    // Two items that swap their order change where they overlap.
+    // An item taken from late in the order to the front (under the background now) changes
+    // how it overlaps the others: its own place is dirty, not those of the items it passed.
     boxes[4]->SetSiblingIndex(0);
     ASSERT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::Some);
-    EXPECT_FALSE(dirty.empty());
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_TRUE(dirty[0].Contains(viewport.WorldToScreen(boxes[4]->position())));
+    EXPECT_LE(dirty[0].width * dirty[0].height, 70.f * 70.f);  // one turned box
+    // A wholly clear item (a touch cover) that comes, goes or changes paints nothing.
+    Node& cover = canvas.AddChild("TouchCover");
+    cover.MakeRect({0, 0}).rect().Stretch();
+    Image& clear = cover.Add<Image>(Color::Clear());
+    EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::None);
+    clear.fillAmount = 0.5f;
+    EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::None);
+    cover.SetActive(false);
+    EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::None);
     // What moves about out of view needs no painting.
     boxes[0]->SetAnchoredPosition({-3000, 0});
     EXPECT_EQ(detector.Compare(scene.CollectDrawList(), viewport, dirty), Change::Some);

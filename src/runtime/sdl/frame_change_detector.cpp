@@ -105,6 +105,31 @@ void FrameChangeDetector::LookOf(const DrawItem& item, Look& look) {
     }
 }
 
+void FrameChangeDetector::KeepLongestInOrder(const std::vector<size_t>& was,
+                                             std::vector<char>& inOrder) {
+    // Patience sorting: tails_[k] is the item ending the best increasing run of length k + 1
+    // found so far, back_[i] the item before i in its run.
+    inOrder.assign(was.size(), 0);
+    tails_.clear();
+    back_.assign(was.size(), kNowhere);
+    for (size_t i = 0; i < was.size(); ++i) {
+        if (was[i] == kNowhere) continue;
+        const auto at = std::lower_bound(tails_.begin(), tails_.end(), was[i],
+                                         [&](size_t item, size_t j) { return was[item] < j; });
+        if (at != tails_.begin()) back_[i] = *(at - 1);
+        if (at == tails_.end())
+            tails_.push_back(i);
+        else
+            *at = i;
+    }
+    for (size_t i = tails_.empty() ? kNowhere : tails_.back(); i != kNowhere; i = back_[i])
+        inOrder[i] = 1;
+}
+
+bool FrameChangeDetector::Paints(const Look& look) {
+    return look.item.color.a > 0;
+}
+
 bool FrameChangeDetector::Same(const Look& x, const Look& y) {
     const DrawItem& a = x.item;
     const DrawItem& b = y.item;
@@ -240,33 +265,41 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
     };
     std::vector<char>& matched = matched_;
     matched.assign(last_.size(), 0);
+    std::vector<size_t>& was = was_;  // each item's place in the last frame, or kNowhere
+    was.assign(looks.size(), kNowhere);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const Earlier* earlier = find(looks[i].node, looks[i].ordinal);
+        if (!earlier || matched[earlier->index]) continue;
+        matched[earlier->index] = true;
+        was[i] = earlier->index;
+    }
+    // An item now drawn before one it was drawn after changes how the two overlap. The items
+    // still drawn in their old order are the longest run of them in that order; the others
+    // moved, and only they (where they were and where they are) need painting for it: one item
+    // taken from the end of the list to its start does not make all the others change.
+    KeepLongestInOrder(was, inOrder_);
+
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     steady_.assign(looks.size(), kNowhere);
-    size_t latest = 0;  // the latest earlier place of an item seen so far, to spot reordering
-    bool anyMatched = false;
     for (size_t i = 0; i < looks.size(); ++i) {
         const Look& look = looks[i];
-        const Earlier* earlier = find(look.node, look.ordinal);
-        if (!earlier || matched[earlier->index]) {
-            candidates.push_back({Bounds(look, viewport), i, true});  // new
+        const size_t j = was[i];
+        if (j == kNowhere) {
+            if (Paints(look)) candidates.push_back({Bounds(look, viewport), i, true});  // new
             continue;
         }
-        const size_t j = earlier->index;
-        matched[j] = true;
-        // An item now drawn before one it was drawn after changes how the two overlap.
-        const bool reordered = anyMatched && j < latest;
-        if (!reordered) latest = j;
-        anyMatched = true;
-        if (!reordered && Same(look, last_[j])) {
+        if (inOrder_[i] && Same(look, last_[j])) {
             steady_[i] = j;
             continue;
         }
-        candidates.push_back({Bounds(last_[j], viewport), j, false});
-        candidates.push_back({Bounds(look, viewport), i, true});
+        // An invisible item (a cover that only takes touches) paints nothing where it was or is.
+        if (Paints(last_[j])) candidates.push_back({Bounds(last_[j], viewport), j, false});
+        if (Paints(look)) candidates.push_back({Bounds(look, viewport), i, true});
     }
     for (size_t j = 0; j < last_.size(); ++j)
-        if (!matched[j]) candidates.push_back({Bounds(last_[j], viewport), j, false});  // gone
+        if (!matched[j] && Paints(last_[j]))
+            candidates.push_back({Bounds(last_[j], viewport), j, false});  // gone
 
     // Nor does what changes under a cover.
     coreKnown_.assign(looks.size(), 0);

@@ -78,6 +78,10 @@ private:
     static Look LookOf(const DrawItem& item);
     static void LookOf(const DrawItem& item, Look& into);  // reusing into's room
     static bool Same(const Look& a, const Look& b);
+    // Marks the items whose earlier places (kNowhere: new) make the longest increasing run.
+    void KeepLongestInOrder(const std::vector<size_t>& was, std::vector<char>& inOrder);
+    // Whether the item paints anything at all (a wholly clear one does not).
+    static bool Paints(const Look& look);
     static Rect Bounds(const Look& look, const Viewport& viewport);
 
     std::vector<Look> last_;
@@ -103,6 +107,8 @@ private:
     // its opaque part once asked for.
     static constexpr size_t kNowhere = static_cast<size_t>(-1);
     std::vector<size_t> steady_;
+    std::vector<size_t> was_, tails_, back_;
+    std::vector<char> inOrder_;
     std::vector<signed char> coreKnown_;  // 0 not asked, 1 has one, -1 has none
     std::vector<Rect> core_;
     std::vector<Rect> pending_;

@@ -191,7 +191,8 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
     // The lowest item here that changed since the last frame: a repeating animation when it is
     // cut to a small box (a shine inside its button) and the same box changed last frame too.
     size_t moving = 0;
-    while (moving < items.size() && (!meets(bounds_[moving], want) || changes.Steady(moving)))
+    while (moving < items.size() &&
+           (!meets(bounds_[moving], want) || changes.Steady(moving) || items[moving].color.a <= 0))
         ++moving;
     if (moving == items.size() || !items[moving].clipped) return false;
     const SDL_Rect clip = PixelBox(viewport, items[moving].clip);
