@@ -375,7 +375,7 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
             item.cornerRadius = img->cornerRadius;
             item.fillAmount = img->fillAmount;
             item.preserveAspect = img->preserveAspect;
-            out.push_back(item);
+            out.push_back(std::move(item));
         } else if (role == kText) {
             const auto* txt = static_cast<const Text*>(c.get());
             if (txt->text.empty() || txt->color.a <= 0) continue;
@@ -383,7 +383,7 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
             item.local = node.LocalRect();
             item.color = txt->color;
             item.text = txt;
-            out.push_back(item);
+            out.push_back(std::move(item));
         } else if (role == kSpriteRenderer) {
             const auto* sr = static_cast<const SpriteRenderer*>(c.get());
             item.kind = DrawItem::Kind::Sprite;
@@ -392,7 +392,7 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
             item.sprite = sr->sprite;
             item.cornerRadius = sr->cornerRadius;
             item.sortingOrder = sr->sortingOrder;
-            out.push_back(item);
+            out.push_back(std::move(item));
         } else {
             const auto* d = dynamic_cast<const Drawable*>(c.get());
             const size_t first = out.size();
@@ -419,12 +419,20 @@ std::vector<DrawItem> Scene::CollectDrawList() const {
     out.reserve(drawListSize_ + drawListSize_ / 8);
     Collect(*root_, Affine{}, 0, false, {}, out);
     drawListSize_ = out.size();
-    // Most frames collect the canvases in their order already; sorting moves every item.
-    auto earlier = [](const DrawItem& a, const DrawItem& b) {
-        return a.sortingOrder < b.sortingOrder;
+    // Items are put in their canvases' order by sorting their places, not the items: each is
+    // then moved once, and not at all when the canvases came in order already.
+    std::vector<uint32_t> places(out.size());
+    for (uint32_t i = 0; i < places.size(); ++i) places[i] = i;
+    auto earlier = [&out](uint32_t a, uint32_t b) {
+        return out[a].sortingOrder < out[b].sortingOrder;
     };
-    if (!std::is_sorted(out.begin(), out.end(), earlier))
-        std::stable_sort(out.begin(), out.end(), earlier);
+    if (!std::is_sorted(places.begin(), places.end(), earlier)) {
+        std::stable_sort(places.begin(), places.end(), earlier);
+        std::vector<DrawItem> sorted;
+        sorted.reserve(out.size());
+        for (const uint32_t i : places) sorted.push_back(std::move(out[i]));
+        out.swap(sorted);
+    }
     return out;
 }
 
