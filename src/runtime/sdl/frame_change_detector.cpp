@@ -143,11 +143,21 @@ bool FrameChangeDetector::Same(const Look& x, const Look& y) {
 }
 
 Rect FrameChangeDetector::PixelBounds(const DrawItem& item, const Viewport& viewport) {
-    return Bounds(LookOf(item), viewport);
+    // Without copying the item into a look: this runs for every item of every painted frame.
+    static const std::string kNoText;
+    const Text* t = item.text;
+    return Bounds(item, t ? t->text : kNoText, t ? t->fontSize : 0, t ? t->outlineWidth : 0,
+                  t ? t->align : TextAlign::Center, t && t->shrinkToFit, viewport);
 }
 
 Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
-    const DrawItem& item = look.item;
+    return Bounds(look.item, look.text, look.fontSize, look.outlineWidth, look.align,
+                  look.shrinkToFit, viewport);
+}
+
+Rect FrameChangeDetector::Bounds(const DrawItem& item, const std::string& text, float fontSize,
+                                 float outlineWidth, TextAlign align, bool shrinkToFit,
+                                 const Viewport& viewport) {
     Rect local = item.local;
     if (item.kind == DrawItem::Kind::Text) {
         // Glyphs and outline may stand out of a low rect: a line is at most 1.25 em high (the
@@ -155,11 +165,11 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
         // another size drawn scaled. Sideways a rendering may stand out by an em and its
         // outline; an unshrunk line out of a narrow rect by at most 1.1 em a character (no glyph
         // of the font is wider) on the side it grows to.
-        const float spill = look.fontSize + 2 * look.outlineWidth;
+        const float spill = fontSize + 2 * outlineWidth;
         size_t lines = 1;
         float wide = local.width;
         size_t longest = 0, run = 0;
-        for (const char c : look.text) {
+        for (const char c : text) {
             if (c == '\n') {
                 run = 0;
                 ++lines;
@@ -167,14 +177,12 @@ Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
                 longest = std::max(longest, ++run);
             }
         }
-        if (!look.shrinkToFit)
-            wide = std::max(wide, static_cast<float>(longest) * look.fontSize * 1.1f);
-        const float high =
-            static_cast<float>(lines) * 1.25f * look.fontSize + 2 * look.outlineWidth;
-        const float rise = std::max(0.f, (high - local.height) / 2) + 0.1f * look.fontSize;
+        if (!shrinkToFit) wide = std::max(wide, static_cast<float>(longest) * fontSize * 1.1f);
+        const float high = static_cast<float>(lines) * 1.25f * fontSize + 2 * outlineWidth;
+        const float rise = std::max(0.f, (high - local.height) / 2) + 0.1f * fontSize;
         float x0 = local.xMin;
-        if (look.align == TextAlign::Center) x0 = local.xMin + (local.width - wide) / 2;
-        if (look.align == TextAlign::Right) x0 = local.xMin + local.width - wide;
+        if (align == TextAlign::Center) x0 = local.xMin + (local.width - wide) / 2;
+        if (align == TextAlign::Right) x0 = local.xMin + local.width - wide;
         local = {x0 - spill, local.yMin - rise, wide + 2 * spill, local.height + 2 * rise};
     }
     const Vec2 corners[4] = {{local.xMin, local.yMin},

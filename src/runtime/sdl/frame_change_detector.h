@@ -83,6 +83,9 @@ private:
     // Whether the item paints anything at all (a wholly clear one does not).
     static bool Paints(const Look& look);
     static Rect Bounds(const Look& look, const Viewport& viewport);
+    static Rect Bounds(const DrawItem& item, const std::string& text, float fontSize,
+                       float outlineWidth, TextAlign align, bool shrinkToFit,
+                       const Viewport& viewport);
 
     std::vector<Look> last_;
     // Where each of the last frame's items was, by node and place among the node's items.
