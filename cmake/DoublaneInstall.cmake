@@ -47,5 +47,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened when first used rather than linked, so the scan of the binaries cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsecret-1-0, libopenal1, libvorbisfile3, libsdl2-image-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsecret-1-0, libopenal1, libvorbisfile3, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0")
 include(CPack)

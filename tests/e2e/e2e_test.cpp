@@ -198,6 +198,43 @@ TEST(EndToEndTest, TheGameStartsWhereTheLibrariesOpenedOnUseWillNotLoad) {
     ExpectAGameScreen(Examine(dir / "b.png"));
 }
 
+// SDL_ttf too is opened when first needed: a start that finds its texts in the cache draws them
+// without it, and one that finds none starts all the same and says why, once. An empty file of
+// its name in LD_LIBRARY_PATH stands in for a library that does not load.
+TEST(EndToEndTest, TextsKeptFromAnEarlierStartAreDrawnWithoutTheFontLibrary) {
+    TempDir dir;
+    const std::string libs = dir / "libs";
+    std::filesystem::create_directories(libs);
+    std::ofstream(libs + "/libSDL2_ttf-2.0.so.0") << "";
+    const auto run = [&](bool fontLibrary, const std::string& data, const std::string& shot) {
+        std::string command = "XDG_CACHE_HOME=" + Quote(dir / "cache") +
+                              " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none ";
+        if (!fontLibrary) command += "LD_LIBRARY_PATH=" + Quote(libs) + " ";
+        command += Quote(DOUBLANE_GAME_BINARY) + " --frames 60 --screenshot " + Quote(shot) +
+                   " --data-dir " + Quote(dir / data) + " >/dev/null 2>" + Quote(dir / "stderr");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string why = "SDL_ttf could not be loaded";
+    ASSERT_EQ(run(false, "data-0", dir / "none.png"), 0) << ReadFile(dir / "stderr");
+    const std::string err = ReadFile(dir / "stderr");
+    ASSERT_NE(err.find(why), std::string::npos) << err;
+    EXPECT_EQ(err.find(why, err.find(why) + 1), std::string::npos) << err;
+    const ShotFacts none = Examine(dir / "none.png");  // the splash, without its title
+    ASSERT_TRUE(none.loaded);
+    EXPECT_GT(none.colours, 50u);
+
+    // Two first starts, the second without the library: the same screen, texts and all.
+    ASSERT_EQ(run(true, "data-a", dir / "a.png"), 0) << ReadFile(dir / "stderr");
+    ASSERT_EQ(run(false, "data-b", dir / "b.png"), 0) << ReadFile(dir / "stderr");
+    EXPECT_EQ(ReadFile(dir / "stderr").find("SDL_ttf"), std::string::npos)
+        << ReadFile(dir / "stderr");
+    const std::string a = ReadFile(dir / "a.png");
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == ReadFile(dir / "b.png"));
+    EXPECT_FALSE(a == ReadFile(dir / "none.png"));  // that one lacks its texts
+}
+
 // The asset lookup of an installed game: <prefix>/bin/doublane reads
 // <prefix>/share/doublane/assets.
 TEST(EndToEndTest, AnInstalledGameFindsItsAssetsUnderItsPrefix) {

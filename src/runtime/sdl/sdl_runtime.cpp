@@ -97,6 +97,8 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
             return true;
         });
     rt->painter_->sprites().SetDiskCache(options.rasterCache);
+    rt->painter_->texts().SetDiskCache(
+        options.rasterCache.empty() ? std::string() : options.rasterCache + "/texts");
     rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
     rt->system_ = std::make_unique<SdlSystemBackend>();
     rt->UpdateScreen();

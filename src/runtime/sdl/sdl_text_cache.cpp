@@ -1,36 +1,58 @@
 #include "runtime/sdl/sdl_text_cache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <limits>
 
 #include "platform/services/log.h"
+#include "runtime/sdl/sdl_ttf_library.h"
 
 namespace dl {
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, bool keepPixels)
     : renderer_(renderer), keepPixels_(keepPixels) {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) {
-        Log::Warning(std::string("Text drawing is off: ") + TTF_GetError());
-        return;
+    // SDL_ttf itself is opened when a text is first shaped (see SdlTtfLibrary). The file is
+    // mapped rather than read: a start drawn from the disk cache only needs its fingerprint.
+    const int fd = open(fontPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 &&
+        info.st_size < std::numeric_limits<int>::max()) {
+        void* mapped =
+            mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            fontData_ = mapped;
+            fontSize_ = static_cast<size_t>(info.st_size);
+        }
     }
-    std::ifstream in(fontPath, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    fontData_.resize(size > 0 ? static_cast<size_t>(size) : 0);
-    in.seekg(0);
-    if (!fontData_.empty() && !in.read(fontData_.data(), size)) fontData_.clear();
-    if (fontData_.empty()) Log::Warning("Font " + fontPath + " is missing; texts are not drawn");
+    if (fd >= 0) close(fd);
+    if (!HasFont()) Log::Warning("Font " + fontPath + " is missing; texts are not drawn");
+    fontFingerprint_ = TextDiskCache::Fingerprint(fontData_, fontSize_);
 }
 
 SdlTextCache::~SdlTextCache() {
+    if (widthsChanged_) StoreWidths();
     Clear();
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (auto& [key, f] : fonts_) SdlTtfLibrary::Get().closeFont(f.font);
     fonts_.clear();
-    if (ttfReady_) TTF_Quit();
+    if (ttfReady_) SdlTtfLibrary::Get().quit();
+    if (fontData_) munmap(const_cast<void*>(fontData_), fontSize_);
+}
+
+void SdlTextCache::SetDiskCache(const std::string& dir) {
+    disk_ = dir.empty() || !HasFont() ? TextDiskCache() : TextDiskCache(dir, fontFingerprint_);
+    widthsLoaded_ = false;
+}
+
+void SdlTextCache::StoreWidths() {
+    disk_.StoreWidths(widths_);
+    widthsChanged_ = false;
 }
 
 void SdlTextCache::Release(Rendered& r) {
@@ -46,17 +68,28 @@ void SdlTextCache::Clear() {
     entries_.clear();
 }
 
+bool SdlTextCache::TtfReady() {
+    if (ttfTried_) return ttfReady_;
+    ttfTried_ = true;
+    const SdlTtfLibrary::Api& ttf = SdlTtfLibrary::Get();
+    if (!ttf.error.empty()) return false;  // said once by the library
+    ttfReady_ = ttf.init() == 0;
+    if (!ttfReady_) Log::Warning(std::string("Text drawing is off: ") + SDL_GetError());
+    return ttfReady_;
+}
+
 TTF_Font* SdlTextCache::Font(int pixelSize, int outlinePixels) {
-    if (fontData_.empty()) return nullptr;
+    if (!HasFont() || !TtfReady()) return nullptr;
+    const SdlTtfLibrary::Api& ttf = SdlTtfLibrary::Get();
     const auto key = std::make_pair(pixelSize, outlinePixels);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.font;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(fontData_, static_cast<int>(fontSize_));
+    TTF_Font* font = rw ? ttf.openFontRw(rw, 1, pixelSize) : nullptr;
     if (!font) return nullptr;
-    TTF_SetFontOutline(font, outlinePixels);
+    ttf.setFontOutline(font, outlinePixels);
     fonts_[key] = {font, frame_};
     return font;
 }
@@ -67,15 +100,22 @@ int SdlTextCache::MeasureWidth(const std::string& text, int pixelSize) {
     // again every frame it is drawn.
     const auto key = std::make_pair(text, pixelSize);
     if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+    if (!widthsLoaded_ && DiskOpen()) {
+        widthsLoaded_ = true;
+        for (auto& [stored, width] : disk_.LoadWidths())
+            if (widths_.size() < kMaxMeasured) widths_.emplace(stored, width);
+        if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+    }
     if (widths_.size() >= kMaxMeasured) widths_.clear();
-    int& measured = widths_[key];
-    measured = MeasureUncached(text, pixelSize);
-    return measured;
+    const std::optional<int> measured = MeasureUncached(text, pixelSize);
+    widths_[key] = measured.value_or(0);
+    if (measured && DiskOpen()) widthsChanged_ = true;
+    return measured.value_or(0);
 }
 
-int SdlTextCache::MeasureUncached(const std::string& text, int pixelSize) {
+std::optional<int> SdlTextCache::MeasureUncached(const std::string& text, int pixelSize) {
     TTF_Font* font = Font(pixelSize, 0);
-    if (!font) return 0;
+    if (!font) return std::nullopt;
     int widest = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -83,38 +123,43 @@ int SdlTextCache::MeasureUncached(const std::string& text, int pixelSize) {
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
         int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
+        if (!line.empty() && SdlTtfLibrary::Get().sizeUtf8(font, line.c_str(), &w, &h) == 0)
             widest = std::max(widest, w);
         start = end + 1;
     }
     return widest;
 }
 
-bool SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign align, uint32_t colour,
-                          SDL_Texture*& texture, SDL_Surface*& kept, int& width, int& height) {
+SDL_Surface* SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign align,
+                                  uint32_t colour) {
+    const SdlTtfLibrary::Api& ttf = SdlTtfLibrary::Get();
     const SDL_Color white{static_cast<Uint8>(colour >> 24), static_cast<Uint8>(colour >> 16),
                           static_cast<Uint8>(colour >> 8), 255};
     SDL_Surface* surface = nullptr;
     if (text.find('\n') != std::string::npos) {
-        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+        ttf.setFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-        surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);  // 0: break at '\n' only
+        surface = ttf.renderBlendedWrapped(font, text.c_str(), white, 0);  // 0: break at '\n' only
     } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = ttf.renderBlended(font, text.c_str(), white);
     }
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+    }
+    return surface;
+}
+
+bool SdlTextCache::Finish(SDL_Surface* surface, SDL_Texture*& texture, SDL_Surface*& kept,
+                          int& width, int& height) {
     if (!surface) return false;
     width = surface->w;
     height = surface->h;
     if (keepPixels_) {
-        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surface);
-            surface = argb;
-        }
         kept = surface;
-        return kept != nullptr;
+        return true;
     }
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
@@ -123,6 +168,74 @@ bool SdlTextCache::Render(TTF_Font* font, const std::string& text, TextAlign ali
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture != nullptr;
+}
+
+namespace {
+
+// The surface's ARGB8888 pixels, rows without padding.
+TextDiskCache::Raster PixelsOf(SDL_Surface* surface) {
+    TextDiskCache::Raster r;
+    r.width = surface->w;
+    r.height = surface->h;
+    r.pixels.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(
+            r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->w),
+            static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+            static_cast<size_t>(surface->w) * 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return r;
+}
+
+SDL_Surface* SurfaceOf(const TextDiskCache::Raster& r) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    for (int y = 0; y < r.height; ++y)
+        std::memcpy(
+            static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+            r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.width),
+            static_cast<size_t>(r.width) * 4);
+    return surface;
+}
+
+}  // namespace
+
+bool SdlTextCache::RenderFresh(const std::string& text, int pixelSize, int outlinePixels,
+                               TextAlign align, uint32_t fillColour, uint32_t outlineColour,
+                               Rendered& r, TextDiskCache::Text* keep) {
+    TTF_Font* font = Font(pixelSize, 0);
+    if (!font) return false;
+    SDL_Surface* fill = Render(font, text, align, fillColour);
+    if (fill && keep) keep->fill = PixelsOf(fill);
+    if (!Finish(fill, r.fill, r.fillSurface, r.width, r.height)) return false;
+    r.fillColoured = fillColour != kWhite;
+    if (outlinePixels > 0) {
+        if (TTF_Font* outlined = Font(pixelSize, outlinePixels)) {
+            SDL_Surface* outline = Render(outlined, text, align, outlineColour);
+            if (outline && keep) keep->outline = PixelsOf(outline);
+            const bool made =
+                Finish(outline, r.outline, r.outlineSurface, r.outlineWidth, r.outlineHeight);
+            r.outlineColoured = made && outlineColour != kWhite;
+            r.outlinePixels = made ? outlinePixels : 0;
+        }
+    }
+    if (keep) keep->outlinePixels = r.outlinePixels;
+    return true;
+}
+
+bool SdlTextCache::FromDisk(const TextDiskCache::Text& stored, Rendered& r) {
+    if (!Finish(SurfaceOf(stored.fill), r.fill, r.fillSurface, r.width, r.height)) return false;
+    if (stored.outlinePixels > 0) {
+        if (!Finish(SurfaceOf(stored.outline), r.outline, r.outlineSurface, r.outlineWidth,
+                    r.outlineHeight)) {
+            Release(r);
+            return false;
+        }
+        r.outlinePixels = stored.outlinePixels;
+    }
+    return true;
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int outlinePixels,
@@ -165,26 +278,32 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
             return best->rendered;
         }
     }
-    TTF_Font* font = Font(pixelSize, 0);
-    if (!font) return {};
+    if (!HasFont()) return {};
     Rendered r;
     r.pixelSize = pixelSize;
-    if (!Render(font, text, align, fillColour, r.fill, r.fillSurface, r.width, r.height)) return {};
     r.fillColoured = fillColour != kWhite;
-    if (outlinePixels > 0) {
-        if (TTF_Font* outlined = Font(pixelSize, outlinePixels)) {
-            const bool made = Render(outlined, text, align, outlineColour, r.outline,
-                                     r.outlineSurface, r.outlineWidth, r.outlineHeight);
-            r.outlineColoured = made && outlineColour != kWhite;
-            r.outlinePixels = made ? outlinePixels : 0;
-        }
+    r.outlineColoured = outlineColour != kWhite;
+    const TextDiskCache::Key diskKey{
+        text, pixelSize, outlinePixels, static_cast<int>(align), fillColour, outlineColour};
+    const bool disk = DiskOpen();
+    std::optional<TextDiskCache::Text> stored = disk ? disk_.Load(diskKey) : std::nullopt;
+    if (!stored || !FromDisk(*stored, r)) {
+        r = Rendered{};
+        r.pixelSize = pixelSize;
+        TextDiskCache::Text made;
+        if (!RenderFresh(text, pixelSize, outlinePixels, align, fillColour, outlineColour, r,
+                         disk ? &made : nullptr))
+            return {};
+        if (disk) disk_.Store(diskKey, made);
     }
+    r.outlineColoured = r.outlinePixels > 0 && outlineColour != kWhite;
     entries_[key] = {r, frame_};
     return r;
 }
 
 void SdlTextCache::EndFrame() {
     ++frame_;
+    if (frame_ == kDiskFrames && widthsChanged_) StoreWidths();
     standIns_ = 0;
     streakBefore_.swap(streakNow_);
     streakNow_.clear();
@@ -200,7 +319,7 @@ void SdlTextCache::EndFrame() {
     // kMaxFonts (least recently used first).
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (frame_ - it->second.lastUsed > 10 * kKeepFrames) {
-            TTF_CloseFont(it->second.font);
+            SdlTtfLibrary::Get().closeFont(it->second.font);
             it = fonts_.erase(it);
         } else {
             ++it;
@@ -210,7 +329,7 @@ void SdlTextCache::EndFrame() {
         auto oldest = fonts_.begin();
         for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
             if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-        TTF_CloseFont(oldest->second.font);
+        SdlTtfLibrary::Get().closeFont(oldest->second.font);
         fonts_.erase(oldest);
     }
 }

@@ -1,15 +1,19 @@
 #pragma once
 // Texts rasterised with SDL2_ttf in white (and their outlines), cached by string, pixel size,
-// outline and alignment; the renderer tints them, so colour and fades cost no new raster.
+// outline and alignment; the renderer tints them, so colour and fades cost no new raster. With a
+// disk cache, the texts and widths of the first frames are kept for the next start, which then
+// opens SDL_ttf only for a text it has not drawn before.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/text.h"
+#include "runtime/sdl/text_disk_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,6 +27,9 @@ public:
     static constexpr int kKeepFrames = 30;
     static constexpr int kMaxPixelSize = 1024;
     static constexpr size_t kMaxFonts = 12;  // open font sizes
+    // Texts drawn and widths measured in the first kDiskFrames frames are looked up in and added
+    // to the disk cache: those of the start. Later ones (a score counting up) are not.
+    static constexpr int64_t kDiskFrames = 120;
 
     struct Rendered {
         SDL_Texture* fill = nullptr;
@@ -49,7 +56,14 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    bool HasFont() const { return !fontData_.empty(); }
+    // Keeps the texts and widths of the first frames in this folder too (see kDiskFrames), and
+    // takes them from there next time. Empty (the default): no such folder.
+    void SetDiskCache(const std::string& dir);
+
+    bool HasFont() const { return fontSize_ > 0; }
+    // True once SDL_ttf was needed and could not be used: only cached texts and widths are known.
+    bool ShapingOff() const { return ttfTried_ && !ttfReady_; }
+    size_t OpenFontCount() const { return fonts_.size(); }
     // Width of the widest line ('\n' separates lines) at that pixel size.
     int MeasureWidth(const std::string& text, int pixelSize);
     // Colours packed as 0xRRGGBBAA; kWhite renders white glyphs for the renderer to tint.
@@ -77,16 +91,29 @@ private:
     };
     using Key = std::tuple<std::string, int, int, int, uint32_t, uint32_t>;
 
+    bool TtfReady();
     TTF_Font* Font(int pixelSize, int outlinePixels);
-    int MeasureUncached(const std::string& text, int pixelSize);
-    // The text's glyphs as a texture or (keeping pixels) a surface; false when none was made.
-    bool Render(TTF_Font* font, const std::string& text, TextAlign align, uint32_t colour,
-                SDL_Texture*& texture, SDL_Surface*& surface, int& width, int& height);
+    // Nothing when there is no font to measure with.
+    std::optional<int> MeasureUncached(const std::string& text, int pixelSize);
+    // The text's glyphs as ARGB8888 pixels; null when none were made.
+    SDL_Surface* Render(TTF_Font* font, const std::string& text, TextAlign align, uint32_t colour);
+    // Takes the surface: it is kept, or made into a texture and freed. False when it is null or
+    // no texture could be made.
+    bool Finish(SDL_Surface* surface, SDL_Texture*& texture, SDL_Surface*& kept, int& width,
+                int& height);
+    bool RenderFresh(const std::string& text, int pixelSize, int outlinePixels, TextAlign align,
+                     uint32_t fillColour, uint32_t outlineColour, Rendered& r,
+                     TextDiskCache::Text* keep);
+    bool FromDisk(const TextDiskCache::Text& stored, Rendered& r);
+    bool DiskOpen() const { return disk_.Enabled() && frame_ < kDiskFrames; }
+    void StoreWidths();
     static void Release(Rendered& r);
 
     SDL_Renderer* renderer_;
     bool keepPixels_;
-    std::vector<char> fontData_;
+    // The font file mapped into memory (read only when a glyph is first needed).
+    const void* fontData_ = nullptr;
+    size_t fontSize_ = 0;
     std::map<Key, Entry> entries_;
     std::map<Key, int> streakNow_, streakBefore_;  // frames in a row each text was asked for
     int standIns_ = 0;
@@ -94,7 +121,10 @@ private:
     static constexpr size_t kMaxMeasured = 1024;         // then measured afresh
     std::map<std::pair<std::string, int>, int> widths_;  // by text and pixel size
     int64_t frame_ = 0;
-    bool ttfReady_ = false;
+    bool ttfTried_ = false, ttfReady_ = false;
+    uint64_t fontFingerprint_ = 0;
+    TextDiskCache disk_;
+    bool widthsLoaded_ = false, widthsChanged_ = false;
 };
 
 }  // namespace dl
