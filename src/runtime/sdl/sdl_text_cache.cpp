@@ -1,14 +1,11 @@
 #include "runtime/sdl/sdl_text_cache.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 
 #include "platform/services/log.h"
@@ -18,22 +15,17 @@ namespace dl {
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, bool keepPixels)
     : renderer_(renderer), keepPixels_(keepPixels) {
-    // SDL_ttf itself is opened when a text is first shaped (see SdlTtfLibrary). The file is
-    // mapped rather than read: a start drawn from the disk cache only needs its fingerprint.
-    const int fd = open(fontPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 &&
-        info.st_size < std::numeric_limits<int>::max()) {
-        void* mapped =
-            mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped != MAP_FAILED) {
-            fontData_ = mapped;
-            fontSize_ = static_cast<size_t>(info.st_size);
-        }
+    // SDL_ttf itself is opened when a text is first shaped (see SdlTtfLibrary). The file is read
+    // in one piece (not mapped: a font file cut short on disk must not crash the game).
+    std::ifstream in(fontPath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size > 0 && size < std::numeric_limits<int>::max()) {
+        font_.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(font_.data(), size)) font_.clear();
     }
-    if (fd >= 0) close(fd);
     if (!HasFont()) Log::Warning("Font " + fontPath + " is missing; texts are not drawn");
-    fontFingerprint_ = TextDiskCache::Fingerprint(fontData_, fontSize_);
+    fontFingerprint_ = TextDiskCache::Fingerprint(font_.data(), font_.size());
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -42,7 +34,6 @@ SdlTextCache::~SdlTextCache() {
     for (auto& [key, f] : fonts_) SdlTtfLibrary::Get().closeFont(f.font);
     fonts_.clear();
     if (ttfReady_) SdlTtfLibrary::Get().quit();
-    if (fontData_) munmap(const_cast<void*>(fontData_), fontSize_);
 }
 
 void SdlTextCache::SetDiskCache(const std::string& dir) {
@@ -86,7 +77,7 @@ TTF_Font* SdlTextCache::Font(int pixelSize, int outlinePixels) {
         it->second.lastUsed = frame_;
         return it->second.font;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(fontData_, static_cast<int>(fontSize_));
+    SDL_RWops* rw = SDL_RWFromConstMem(font_.data(), static_cast<int>(font_.size()));
     TTF_Font* font = rw ? ttf.openFontRw(rw, 1, pixelSize) : nullptr;
     if (!font) return nullptr;
     ttf.setFontOutline(font, outlinePixels);

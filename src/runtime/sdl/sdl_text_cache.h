@@ -60,7 +60,7 @@ public:
     // takes them from there next time. Empty (the default): no such folder.
     void SetDiskCache(const std::string& dir);
 
-    bool HasFont() const { return fontSize_ > 0; }
+    bool HasFont() const { return !font_.empty(); }
     // True once SDL_ttf was needed and could not be used: only cached texts and widths are known.
     bool ShapingOff() const { return ttfTried_ && !ttfReady_; }
     size_t OpenFontCount() const { return fonts_.size(); }
@@ -111,9 +111,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool keepPixels_;
-    // The font file mapped into memory (read only when a glyph is first needed).
-    const void* fontData_ = nullptr;
-    size_t fontSize_ = 0;
+    std::vector<char> font_;  // the font file's bytes, for SDL_ttf and the cache's key
     std::map<Key, Entry> entries_;
     std::map<Key, int> streakNow_, streakBefore_;  // frames in a row each text was asked for
     int standIns_ = 0;
