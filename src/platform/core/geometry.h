@@ -48,6 +48,9 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine Make(Vec2 position, float rotationDegrees, Vec2 scale) {
+        // Most nodes are not turned: the same numbers as below, without the sine and cosine.
+        if (rotationDegrees == 0)
+            return {scale.x, 0.f * scale.x, -0.f * scale.y, scale.y, position.x, position.y};
         const float r = rotationDegrees * 3.14159265358979f / 180.f;
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};

@@ -128,9 +128,12 @@ Vec2 Node::ParentRectMin() const {
 
 Vec2 Node::localPosition() const {
     if (!hasRect_) return position_;
-    const Vec2 p = ParentRectSize();
-    const Vec2 lo = ParentRectMin() + p.Scale(rect_.anchorMin);
-    const Vec2 hi = ParentRectMin() + p.Scale(rect_.anchorMax);
+    // The parent's size once (it is worked out from every rect above it), its corner from that.
+    const bool parentRect = parent_ && parent_->hasRect_;
+    const Vec2 p = parentRect ? parent_->RectSize() : Vec2{0, 0};
+    const Vec2 parentMin = parentRect ? Vec2{0, 0} - p.Scale(parent_->rect_.pivot) : Vec2{0, 0};
+    const Vec2 lo = parentMin + p.Scale(rect_.anchorMin);
+    const Vec2 hi = parentMin + p.Scale(rect_.anchorMax);
     return lo + (hi - lo).Scale(rect_.pivot) + rect_.anchoredPosition;
 }
 
