@@ -360,7 +360,25 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
         if (!c->enabled()) continue;
         const signed char role = DrawRoleOf(*c);
         if (role == kOther || role == kCanvas || role == kMask) continue;
-        DrawItem item;
+        if (role == kText) {
+            const auto* txt = static_cast<const Text*>(c.get());
+            if (txt->text.empty() || txt->color.a <= 0) continue;
+        }
+        if (role == kDrawable) {
+            const auto* d = dynamic_cast<const Drawable*>(c.get());
+            out.resize(collected_);
+            d->AppendDrawItems(out, order);
+            for (size_t i = collected_; i < out.size(); ++i) {
+                out[i].node = &node;
+                if (clipped) {
+                    out[i].clipped = true;
+                    out[i].clip = clip;
+                }
+            }
+            collected_ = out.size();
+            continue;
+        }
+        DrawItem& item = NextItem(out);
         item.node = &node;
         item.world = world;
         item.sortingOrder = order;
@@ -375,16 +393,13 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
             item.cornerRadius = img->cornerRadius;
             item.fillAmount = img->fillAmount;
             item.preserveAspect = img->preserveAspect;
-            out.push_back(std::move(item));
         } else if (role == kText) {
             const auto* txt = static_cast<const Text*>(c.get());
-            if (txt->text.empty() || txt->color.a <= 0) continue;
             item.kind = DrawItem::Kind::Text;
             item.local = node.LocalRect();
             item.color = txt->color;
             item.text = txt;
-            out.push_back(std::move(item));
-        } else if (role == kSpriteRenderer) {
+        } else {
             const auto* sr = static_cast<const SpriteRenderer*>(c.get());
             item.kind = DrawItem::Kind::Sprite;
             item.local = {-sr->size.x / 2, -sr->size.y / 2, sr->size.x, sr->size.y};
@@ -392,18 +407,6 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
             item.sprite = sr->sprite;
             item.cornerRadius = sr->cornerRadius;
             item.sortingOrder = sr->sortingOrder;
-            out.push_back(std::move(item));
-        } else {
-            const auto* d = dynamic_cast<const Drawable*>(c.get());
-            const size_t first = out.size();
-            d->AppendDrawItems(out, order);
-            for (size_t i = first; i < out.size(); ++i) {
-                out[i].node = &node;
-                if (clipped) {
-                    out[i].clipped = true;
-                    out[i].clip = clip;
-                }
-            }
         }
     }
     if (mask && mask->enabled() && node.hasRect()) {
@@ -414,26 +417,44 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
     for (const auto& child : node.children()) Collect(*child, world, order, clipped, clip, out);
 }
 
+DrawItem& Scene::NextItem(std::vector<DrawItem>& out) const {
+    if (collected_ == out.size()) {
+        ++collected_;
+        return out.emplace_back();
+    }
+    DrawItem& item = out[collected_++];
+    std::string room = std::move(item.sprite);
+    room.clear();
+    item = DrawItem{};
+    item.sprite = std::move(room);
+    return item;
+}
+
 std::vector<DrawItem> Scene::CollectDrawList() const {
     std::vector<DrawItem> out;
     out.reserve(drawListSize_ + drawListSize_ / 8);
+    CollectDrawList(out);
+    return out;
+}
+
+void Scene::CollectDrawList(std::vector<DrawItem>& out) const {
+    collected_ = 0;
     Collect(*root_, Affine{}, 0, false, {}, out);
+    out.resize(collected_);
     drawListSize_ = out.size();
     // Items are put in their canvases' order by sorting their places, not the items: each is
     // then moved once, and not at all when the canvases came in order already.
-    std::vector<uint32_t> places(out.size());
+    std::vector<uint32_t>& places = places_;
+    places.resize(out.size());
     for (uint32_t i = 0; i < places.size(); ++i) places[i] = i;
     auto earlier = [&out](uint32_t a, uint32_t b) {
         return out[a].sortingOrder < out[b].sortingOrder;
     };
-    if (!std::is_sorted(places.begin(), places.end(), earlier)) {
-        std::stable_sort(places.begin(), places.end(), earlier);
-        std::vector<DrawItem> sorted;
-        sorted.reserve(out.size());
-        for (const uint32_t i : places) sorted.push_back(std::move(out[i]));
-        out.swap(sorted);
-    }
-    return out;
+    if (std::is_sorted(places.begin(), places.end(), earlier)) return;
+    std::stable_sort(places.begin(), places.end(), earlier);
+    sorted_.resize(out.size());
+    for (size_t k = 0; k < places.size(); ++k) sorted_[k] = std::move(out[places[k]]);
+    out.swap(sorted_);
 }
 
 Node* Scene::HitTest(Vec2 world) const {

@@ -94,6 +94,8 @@ public:
 
     // What is painted this frame, in order; and the topmost raycast target at a world point.
     std::vector<DrawItem> CollectDrawList() const;
+    // The same into out, reusing its items' room: a runtime that collects every frame keeps one.
+    void CollectDrawList(std::vector<DrawItem>& out) const;
     Node* HitTest(Vec2 world) const;
 
     // Engine bookkeeping called by nodes.
@@ -119,8 +121,15 @@ private:
     void Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
                  std::vector<DrawItem>& out) const;
 
+    // The next item of the list being collected: a used one (keeping its sprite name's room)
+    // or a new one.
+    DrawItem& NextItem(std::vector<DrawItem>& out) const;
+
     static inline Scene* current_ = nullptr;
     mutable size_t drawListSize_ = 0;  // of the last draw list, to reserve room for the next
+    mutable size_t collected_ = 0;     // items of the list being collected
+    mutable std::vector<uint32_t> places_;
+    mutable std::vector<DrawItem> sorted_;  // room to put the items in order
     std::unique_ptr<Node> root_;
     std::vector<Behaviour*> behaviours_;
     std::vector<HorizontalLayoutGroup*> layouts_;

@@ -202,7 +202,8 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
 
 void SdlRuntime::DrawFrame(Scene& scene) {
     if (minimized_) return;
-    const std::vector<DrawItem> items = scene.CollectDrawList();
+    scene.CollectDrawList(drawList_);
+    const std::vector<DrawItem>& items = drawList_;
     std::vector<Rect> dirty;
     FrameChangeDetector::Change change = changes_.Compare(items, viewport_, dirty);
     if (change == FrameChangeDetector::Change::None) return;

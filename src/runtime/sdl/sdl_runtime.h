@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/geometry.h"
 #include "platform/core/viewport.h"
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<SdlTextMetrics> metrics_;
     SdlInput input_;
     FrameChangeDetector changes_;
+    std::vector<DrawItem> drawList_;  // kept from frame to frame, with its items' room
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;
