@@ -406,6 +406,51 @@ TEST_F(SpriteCacheTest, ARasterReadBackKeepsItsOpaqueParts) {
     EXPECT_EQ(shapeOf("test/card.svg"), card);
 }
 
+TEST_F(SpriteCacheTest, ALargeOpaqueRasterIsKeptPackedAndReadBackTheSameEitherWay) {
+    // Over a megabyte of opaque pixels: kept on disk in packed rows, a quarter smaller.
+    const int w = 640, h = 480;
+    const std::string dir = assets.File("rasters");
+    // Its pixels as kept (packed rows widened here), or as a texture draws them.
+    auto pixelsOf = [&](bool keepPixels) {
+        std::vector<uint32_t> argb;
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        {
+            SdlSpriteCache cache(r, assets.dir(), keepPixels);
+            cache.SetDiskCache(dir);
+            const auto s = cache.Sprite("test/split.svg", w, h);
+            if (keepPixels && s.surface) {
+                SDL_BlitSurface(s.surface, nullptr, target, nullptr);
+            } else if (s.texture) {
+                SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(r, s.texture, nullptr, nullptr);
+                SDL_RenderFlush(r);
+            }
+        }
+        const auto* p = static_cast<const uint32_t*>(target->pixels);
+        for (int y = 0; y < h; ++y) argb.insert(argb.end(), p + y * w, p + (y + 1) * w);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+        return argb;
+    };
+    const std::vector<uint32_t> drawn = pixelsOf(true);  // rasterised, kept on disk
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(w * h));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        ++files;
+        EXPECT_EQ(std::filesystem::file_size(e.path()), 48u + 3u * w * h);
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(pixelsOf(true), drawn);   // read back packed
+    EXPECT_EQ(pixelsOf(false), drawn);  // read back for a texture
+    // One byte too many is not a raster this game wrote: drawn again, and written right.
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        std::ofstream(e.path(), std::ios::binary | std::ios::app) << 'x';
+    EXPECT_EQ(pixelsOf(true), drawn);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(std::filesystem::file_size(e.path()), 48u + 3u * w * h);
+}
+
 TEST(SvgResizeTest, SetsThePixelSizeAndReleasesTheAspectRatio) {
     struct Case {
         const char* svg;

@@ -195,7 +195,7 @@ uint64_t Fingerprint(const std::string& text, uint32_t tint) {
 // kept with it, so reading it back needs no look at every pixel.
 struct RasterHeader {
     char magic[4] = {'D', 'L', 'P', 'X'};
-    uint32_t version = 2;
+    uint32_t version = 3;  // 3: a large opaque raster's rows are packed (see Packs)
     uint32_t width = 0, height = 0;
     uint64_t fingerprint = 0;
     uint32_t opaque = 0;  // 1: every pixel
@@ -398,19 +398,30 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
         0, w, h, packed ? 24 : 32, packed ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     bool ok = true;
-    if (packed) {
-        // Read a row at a time into its packed place: the raster is never held twice.
-        std::vector<Uint8> row(static_cast<size_t>(w) * 4);
-        for (int y = 0; y < h && ok; ++y) {
-            ok = static_cast<bool>(in.read(reinterpret_cast<char*>(row.data()),
-                                           static_cast<std::streamsize>(row.size())));
-            Uint8* to =
-                static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-            const Uint8* from = row.data();
-            for (int x = 0; x < w; ++x, to += 3, from += 4) {
-                to[0] = from[0];
-                to[1] = from[1];
-                to[2] = from[2];
+    if (Packs(shape)) {
+        // The file holds packed rows (blue, green, red): read straight into a packed raster,
+        // or widened a row at a time for a texture.
+        const size_t line = static_cast<size_t>(w) * 3;
+        if (packed && surface->pitch == static_cast<int>(line)) {
+            ok = static_cast<bool>(in.read(static_cast<char*>(surface->pixels),
+                                           static_cast<std::streamsize>(line) * h));
+        } else {
+            std::vector<Uint8> row(line);
+            for (int y = 0; y < h && ok; ++y) {
+                ok = static_cast<bool>(in.read(reinterpret_cast<char*>(row.data()),
+                                               static_cast<std::streamsize>(line)));
+                Uint8* to = static_cast<Uint8*>(surface->pixels) +
+                            static_cast<ptrdiff_t>(y) * surface->pitch;
+                if (packed) {
+                    std::memcpy(to, row.data(), line);
+                    continue;
+                }
+                for (int x = 0; x < w; ++x, to += 4) {
+                    to[0] = row[3 * x];
+                    to[1] = row[3 * x + 1];
+                    to[2] = row[3 * x + 2];
+                    to[3] = 0xFF;
+                }
             }
         }
     } else if (surface->pitch == w * 4) {
@@ -422,6 +433,8 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
                 static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
                 static_cast<std::streamsize>(w) * 4));
     }
+    // A file longer than its raster is not one this game wrote.
+    if (ok && in.peek() != std::char_traits<char>::eof()) ok = false;
     if (!ok) {
         SDL_FreeSurface(surface);
         return false;
@@ -458,10 +471,23 @@ void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
         header.coreW = shape.coreW;
         header.coreH = shape.coreH;
         outFile.write(reinterpret_cast<const char*>(&header), sizeof header);
-        for (int y = 0; y < surface->h; ++y)
-            outFile.write(static_cast<const char*>(surface->pixels) +
-                              static_cast<ptrdiff_t>(y) * surface->pitch,
-                          static_cast<std::streamsize>(surface->w) * 4);
+        // A large opaque raster's rows are packed, as it is kept in memory: a quarter smaller,
+        // and read back in one piece.
+        SpriteTexture sized = shape;
+        sized.width = surface->w;
+        sized.height = surface->h;
+        const bool packs = Packs(sized);
+        std::vector<char> row(packs ? static_cast<size_t>(surface->w) * 3 : 0);
+        for (int y = 0; y < surface->h; ++y) {
+            const char* from = static_cast<const char*>(surface->pixels) +
+                               static_cast<ptrdiff_t>(y) * surface->pitch;
+            if (!packs) {
+                outFile.write(from, static_cast<std::streamsize>(surface->w) * 4);
+                continue;
+            }
+            for (int x = 0; x < surface->w; ++x) std::memcpy(&row[3 * x], from + 4 * x, 3);
+            outFile.write(row.data(), static_cast<std::streamsize>(row.size()));
+        }
         if (!outFile) {
             outFile.close();
             std::filesystem::remove(temp, ec);
