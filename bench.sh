@@ -106,12 +106,18 @@ printf 'start-up to the first drawn frame: %.1f ms = %s x a bare SDL window (%.1
   "$(awk -v s="$first" 'BEGIN { print s * 1000 }')" "$(ratio "$first" "$base")"
 
 # ---- still screens ----
+# Each screen three times (a still screen's share is small, and other work on the machine moves
+# it): the median run is printed, with the range.
 for screen in menu taptoplay pause; do
-  "$bench" idle "$screen" --window 1080x1920 --seconds 5 >"$work/idle_$screen" 2>/dev/null
-  share=$(value idle_share "$work/idle_$screen")
-  printf 'still screen %-9s: %s of one core over %.1f s (target < 0.01, %s), %s of %s frames painted\n' \
-    "$screen" "$share" "$(value idle_wall_seconds "$work/idle_$screen")" "$(verdict "$share" 0.00999)" \
-    "$(value idle_painted "$work/idle_$screen")" "$(value idle_frames "$work/idle_$screen")"
+  for run in 1 2 3; do
+    "$bench" idle "$screen" --window 1080x1920 --seconds 5 >"$work/idle_${screen}_$run" 2>/dev/null
+  done
+  mid=$(for run in 1 2 3; do echo "$(value idle_share "$work/idle_${screen}_$run") $run"; done | sort -n | awk 'NR == 2 { print $2 }')
+  range=$(for run in 1 2 3; do value idle_share "$work/idle_${screen}_$run"; done | sort -n | awk 'NR == 1 { lo = $1 } NR == 3 { printf "%s-%s", lo, $1 }')
+  share=$(value idle_share "$work/idle_${screen}_$mid")
+  printf 'still screen %-9s: %s of one core over %.1f s, median of 3 runs (%s) (target < 0.01, %s), %s of %s frames painted\n' \
+    "$screen" "$share" "$(value idle_wall_seconds "$work/idle_${screen}_$mid")" "$range" "$(verdict "$share" 0.00999)" \
+    "$(value idle_painted "$work/idle_${screen}_$mid")" "$(value idle_frames "$work/idle_${screen}_$mid")"
 done
 
 # ---- peak memory of the played round ----
