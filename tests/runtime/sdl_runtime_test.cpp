@@ -240,7 +240,6 @@ TEST_F(SdlRuntimeTest, AShineSweptAcrossAButtonIsPaintedOverWhatLayUnderItAndLoo
     caption.outlineWidth = 3;
     Node& shine = button.AddChild("Shine");
     shine.MakeRect({80, 300});
-    shine.SetLocalRotation(0);
     shine.Add<Image>(Color{1, 1, 1, 0.55f}).cornerRadius = 20;
     // Something else on screen changes now and then, elsewhere.
     Node& elsewhere = canvas.AddChild("Elsewhere");
