@@ -84,6 +84,20 @@ std::optional<SDL_Rect> UprightBox(const Rect& quad, const Affine& world,
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// The whole pixels that hold a box of fractional pixels.
+SDL_Rect Covering(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.xMin)), y0 = static_cast<int>(std::floor(r.yMin));
+    return {x0, y0, static_cast<int>(std::ceil(r.xMin + r.width)) - x0,
+            static_cast<int>(std::ceil(r.yMin + r.height)) - y0};
+}
+
+// The game area of the viewport in pixels, inside the letterbox bars.
+SDL_Rect GameBox(const Viewport& viewport) {
+    const Rect a = viewport.area();
+    return {static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
+            static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+}
+
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -132,11 +146,7 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     if (painter_) SDL_RenderFlush(renderer_);  // nothing SDL still holds may land on top later
     bounds_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const Rect b = FrameChangeDetector::PixelBounds(items[i], viewport);
-        const int x0 = static_cast<int>(std::floor(b.xMin)),
-                  y0 = static_cast<int>(std::floor(b.yMin));
-        bounds_[i] = {x0, y0, static_cast<int>(std::ceil(b.xMin + b.width)) - x0,
-                      static_cast<int>(std::ceil(b.yMin + b.height)) - y0};
+        bounds_[i] = BoxOf(Covering(FrameChangeDetector::PixelBounds(items[i], viewport)));
     }
     const Rect area = viewport.area();
     if (area.xMin != underlayArea_.xMin || area.yMin != underlayArea_.yMin ||
@@ -148,10 +158,7 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
         Pass(items, viewport, nullptr, 0, items.size());
     } else {
         for (const Rect& d : *dirty) {
-            const int x0 = static_cast<int>(std::floor(d.xMin)),
-                      y0 = static_cast<int>(std::floor(d.yMin));
-            const SDL_Rect box{x0, y0, static_cast<int>(std::ceil(d.xMin + d.width)) - x0,
-                               static_cast<int>(std::ceil(d.yMin + d.height)) - y0};
+            const SDL_Rect box = Covering(d);
             if (painter_ && changes && PassOverUnderlay(items, viewport, box, *changes)) continue;
             Pass(items, viewport, &box, 0, items.size());
         }
@@ -199,10 +206,7 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
     // Room for the margins of the dirty boxes around what is cut to the clip.
     constexpr int kMargin = 4;
     SDL_Rect grown{clip.x - kMargin, clip.y - kMargin, clip.w + 2 * kMargin, clip.h + 2 * kMargin};
-    const Rect a = viewport.area();
-    const SDL_Rect game{
-        static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
-        static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    const SDL_Rect game = GameBox(viewport);
     SDL_Rect kept;
     if (!SDL_IntersectRect(&grown, &game, &kept) || !Inside(box, kept)) return false;
     const int64_t limit =
@@ -228,10 +232,7 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
 
 void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,
                        const SDL_Rect* box, size_t first, size_t end, bool under) {
-    const Rect a = viewport.area();
-    const SDL_Rect game{
-        static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
-        static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    const SDL_Rect game = GameBox(viewport);
     SDL_Rect region = game;
     if (box && !SDL_IntersectRect(box, &game, &region)) region = {0, 0, 0, 0};
     // From the top down: what lies wholly under the opaque part of a picture above it is not
@@ -321,9 +322,7 @@ SDL_Rect SdlRenderer::CoreBox(const Picture& p, const SDL_Rect& dst) {
 
 bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box) {
     // Everything is cut to the game area, so the letterbox bars stay clean.
-    const Rect a = viewport.area();
-    SDL_Rect clip{static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
-                  static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    SDL_Rect clip = GameBox(viewport);
     SDL_Rect both;
     if (item.clipped) {
         const SDL_Rect box = PixelBox(viewport, item.clip);
