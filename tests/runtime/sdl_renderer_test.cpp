@@ -319,6 +319,27 @@ TEST_F(SpriteCacheTest, RastersHaveTheDrawnSizeAndUnusedOnesAreDropped) {
     EXPECT_EQ(cache.Sprite("../outside.svg", 10, 10).texture, nullptr);
 }
 
+// A button's face that comes back after a pause (a shine sweeping again) keeps its tinted
+// raster: it is neither drawn again untinted nor waits for its tint to settle once more.
+TEST_F(SpriteCacheTest, AKeptTintedShapeIsUsedAtOnceAfterAPause) {
+    SdlSpriteCache cache(renderer, assets.dir());
+    const uint32_t tint = 0xF4F2FEFFu;
+    for (int i = 0; i < SdlSpriteCache::kSettleFrames; ++i) {
+        cache.RoundedRect(120, 40, 12, tint);
+        cache.EndFrame();
+    }
+    const auto settled = cache.RoundedRect(120, 40, 12, tint);
+    ASSERT_TRUE(settled.tinted);
+    const size_t kept = cache.TextureCount();
+    for (int i = 0; i < 3; ++i) cache.EndFrame();  // not asked for a few frames
+    const auto again = cache.RoundedRect(120, 40, 12, tint);
+    EXPECT_TRUE(again.tinted);
+    EXPECT_EQ(again.texture, settled.texture);
+    EXPECT_EQ(cache.TextureCount(), kept);
+    // A new tint still waits: first the untinted shape stands in.
+    EXPECT_FALSE(cache.RoundedRect(120, 40, 12, 0x8080FFFFu).tinted);
+}
+
 TEST_F(SpriteCacheTest, ADiskCacheGivesTheSameRasterNextTimeAndSkipsADamagedOne) {
     const std::string dir = assets.File("rasters");
     auto draw = [&](SdlSpriteCache& cache) {

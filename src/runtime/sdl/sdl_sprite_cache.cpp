@@ -579,7 +579,13 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::RoundedRect(int width, int height,
     if (width <= 0 || height <= 0) return {};
     radius = std::max(0, std::min(radius, std::min(width, height) / 2));
     const std::string path = "#rounded/" + std::to_string(radius);
-    if (tint != kNoTint && !Settled(path, width, height, tint)) tint = kNoTint;
+    if (tint != kNoTint) {
+        // A tinted raster kept from before is used at once, as for a sprite: only a new one
+        // waits for its tint to settle.
+        const bool settled = Settled(path, width, height, tint);
+        if (const Entry* e = Lookup({path, width, height, tint})) return e->sprite;
+        if (!settled) tint = kNoTint;
+    }
     const Key key{path, width, height, tint};
     if (const Entry* e = Lookup(key)) return e->sprite;
     const std::string w = std::to_string(width), h = std::to_string(height),
