@@ -472,6 +472,45 @@ TEST_F(SpriteCacheTest, ALargeOpaqueRasterIsKeptPackedAndReadBackTheSameEitherWa
         EXPECT_EQ(std::filesystem::file_size(e.path()), 48u + 3u * w * h);
 }
 
+// Rasters read back from the disk cache are used where they lie in the file: one that is in
+// use keeps its pixels when its file is replaced (another run writing it anew) or removed.
+TEST_F(SpriteCacheTest, ARasterInUseKeepsItsPixelsWhenItsFileIsReplacedOrRemoved) {
+    const std::string dir = assets.File("rasters");
+    auto pixels = [](const SdlSpriteCache::SpriteTexture& s) {
+        std::vector<uint32_t> out;
+        if (!s.surface) return out;
+        for (int y = 0; y < s.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(s.surface->pixels) + y * s.surface->pitch);
+            out.insert(out.end(), row, row + s.width);
+        }
+        return out;
+    };
+    auto draw = [&] {  // a fresh cache: the raster comes from its file when that is whole
+        SdlSpriteCache cache(renderer, assets.dir(), true);
+        cache.SetDiskCache(dir);
+        return pixels(cache.Sprite("test/split.svg", 40, 30));
+    };
+    const std::vector<uint32_t> drawn = draw();  // rasterised, and its file written
+    ASSERT_EQ(drawn.size(), 40u * 30u);
+    for (const bool removed : {false, true}) {
+        draw();  // the file whole again
+        SdlSpriteCache cache(renderer, assets.dir(), true);
+        cache.SetDiskCache(dir);
+        const auto loaded = cache.Sprite("test/split.svg", 40, 30);
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+        ASSERT_EQ(files.size(), 1u);
+        if (removed) {
+            std::filesystem::remove(files[0]);
+        } else {
+            std::ofstream(files[0].string() + ".new", std::ios::binary) << std::string(64, 'x');
+            std::filesystem::rename(files[0].string() + ".new", files[0]);
+        }
+        EXPECT_EQ(pixels(loaded), drawn) << (removed ? "removed" : "replaced");
+    }
+}
+
 TEST(SvgResizeTest, SetsThePixelSizeAndReleasesTheAspectRatio) {
     struct Case {
         const char* svg;

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 #include "platform/services/log.h"
+#include "runtime/sdl/mapped_file.h"
 #include "runtime/sdl/sdl_image_library.h"
 
 namespace dl {
@@ -359,23 +361,26 @@ bool SdlSpriteCache::MakeTexture(SDL_Surface* surface, const SpriteTexture& shap
         if (Packs(out) && surface->format->format != SDL_PIXELFORMAT_BGR24) {
             SDL_Surface* packed = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_BGR24, 0);
             if (packed) {
-                SDL_FreeSurface(surface);
+                FreeSurface(surface);
                 surface = packed;
             }
         }
         out.surface = surface;
         return true;
     }
-    SDL_FreeSurface(surface);
+    FreeSurface(surface);
     return out.texture != nullptr;
 }
 
 bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out) {
-    std::ifstream in(file, std::ios::binary);
+    // Mapped, not read: the pixels are used where they lie, with no buffer to clear and copy
+    // into (reading a backdrop took most of a launch's first frame).
+    auto mapped = std::make_unique<MappedFile>(file);
     RasterHeader header;
-    RasterHeader want;
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::memcmp(header.magic, want.magic, 4) != 0 || header.version != want.version ||
+    const RasterHeader want;
+    if (mapped->size() < sizeof header) return false;
+    std::memcpy(&header, mapped->data(), sizeof header);
+    if (std::memcmp(header.magic, want.magic, 4) != 0 || header.version != want.version ||
         header.fingerprint != fingerprint || header.width == 0 || header.height == 0 ||
         header.width > 16384 || header.height > 16384)
         return false;
@@ -393,53 +398,46 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
     if (header.opaque > 1 || !coreFits) return false;
     shape.width = w;
     shape.height = h;
-    const bool packed = keepPixels_ && Packs(shape);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, w, h, packed ? 24 : 32, packed ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return false;
-    bool ok = true;
-    if (Packs(shape)) {
-        // The file holds packed rows (blue, green, red): read straight into a packed raster,
-        // or widened a row at a time for a texture.
-        const size_t line = static_cast<size_t>(w) * 3;
-        if (packed && surface->pitch == static_cast<int>(line)) {
-            ok = static_cast<bool>(in.read(static_cast<char*>(surface->pixels),
-                                           static_cast<std::streamsize>(line) * h));
-        } else {
-            std::vector<Uint8> row(line);
-            for (int y = 0; y < h && ok; ++y) {
-                ok = static_cast<bool>(in.read(reinterpret_cast<char*>(row.data()),
-                                               static_cast<std::streamsize>(line)));
-                Uint8* to = static_cast<Uint8*>(surface->pixels) +
-                            static_cast<ptrdiff_t>(y) * surface->pitch;
-                if (packed) {
-                    std::memcpy(to, row.data(), line);
-                    continue;
-                }
-                for (int x = 0; x < w; ++x, to += 4) {
-                    to[0] = row[3 * x];
-                    to[1] = row[3 * x + 1];
-                    to[2] = row[3 * x + 2];
-                    to[3] = 0xFF;
-                }
+    // The file holds packed rows (blue, green, red) for a large opaque raster, else ARGB rows.
+    const size_t line = static_cast<size_t>(w) * (Packs(shape) ? 3 : 4);
+    // Cut short, or longer than its raster: not a file this game wrote.
+    if (mapped->size() != sizeof header + line * static_cast<size_t>(h)) return false;
+    uint8_t* pixels = mapped->data() + sizeof header;
+    SDL_Surface* surface = nullptr;
+    if (!Packs(shape)) {
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, static_cast<int>(line),
+                                                     SDL_PIXELFORMAT_ARGB8888);
+    } else if (keepPixels_) {
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 24, static_cast<int>(line),
+                                                     SDL_PIXELFORMAT_BGR24);
+    } else {
+        // Widened to ARGB for a texture.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return false;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* from = pixels + line * static_cast<size_t>(y);
+            Uint8* to =
+                static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+            for (int x = 0; x < w; ++x, to += 4, from += 3) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = 0xFF;
             }
         }
-    } else if (surface->pitch == w * 4) {
-        ok = static_cast<bool>(
-            in.read(static_cast<char*>(surface->pixels), static_cast<std::streamsize>(w) * h * 4));
-    } else {
-        for (int y = 0; y < h && ok; ++y)
-            ok = static_cast<bool>(in.read(
-                static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-                static_cast<std::streamsize>(w) * 4));
+        mapped.reset();
     }
-    // A file longer than its raster is not one this game wrote.
-    if (ok && in.peek() != std::char_traits<char>::eof()) ok = false;
-    if (!ok) {
-        SDL_FreeSurface(surface);
-        return false;
-    }
+    if (!surface) return false;
+    // The surface keeps the mapping that holds its pixels (see FreeSurface).
+    if (mapped) surface->userdata = mapped.release();
     return MakeTexture(surface, shape, out);
+}
+
+void SdlSpriteCache::FreeSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    auto* mapped = static_cast<MappedFile*>(surface->userdata);
+    SDL_FreeSurface(surface);
+    delete mapped;
 }
 
 bool SdlSpriteCache::Packs(const SpriteTexture& sprite) {
@@ -448,7 +446,7 @@ bool SdlSpriteCache::Packs(const SpriteTexture& sprite) {
 
 void SdlSpriteCache::Release(SpriteTexture& sprite) {
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
-    if (sprite.surface) SDL_FreeSurface(sprite.surface);
+    FreeSurface(sprite.surface);
     sprite.texture = nullptr;
     sprite.surface = nullptr;
 }

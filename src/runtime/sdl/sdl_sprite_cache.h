@@ -120,6 +120,8 @@ private:
     bool MakeTexture(SDL_Surface* surface, const SpriteTexture& shape, SpriteTexture& out);
     bool LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
     static void Release(SpriteTexture& sprite);
+    // Frees a raster's surface, and the file mapping that holds its pixels when it has one.
+    static void FreeSurface(SDL_Surface* surface);
     // A large opaque raster is kept (as pixels) in packed 24-bit rows, a quarter smaller: a
     // backdrop at 1080 x 1920 is 6 MB instead of 8.
     static bool Packs(const SpriteTexture& sprite);

@@ -1,31 +1,55 @@
 #include "runtime/sdl/sdl_text_cache.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "platform/services/log.h"
+#include "runtime/sdl/mapped_file.h"
 #include "runtime/sdl/sdl_ttf_library.h"
 
 namespace dl {
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::string fontPath, bool keepPixels)
-    : renderer_(renderer), keepPixels_(keepPixels) {
-    // SDL_ttf itself is opened when a text is first shaped (see SdlTtfLibrary). The file is read
-    // in one piece (not mapped: a font file cut short on disk must not crash the game).
-    std::ifstream in(fontPath, std::ios::binary | std::ios::ate);
+    : renderer_(renderer), keepPixels_(keepPixels), fontPath_(std::move(fontPath)) {
+    // The font's bytes are read when a text is first shaped (most starts draw only cached
+    // texts); the disk cache is keyed by the file as it lies on disk: its size, modification
+    // time and inode, which a new font (a new build's, an upgrade's) changes.
+    struct stat st {};
+    if (::stat(fontPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        st.st_size < std::numeric_limits<int>::max()) {
+        fontFound_ = true;
+        const int64_t identity[] = {
+            static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+            static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_dev)};
+        fontFingerprint_ = TextDiskCache::Fingerprint(identity, sizeof identity);
+    }
+    if (!HasFont()) Log::Warning("Font " + fontPath_ + " is missing; texts are not drawn");
+}
+
+bool SdlTextCache::FontBytesReady() {
+    if (!font_.empty()) return true;
+    if (!HasFont()) return false;
+    // Read in one piece (not mapped: a font file cut short on disk must not crash the game).
+    std::ifstream in(fontPath_, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
     if (size > 0 && size < std::numeric_limits<int>::max()) {
         font_.resize(static_cast<size_t>(size));
         in.seekg(0);
         if (!in.read(font_.data(), size)) font_.clear();
     }
-    if (!HasFont()) Log::Warning("Font " + fontPath + " is missing; texts are not drawn");
-    fontFingerprint_ = TextDiskCache::Fingerprint(font_.data(), font_.size());
+    if (font_.empty()) {
+        fontFound_ = false;
+        Log::Warning("Font " + fontPath_ + " cannot be read; texts not drawn before are not drawn");
+    }
+    return !font_.empty();
 }
 
 SdlTextCache::~SdlTextCache() {
@@ -46,11 +70,18 @@ void SdlTextCache::StoreWidths() {
     widthsChanged_ = false;
 }
 
+void SdlTextCache::FreeSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    auto* file = static_cast<std::shared_ptr<const MappedFile>*>(surface->userdata);
+    SDL_FreeSurface(surface);
+    delete file;
+}
+
 void SdlTextCache::Release(Rendered& r) {
     if (r.fill) SDL_DestroyTexture(r.fill);
     if (r.outline) SDL_DestroyTexture(r.outline);
-    if (r.fillSurface) SDL_FreeSurface(r.fillSurface);
-    if (r.outlineSurface) SDL_FreeSurface(r.outlineSurface);
+    FreeSurface(r.fillSurface);
+    FreeSurface(r.outlineSurface);
     r = Rendered{};
 }
 
@@ -70,7 +101,7 @@ bool SdlTextCache::TtfReady() {
 }
 
 TTF_Font* SdlTextCache::Font(int pixelSize, int outlinePixels) {
-    if (!HasFont() || !TtfReady()) return nullptr;
+    if (!FontBytesReady() || !TtfReady()) return nullptr;
     const SdlTtfLibrary::Api& ttf = SdlTtfLibrary::Get();
     const auto key = std::make_pair(pixelSize, outlinePixels);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
@@ -153,7 +184,7 @@ bool SdlTextCache::Finish(SDL_Surface* surface, SDL_Texture*& texture, SDL_Surfa
         return true;
     }
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    FreeSurface(surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -179,15 +210,15 @@ TextDiskCache::Raster PixelsOf(SDL_Surface* surface) {
     return r;
 }
 
-SDL_Surface* SurfaceOf(const TextDiskCache::Raster& r) {
+// A surface over a loaded text's mapped pixels; it holds the mapping (see FreeSurface).
+SDL_Surface* SurfaceOf(const TextDiskCache::Raster& r,
+                       const std::shared_ptr<const MappedFile>& file) {
+    if (!r.mapped || !file) return nullptr;
+    // Only read: the surface's pixels are never written.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    for (int y = 0; y < r.height; ++y)
-        std::memcpy(
-            static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-            r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.width),
-            static_cast<size_t>(r.width) * 4);
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(r.mapped), r.width, r.height, 32,
+                                           r.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) surface->userdata = new std::shared_ptr<const MappedFile>(file);
     return surface;
 }
 
@@ -217,10 +248,11 @@ bool SdlTextCache::RenderFresh(const std::string& text, int pixelSize, int outli
 }
 
 bool SdlTextCache::FromDisk(const TextDiskCache::Text& stored, Rendered& r) {
-    if (!Finish(SurfaceOf(stored.fill), r.fill, r.fillSurface, r.width, r.height)) return false;
+    if (!Finish(SurfaceOf(stored.fill, stored.file), r.fill, r.fillSurface, r.width, r.height))
+        return false;
     if (stored.outlinePixels > 0) {
-        if (!Finish(SurfaceOf(stored.outline), r.outline, r.outlineSurface, r.outlineWidth,
-                    r.outlineHeight)) {
+        if (!Finish(SurfaceOf(stored.outline, stored.file), r.outline, r.outlineSurface,
+                    r.outlineWidth, r.outlineHeight)) {
             Release(r);
             return false;
         }

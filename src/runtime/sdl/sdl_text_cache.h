@@ -60,7 +60,8 @@ public:
     // takes them from there next time. Empty (the default): no such folder.
     void SetDiskCache(const std::string& dir);
 
-    bool HasFont() const { return !font_.empty(); }
+    // The font file is there (its bytes are read when a text is first shaped).
+    bool HasFont() const { return fontFound_; }
     // True once SDL_ttf was needed and could not be used: only cached texts and widths are known.
     bool ShapingOff() const { return ttfTried_ && !ttfReady_; }
     size_t OpenFontCount() const { return fonts_.size(); }
@@ -92,6 +93,8 @@ private:
     using Key = std::tuple<std::string, int, int, int, uint32_t, uint32_t>;
 
     bool TtfReady();
+    // Reads the font's bytes the first time they are needed; false when they cannot be read.
+    bool FontBytesReady();
     TTF_Font* Font(int pixelSize, int outlinePixels);
     // Nothing when there is no font to measure with.
     std::optional<int> MeasureUncached(const std::string& text, int pixelSize);
@@ -108,10 +111,14 @@ private:
     bool DiskOpen() const { return disk_.Enabled() && frame_ < kDiskFrames; }
     void StoreWidths();
     static void Release(Rendered& r);
+    // Frees a rendering's surface, and its hold on a mapped file when it has one.
+    static void FreeSurface(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     bool keepPixels_;
-    std::vector<char> font_;  // the font file's bytes, for SDL_ttf and the cache's key
+    std::string fontPath_;
+    bool fontFound_ = false;
+    std::vector<char> font_;  // the font file's bytes, for SDL_ttf, once a text is shaped
     std::map<Key, Entry> entries_;
     std::map<Key, int> streakNow_, streakBefore_;  // frames in a row each text was asked for
     int standIns_ = 0;

@@ -1,18 +1,22 @@
 #include "runtime/sdl/text_disk_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/sdl/mapped_file.h"
+
 namespace dl {
 
 namespace {
 
-// A stored text: this header, the text's bytes, then the fill's and the outline's pixels.
+// A stored text: this header, the text's bytes, zeros up to a multiple of four bytes, then the
+// fill's and the outline's pixels.
 struct TextHeader {
     char magic[4] = {'D', 'L', 'T', 'X'};
-    uint32_t version = 1;
+    uint32_t version = 2;      // 2: the pixels start on a four-byte boundary
     uint64_t fingerprint = 0;  // of the font and the key
     uint32_t textBytes = 0;
     int32_t pixelSize = 0, outlineAsked = 0, align = 0;
@@ -68,13 +72,9 @@ bool RasterFits(uint32_t width, uint32_t height) {
     return width > 0 && height > 0 && SideFits(width) && SideFits(height);
 }
 
-bool ReadRaster(std::ifstream& in, uint32_t width, uint32_t height, TextDiskCache::Raster& out) {
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.pixels.resize(size_t{width} * height);
-    return static_cast<bool>(
-        in.read(reinterpret_cast<char*>(out.pixels.data()),
-                static_cast<std::streamsize>(out.pixels.size() * sizeof(uint32_t))));
+// Where a stored text's pixels begin: after its header and its bytes, on a four-byte boundary.
+size_t PixelsOffset(size_t textBytes) {
+    return (sizeof(TextHeader) + textBytes + 3) / 4 * 4;
 }
 
 bool RasterValid(const TextDiskCache::Raster& r) {
@@ -123,15 +123,14 @@ std::string TextDiskCache::WidthsFile() const {
 std::optional<TextDiskCache::Text> TextDiskCache::Load(const Key& key) const {
     if (!Enabled() || key.text.size() > kMaxTextBytes) return std::nullopt;
     uint64_t fingerprint = 0;
-    // Read piece by piece straight into place: a large title is some hundred kilobytes.
-    std::ifstream in(TextFile(key, fingerprint), std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
+    // Mapped, not read: a large title is some hundred kilobytes, used where it lies.
+    auto file = std::make_shared<const MappedFile>(TextFile(key, fingerprint));
+    const uint8_t* bytes = file->data();
+    const size_t size = file->size();
     TextHeader header;
     const TextHeader want;
-    if (size < static_cast<std::streamoff>(sizeof header) || !in.seekg(0) ||
-        !in.read(reinterpret_cast<char*>(&header), sizeof header))
-        return std::nullopt;
+    if (size < sizeof header) return std::nullopt;
+    std::memcpy(&header, bytes, sizeof header);
     if (std::memcmp(header.magic, want.magic, 4) != 0 || header.version != want.version ||
         header.fingerprint != fingerprint || header.textBytes != key.text.size() ||
         header.pixelSize != key.pixelSize || header.outlineAsked != key.outlinePixels ||
@@ -141,25 +140,29 @@ std::optional<TextDiskCache::Text> TextDiskCache::Load(const Key& key) const {
         return std::nullopt;
     const bool outlined = header.outlinePixels > 0;
     if (outlined != (header.outlineWidth > 0 || header.outlineHeight > 0)) return std::nullopt;
-    auto pixels = [](uint32_t w, uint32_t h) {
-        return static_cast<std::streamoff>(uint64_t{w} * h * sizeof(uint32_t));
-    };
+    auto pixels = [](uint32_t w, uint32_t h) { return size_t{w} * h * sizeof(uint32_t); };
+    const size_t at = PixelsOffset(key.text.size());
     if (!RasterFits(header.fillWidth, header.fillHeight) ||
         (outlined && !RasterFits(header.outlineWidth, header.outlineHeight)) ||
-        size != static_cast<std::streamoff>(sizeof header + key.text.size()) +
-                    pixels(header.fillWidth, header.fillHeight) +
+        size != at + pixels(header.fillWidth, header.fillHeight) +
                     pixels(header.outlineWidth, header.outlineHeight))
         return std::nullopt;  // cut short, or longer than its header says
-    std::string text(key.text.size(), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())) || text != key.text)
+    const uint8_t* text = bytes + sizeof header;
+    if (std::memcmp(text, key.text.data(), key.text.size()) != 0 ||
+        std::any_of(text + key.text.size(), bytes + at, [](uint8_t b) { return b != 0; }))
         return std::nullopt;  // another text of the same name
     Text out;
-    if (!ReadRaster(in, header.fillWidth, header.fillHeight, out.fill)) return std::nullopt;
+    const auto* first = reinterpret_cast<const uint32_t*>(bytes + at);
+    out.fill.width = static_cast<int>(header.fillWidth);
+    out.fill.height = static_cast<int>(header.fillHeight);
+    out.fill.mapped = first;
     if (outlined) {
-        if (!ReadRaster(in, header.outlineWidth, header.outlineHeight, out.outline))
-            return std::nullopt;
+        out.outline.width = static_cast<int>(header.outlineWidth);
+        out.outline.height = static_cast<int>(header.outlineHeight);
+        out.outline.mapped = first + size_t{header.fillWidth} * header.fillHeight;
         out.outlinePixels = header.outlinePixels;
     }
+    out.file = std::move(file);
     return out;
 }
 
@@ -185,6 +188,7 @@ void TextDiskCache::Store(const Key& key, const Text& text) const {
     std::string bytes;
     Append(bytes, header);
     bytes += key.text;
+    bytes.resize(PixelsOffset(key.text.size()), '\0');
     AppendPixels(bytes, text.fill);
     if (outlined) AppendPixels(bytes, text.outline);
     WriteFile(file, bytes);

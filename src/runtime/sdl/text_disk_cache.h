@@ -1,10 +1,11 @@
 #pragma once
 // Rendered texts and measured text widths kept in a folder from one run to the next, so that a
 // start that shows the texts it showed before needs no font rasteriser. Everything is keyed by
-// the font file's content too: another font (a new build's) finds nothing of the old one's.
+// a fingerprint of the font file too: another font (a new build's) finds nothing of the old one's.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,18 +13,24 @@
 
 namespace dl {
 
+class MappedFile;
+
 class TextDiskCache {
 public:
     // ARGB8888 pixels, rows without padding.
     struct Raster {
         int width = 0, height = 0;
-        std::vector<uint32_t> pixels;
+        std::vector<uint32_t> pixels;      // a rendering to store
+        const uint32_t* mapped = nullptr;  // a loaded one: its pixels where they lie in the file
+        const uint32_t* data() const { return mapped ? mapped : pixels.data(); }
     };
     // One text as the text cache rendered it: its fill, and its outline when one was made.
     struct Text {
         Raster fill;
         Raster outline;
         int outlinePixels = 0;  // of the outline made (0: none)
+        // A loaded text's file, mapped: it holds the pixels while anything uses them.
+        std::shared_ptr<const MappedFile> file;
     };
     // What a rendering depends on besides the font.
     struct Key {
