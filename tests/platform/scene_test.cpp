@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/draw_list.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
 
 namespace dl {
 namespace {
@@ -143,6 +145,39 @@ TEST_F(SceneTest, SetParentKeepsWorldPosition) {
     EXPECT_NEAR(b.position().y, 4, 1e-5);
     EXPECT_NEAR(b.localPosition().x, -3.5f, 1e-5);
     EXPECT_EQ(b.parent(), &a);
+}
+
+// The draw list comes in canvas order (lowest first), and in tree order within a canvas,
+// whether the canvases are few or many and however they were made.
+TEST(DrawListTest, ItemsComeInCanvasOrderAndTreeOrderWithinEach) {
+    for (const int canvases : {3, 40}) {
+        Scene scene;
+        for (int c = 0; c < canvases; ++c) {
+            // Made from the highest order down, every second one twice: the tree's order is
+            // the reverse of the drawing order.
+            const int order = (canvases - c) / 2;
+            Node& canvas = scene.CreateCanvas("C" + std::to_string(c), order);
+            for (int i = 0; i < 2; ++i) {
+                Node& box = scene.CreateNode("B" + std::to_string(i), &canvas);
+                box.SetSize({10, 10});
+                box.Add<Image>();
+            }
+        }
+        const std::vector<DrawItem> items = scene.CollectDrawList();
+        ASSERT_EQ(items.size(), static_cast<size_t>(2 * canvases));
+        for (size_t i = 1; i < items.size(); ++i) {
+            const DrawItem& a = items[i - 1];
+            const DrawItem& b = items[i];
+            ASSERT_LE(a.sortingOrder, b.sortingOrder) << canvases << " canvases, item " << i;
+            if (a.sortingOrder != b.sortingOrder) continue;
+            if (a.node->parent() == b.node->parent()) {
+                EXPECT_EQ(a.node->name() + b.node->name(), "B0B1");
+            } else {  // two canvases of one order: as made
+                EXPECT_LT(std::stoi(a.node->parent()->name().substr(1)),
+                          std::stoi(b.node->parent()->name().substr(1)));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -444,14 +444,31 @@ void Scene::CollectDrawList(std::vector<DrawItem>& out) const {
     drawListSize_ = out.size();
     // Items are put in their canvases' order by sorting their places, not the items: each is
     // then moved once, and not at all when the canvases came in order already.
-    std::vector<uint32_t>& places = places_;
-    places.resize(out.size());
-    for (uint32_t i = 0; i < places.size(); ++i) places[i] = i;
-    auto earlier = [&out](uint32_t a, uint32_t b) {
-        return out[a].sortingOrder < out[b].sortingOrder;
+    auto earlier = [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder < b.sortingOrder;
     };
-    if (std::is_sorted(places.begin(), places.end(), earlier)) return;
-    std::stable_sort(places.begin(), places.end(), earlier);
+    if (std::is_sorted(out.begin(), out.end(), earlier)) return;
+    // The orders are few (one a canvas or sorted sprite): the places are gathered order by
+    // order, which keeps the tree's order within each and needs no room but the lists kept.
+    constexpr size_t kFewOrders = 16;
+    std::vector<int>& orders = orders_;
+    orders.clear();
+    for (size_t i = 0; i < out.size() && orders.size() <= kFewOrders; ++i)
+        if (std::find(orders.begin(), orders.end(), out[i].sortingOrder) == orders.end())
+            orders.push_back(out[i].sortingOrder);
+    std::sort(orders.begin(), orders.end());
+    std::vector<uint32_t>& places = places_;
+    places.clear();
+    if (orders.size() <= kFewOrders) {
+        for (const int order : orders)
+            for (uint32_t i = 0; i < out.size(); ++i)
+                if (out[i].sortingOrder == order) places.push_back(i);
+    } else {
+        for (uint32_t i = 0; i < out.size(); ++i) places.push_back(i);
+        std::stable_sort(places.begin(), places.end(), [&out, &earlier](uint32_t a, uint32_t b) {
+            return earlier(out[a], out[b]);
+        });
+    }
     sorted_.resize(out.size());
     for (size_t k = 0; k < places.size(); ++k) sorted_[k] = std::move(out[places[k]]);
     out.swap(sorted_);

@@ -129,6 +129,7 @@ private:
     mutable size_t drawListSize_ = 0;  // of the last draw list, to reserve room for the next
     mutable size_t collected_ = 0;     // items of the list being collected
     mutable std::vector<uint32_t> places_;
+    mutable std::vector<int> orders_;
     mutable std::vector<DrawItem> sorted_;  // room to put the items in order
     std::unique_ptr<Node> root_;
     std::vector<Behaviour*> behaviours_;
