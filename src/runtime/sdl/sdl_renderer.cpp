@@ -183,7 +183,8 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
     // A kept underlay holds the box and the same items still lie first under it: copied back,
     // only what lies above it is painted.
     const SoftwarePainter::Box want = BoxOf(box);
-    for (UnderlayCache::Entry* entry : underlays_.Holding(want)) {
+    underlays_.Holding(want, holding_);
+    for (UnderlayCache::Entry* entry : holding_) {
         size_t matched = 0, next = 0;
         for (; next < items.size() && matched < entry->below.size(); ++next) {
             if (!meets(bounds_[next], entry->area)) continue;
@@ -238,8 +239,10 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
     // From the top down: what lies wholly under the opaque part of a picture above it is not
     // painted (nor rasterised) at all.
     constexpr size_t kMaxOccluders = 8;
-    std::vector<SDL_Rect> cores;
-    std::vector<char> hiddenItem(items.size(), 0);
+    std::vector<SDL_Rect>& cores = cores_;
+    cores.clear();
+    std::vector<char>& hiddenItem = hidden_;
+    hiddenItem.assign(items.size(), 0);
     auto inside = [&](const SDL_Rect& r) {
         return std::any_of(cores.begin(), cores.end(),
                            [&](const SDL_Rect& c) { return Inside(r, c); });

@@ -121,6 +121,11 @@ private:
     std::vector<SoftwarePainter::Box> bounds_;  // each item's pixel bounds, this frame
     UnderlayCache underlays_;
     Rect underlayArea_;  // the viewport area the kept underlays were painted for
+    // Room reused from pass to pass: the occluders found, the items they hide, the underlays
+    // that hold a box.
+    std::vector<SDL_Rect> cores_;
+    std::vector<char> hidden_;
+    std::vector<UnderlayCache::Entry*> holding_;
 };
 
 }  // namespace dl

@@ -204,7 +204,8 @@ void SdlRuntime::DrawFrame(Scene& scene) {
     if (minimized_) return;
     scene.CollectDrawList(drawList_);
     const std::vector<DrawItem>& items = drawList_;
-    std::vector<Rect> dirty;
+    std::vector<Rect>& dirty = dirty_;
+    dirty.clear();
     FrameChangeDetector::Change change = changes_.Compare(items, viewport_, dirty);
     if (change == FrameChangeDetector::Change::None) return;
     // Only the frame texture or a software window keeps the last frame's pixels.

@@ -87,6 +87,7 @@ private:
     SdlInput input_;
     FrameChangeDetector changes_;
     std::vector<DrawItem> drawList_;  // kept from frame to frame, with its items' room
+    std::vector<Rect> dirty_;         // the boxes to paint this frame
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;

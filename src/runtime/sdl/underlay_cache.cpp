@@ -70,11 +70,10 @@ uint64_t UnderlayCache::Fingerprint(const DrawItem& item) {
     return h.value();
 }
 
-std::vector<UnderlayCache::Entry*> UnderlayCache::Holding(const Box& box) {
-    std::vector<Entry*> out;
+void UnderlayCache::Holding(const Box& box, std::vector<Entry*>& out) {
+    out.clear();
     for (Entry& e : entries_)
         if (Inside(box, e.area)) out.push_back(&e);
-    return out;
 }
 
 void UnderlayCache::Store(const Box& area, std::vector<uint64_t> below, const uint32_t* target,

@@ -33,8 +33,8 @@ public:
     // Everything about an item that decides its pixels, folded into 64 bits.
     static uint64_t Fingerprint(const DrawItem& item);
 
-    // The entries whose area holds the box.
-    std::vector<Entry*> Holding(const Box& box);
+    // The entries whose area holds the box (out is cleared first).
+    void Holding(const Box& box, std::vector<Entry*>& out);
     // Keeps the target's pixels of the area (pitch in pixels), over the items fingerprinted.
     void Store(const Box& area, std::vector<uint64_t> below, const uint32_t* target, int pitch);
     // Copies the entry's pixels inside the box back into the target.
