@@ -16,11 +16,14 @@ namespace dl {
 std::optional<AudioClip> LoadSoundClip(const AppConfig& config, const std::string& name) {
     const std::string dir =
         config.assetDir.empty() ? std::string("sounds/") : config.assetDir + "/sounds/";
+    // The .ogg the build writes; a .wav only where there is no .ogg.
+    bool missing = false;
+    std::optional<AudioClip> clip = AudioClip::LoadOgg(dir + name + ".ogg", missing);
+    if (!missing) return clip;
     std::error_code ec;
-    if (std::filesystem::exists(dir + name + ".wav", ec) &&
-        !std::filesystem::exists(dir + name + ".ogg", ec))
+    if (std::filesystem::exists(dir + name + ".wav", ec))
         return AudioClip::LoadWav(dir + name + ".wav");
-    return AudioClip::LoadOgg(dir + name + ".ogg");
+    return AudioClip::LoadOgg(dir + name + ".ogg");  // neither: the warning of a missing clip
 }
 
 namespace {

@@ -1,12 +1,15 @@
 // The authored scene as the game opens: sounds wired, the play screen's frame, and the launch:
 // the splash, then the panels that greet the player one at a time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/class_wide_reset.h"
 #include "app/scene_builder.h"
+#include "app/screens.h"
 #include "feedback/audio_manager.h"
 #include "main_mode/const_param.h"
 #include "main_mode/game_controller.h"
@@ -89,6 +92,48 @@ TEST_F(BuildSceneTest, WithoutSoundFilesTheGameBuildsAndRunsSilently) {
     AudioManager::PlayMusicBackground();
     runtime.RunFor(1.0f);
     EXPECT_TRUE(runtime.AudioRecords().empty());
+}
+
+// A clip is the .ogg the build writes, or a .wav put there by hand where there is no .ogg.
+TEST(LoadSoundClipTest, TheOggIsTakenAndAWavOnlyWhereThereIsNoOgg) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("doublane_clip_" + std::to_string(getpid()));
+    const fs::path ogg = fs::path(DOUBLANE_ASSET_DIR) / "sounds" / "merge.ogg";
+    const fs::path wav = fs::path(DOUBLANE_BINARY_DIR) / "sounds_wav" / "button_click.wav";
+    const size_t oggLength = AudioClip::LoadOgg(ogg.string()).value().SampleCount();
+    const size_t wavLength = AudioClip::LoadWav(wav.string()).value().SampleCount();
+    ASSERT_NE(oggLength, wavLength);
+    struct Case {
+        const char* name;
+        bool hasOgg, hasWav;
+        size_t length;  // 0: no clip
+    };
+    const Case cases[] = {
+        {"both", true, true, oggLength},
+        {"only the ogg", true, false, oggLength},
+        {"only the wav", false, true, wavLength},
+        {"neither", false, false, 0},
+    };
+    AppConfig config;
+    config.assetDir = dir.string();
+    Log::SetEcho(false);
+    Log::StartCapture();
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sounds");
+        if (c.hasOgg) fs::copy_file(ogg, dir / "sounds" / "x.ogg");
+        if (c.hasWav) fs::copy_file(wav, dir / "sounds" / "x.wav");
+        Log::ClearCaptured();
+        const std::optional<AudioClip> clip = LoadSoundClip(config, "x");
+        EXPECT_EQ(clip ? clip->SampleCount() : 0, c.length) << c.name;
+        EXPECT_EQ(Log::Contains("Cannot load sound " + dir.string() + "/sounds/x.ogg"),
+                  c.length == 0)
+            << c.name;
+    }
+    Log::StopCapture();
+    Log::ClearCaptured();
+    Log::SetEcho(true);
+    fs::remove_all(dir);
 }
 
 TEST_F(BuildSceneTest, TheFrameIsSizedForFiveLanesAndFitsTheCanvas) {

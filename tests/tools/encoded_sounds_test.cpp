@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/services/audio_clip.h"
 #include "platform/services/log.h"
@@ -126,6 +127,135 @@ TEST(EncodedSoundsTest, AnOggFileIsTakenOnlyWithAllThreeVorbisHeaders) {
     const std::optional<AudioClip> good = AudioClip::LoadOgg((dir / "good.ogg").string());
     ASSERT_TRUE(good);
     EXPECT_EQ(good->Samples().size(), good->SampleCount());
+    fs::remove_all(dir);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path.string(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// An Ogg page's checksum (computed with its own checksum field zeroed).
+uint32_t OggCrc(std::string page) {
+    page.replace(22, 4, 4, '\0');
+    uint32_t crc = 0;
+    for (const unsigned char c : page) {
+        crc ^= static_cast<uint32_t>(c) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+uint32_t Le32(const std::string& s, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+
+std::string Le32Bytes(uint32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return s;
+}
+
+// The file with extra bytes in the comment header's vendor text, which starts the second page
+// (as the build's encoder writes it), so that the headers grow by extra bytes; empty where the
+// file is not laid out so.
+std::string WithLongerVendor(const std::string& file, size_t extra) {
+    auto byte = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(file[at]));
+    };
+    auto pageEnd = [&](size_t page) {
+        size_t end = page + 27 + byte(page + 26);
+        for (size_t i = 0; i < byte(page + 26); ++i) end += byte(page + 27 + i);
+        return end;
+    };
+    const size_t page = pageEnd(0);
+    const size_t segments = byte(page + 26);
+    const size_t end = pageEnd(page);
+    std::string packets = file.substr(page + 27 + segments, end - page - 27 - segments);
+    if (OggCrc(file.substr(page, end - page)) != Le32(file, page + 22) ||
+        packets.compare(0, 7, "\x03vorbis") != 0)
+        return {};
+    size_t lace = 0, comment = 0;  // the comment packet's lacing values and length
+    while (byte(page + 27 + lace) == 255) comment += byte(page + 27 + lace++);
+    comment += byte(page + 27 + lace++);
+    const uint32_t vendor = Le32(packets, 7);
+    packets = packets.substr(0, 7) + Le32Bytes(vendor + static_cast<uint32_t>(extra)) +
+              packets.substr(11, vendor) + std::string(extra, 'd') + packets.substr(11 + vendor);
+    comment += extra;
+    std::string table(comment / 255, '\xff');
+    table += static_cast<char>(comment % 255);
+    table += file.substr(page + 27 + lace, segments - lace);  // the setup header's
+    if (table.size() > 255) return {};
+    std::string out = file.substr(page, 26) + static_cast<char>(table.size()) + table + packets;
+    out.replace(22, 4, Le32Bytes(OggCrc(out)));
+    return file.substr(0, page) + out + file.substr(end);
+}
+
+// A large clip is read only in part at load (its headers from the start, its last page from the
+// end), with the length and sound of the file read whole.
+TEST(EncodedSoundsTest, ALargeClipIsLoadedFromItsHeadersAndLastPage) {
+    const fs::path dir = fs::temp_directory_path() / ("doublane_ogg4_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path musicPath = fs::path(DOUBLANE_ASSET_DIR) / "sounds" / "background_music.ogg";
+    const std::string music = ReadAll(musicPath);
+    ASSERT_GT(music.size(), 100'000u);  // well above what is read whole
+    const std::optional<AudioClip> whole = AudioClip::LoadOgg(musicPath.string());
+    ASSERT_TRUE(whole);
+    const std::string longHeaders = WithLongerVendor(music, 30'000);
+    ASSERT_GT(longHeaders.size(), music.size() + 30'000);  // and its longer lacing table
+    const std::pair<const char*, std::string> cases[] = {
+        {"headers longer than the first reads", longHeaders},
+        {"junk after the last page", music + std::string(50'000, 'j')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        WriteAll(dir / "music.ogg", bytes);
+        const std::optional<AudioClip> clip = AudioClip::LoadOgg((dir / "music.ogg").string());
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->SampleRate(), whole->SampleRate()) << name;
+        EXPECT_EQ(clip->SampleCount(), whole->SampleCount()) << name;
+        EXPECT_TRUE(clip->Samples() == whole->Samples()) << name;
+    }
+    fs::remove_all(dir);
+}
+
+// The rest of a large clip is read when it is first played; gone or changed by then, the clip
+// plays silence with one warning.
+TEST(EncodedSoundsTest, AClipWhoseFileIsGoneOrCutBeforeItIsPlayedIsSilent) {
+    const fs::path dir = fs::temp_directory_path() / ("doublane_ogg5_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string music = ReadAll(fs::path(DOUBLANE_ASSET_DIR) / "sounds" / "advance_bgm.ogg");
+    ASSERT_GT(music.size(), 100'000u);
+    const fs::path path = dir / "advance_bgm.ogg";
+    const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+        {"removed", [](const fs::path& p) { fs::remove(p); }},
+        {"cut", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+    };
+    Log::SetEcho(false);
+    Log::StartCapture();
+    for (const auto& [name, change] : cases) {
+        WriteAll(path, music);
+        const std::optional<AudioClip> clip = AudioClip::LoadOgg(path.string());
+        ASSERT_TRUE(clip) << name;
+        change(path);
+        Log::ClearCaptured();
+        EXPECT_TRUE(clip->Samples().empty()) << name;
+        EXPECT_TRUE(clip->Samples().empty()) << name;
+        EXPECT_TRUE(AudioClip::FromRange(*clip, 0, 100, "part").Empty()) << name;
+        ASSERT_EQ(Log::Captured().size(), 1u) << name;
+        EXPECT_TRUE(Log::Contains("Cannot play sound " + path.string())) << name;
+        EXPECT_GT(clip->SampleCount(), 0u) << name;  // its length stays what was loaded
+    }
+    Log::StopCapture();
+    Log::ClearCaptured();
+    Log::SetEcho(true);
     fs::remove_all(dir);
 }
 

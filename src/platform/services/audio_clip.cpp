@@ -58,10 +58,14 @@ uint32_t U32(const unsigned char* p) {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-// Reads an Ogg Vorbis stream from memory.
+// An Ogg Vorbis stream for the decoder. A small file is read whole at load and kept; of a large
+// one only the head and the tail are read then, and the whole file is read again from path when
+// the clip is decoded.
 struct OggSource {
     std::vector<unsigned char> bytes;
     size_t at = 0;
+    std::string path;     // set when bytes are still to be read
+    size_t fileSize = 0;  // the size the file had at load
 
     static size_t Read(void* out, size_t size, size_t count, void* self) {
         auto& s = *static_cast<OggSource*>(self);
@@ -85,36 +89,58 @@ struct OggSource {
                                              &OggSource::Tell};
 };
 
-// What loading needs to know of an Ogg Vorbis stream, read from its pages without decoding: the
-// sample rate from the identification header, the length from the granule position of its last
-// whole page, and that the three Vorbis headers are all there. (The decoder checks the pages'
-// checksums and the codebooks later, when the clip is first played.)
-struct OggHeader {
-    long rate = 0;
-    int64_t samples = 0;
+// A file up to this size is read whole at load; of a larger one, the head and the tail first,
+// each doubled until it holds what is looked for.
+constexpr size_t kWholeFileRead = 64 * 1024;
+constexpr size_t kHeadRead = 8 * 1024;
+constexpr size_t kTailRead = 8 * 1024;
+
+// count bytes from offset of the open file into out.
+bool ReadPart(std::ifstream& in, size_t offset, size_t count, std::vector<unsigned char>& out) {
+    out.resize(count);
+    in.clear();
+    return in.seekg(static_cast<std::streamoff>(offset)) &&
+           in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+}
+
+// What the Ogg pages at the start of a file hold, read without decoding: the first three packets
+// of the first page's stream, and the granule position of the stream's last whole page. (The
+// decoder checks the pages' checksums and the codebooks later, when the clip is first played.)
+struct OggPages {
+    std::vector<std::vector<unsigned char>> packets{1};  // the first three, and one being read
+    uint32_t stream = 0;
+    int64_t lastGranule = -1;
+    bool ranOut = false;  // stopped at the end of the bytes (not at a damaged page)
+    bool HasHeaders() const { return packets.size() > 3; }
 };
 
-std::optional<OggHeader> ReadOggHeader(const std::vector<unsigned char>& b, std::string& why) {
-    auto isVorbisHeader = [](const std::vector<unsigned char>& packet, unsigned char type) {
-        return packet.size() >= 7 && packet[0] == type && std::memcmp(&packet[1], "vorbis", 6) == 0;
-    };
-    std::vector<std::vector<unsigned char>> packets(1);  // the first three, and one being read
-    int64_t lastGranule = -1;
-    uint32_t stream = 0;
+// Pages from the start of b until one is damaged or cut short; with headersOnly, until the three
+// header packets are complete.
+OggPages ReadOggPages(const std::vector<unsigned char>& b, bool headersOnly) {
+    OggPages pages;
+    auto& packets = pages.packets;
     size_t at = 0;
-    while (at + 27 <= b.size()) {
+    for (;;) {
+        if (headersOnly && pages.HasHeaders()) break;
+        if (at + 27 > b.size()) {
+            pages.ranOut = true;
+            break;
+        }
         if (std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0) break;
         const size_t segments = b[at + 26];
         const size_t start = at + 27 + segments;
-        if (start > b.size()) break;  // a page cut short ends the stream
         size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
-        if (start + body > b.size()) break;
-        if (at == 0) stream = U32(&b[at + 14]);
-        if (U32(&b[at + 14]) == stream) {
+        if (start <= b.size())
+            for (size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
+        if (start + body > b.size()) {  // a page cut short ends the stream
+            pages.ranOut = true;
+            break;
+        }
+        if (at == 0) pages.stream = U32(&b[at + 14]);
+        if (U32(&b[at + 14]) == pages.stream) {
             const uint64_t granule = static_cast<uint64_t>(U32(&b[at + 6])) |
                                      static_cast<uint64_t>(U32(&b[at + 10])) << 32;
-            if (granule != ~uint64_t{0}) lastGranule = static_cast<int64_t>(granule);
+            if (granule != ~uint64_t{0}) pages.lastGranule = static_cast<int64_t>(granule);
             size_t p = start;
             for (size_t i = 0; i < segments && packets.size() <= 3; ++i) {
                 const size_t lace = b[at + 27 + i];
@@ -126,22 +152,61 @@ std::optional<OggHeader> ReadOggHeader(const std::vector<unsigned char>& b, std:
         }
         at = start + body;
     }
-    if (packets.size() < 4 || !isVorbisHeader(packets[0], 1) || packets[0].size() < 16 ||
+    return pages;
+}
+
+// The sample rate from the three Vorbis headers; nullopt when they are not all there.
+std::optional<long> VorbisRate(const OggPages& pages) {
+    auto isVorbisHeader = [](const std::vector<unsigned char>& packet, unsigned char type) {
+        return packet.size() >= 7 && packet[0] == type && std::memcmp(&packet[1], "vorbis", 6) == 0;
+    };
+    const auto& packets = pages.packets;
+    if (!pages.HasHeaders() || !isVorbisHeader(packets[0], 1) || packets[0].size() < 16 ||
         U32(&packets[0][7]) != 0 || packets[0][11] == 0 || !isVorbisHeader(packets[1], 3) ||
-        !isVorbisHeader(packets[2], 5)) {
-        why = "not an Ogg Vorbis file";
+        !isVorbisHeader(packets[2], 5))
         return std::nullopt;
+    return static_cast<long>(U32(&packets[0][12]));
+}
+
+// The granule position of the last whole page of the stream in tail (the end of the file), found
+// from the back; -1 when tail holds none with a granule position.
+int64_t LastGranuleInTail(const std::vector<unsigned char>& tail, uint32_t stream) {
+    for (size_t at = tail.size() < 27 ? 0 : tail.size() - 27 + 1; at-- > 0;) {
+        const unsigned char* page = &tail[at];
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || U32(page + 14) != stream) continue;
+        const size_t segments = page[26];
+        const size_t start = at + 27 + segments;
+        if (start > tail.size()) continue;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += page[27 + i];
+        if (start + body > tail.size()) continue;  // cut short
+        const uint64_t granule =
+            static_cast<uint64_t>(U32(page + 6)) | static_cast<uint64_t>(U32(page + 10)) << 32;
+        if (granule != ~uint64_t{0}) return static_cast<int64_t>(granule);
     }
-    return OggHeader{static_cast<long>(U32(&packets[0][12])), std::max<int64_t>(0, lastGranule)};
+    return -1;
 }
 
 // Mono samples of a whole Ogg Vorbis stream; what was decoded before a damaged page is kept.
+// Where the file was only partly read at load and is gone or has changed since, none.
 std::vector<int16_t> DecodeOgg(std::shared_ptr<OggSource> source) {
     std::vector<int16_t> samples;
+    if (!source->path.empty()) {
+        std::ifstream in(source->path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size < 0 || static_cast<size_t>(size) != source->fileSize ||
+            !ReadPart(in, 0, source->fileSize, source->bytes)) {
+            Log::Warning("Cannot play sound " + source->path +
+                         ": the file is gone or has changed since it was loaded");
+            return samples;
+        }
+    }
     source->at = 0;
     OggVorbis_File file;
-    if (Vorbis().ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0)
+    if (Vorbis().ov_open_callbacks(source.get(), &file, nullptr, 0, OggSource::kCallbacks) != 0) {
+        std::vector<unsigned char>().swap(source->bytes);
         return samples;
+    }
     const vorbis_info* info = Vorbis().ov_info(&file, -1);
     const int channels = info ? std::max(1, info->channels) : 1;
     const ogg_int64_t total = Vorbis().ov_pcm_total(&file, -1);
@@ -159,33 +224,65 @@ std::vector<int16_t> DecodeOgg(std::shared_ptr<OggSource> source) {
         }
     }
     Vorbis().ov_clear(&file);
+    std::vector<unsigned char>().swap(source->bytes);  // decoded once; the bytes are done with
     return samples;
 }
 
 }  // namespace
 
 std::optional<AudioClip> AudioClip::LoadOgg(const std::string& path) {
+    return LoadOggFile(path, nullptr);
+}
+
+std::optional<AudioClip> AudioClip::LoadOgg(const std::string& path, bool& missing) {
+    missing = false;
+    return LoadOggFile(path, &missing);
+}
+
+std::optional<AudioClip> AudioClip::LoadOggFile(const std::string& path, bool* missing) {
     auto fail = [&](const std::string& why) -> std::optional<AudioClip> {
         Log::Warning("Cannot load sound " + path + ": " + why);
         return std::nullopt;
     };
-    if (!Vorbis().error.empty()) return fail(Vorbis().error);
-    auto source = std::make_shared<OggSource>();
-    {
-        // One read of the whole file: a byte-by-byte stream copy costs more than the header.
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) return fail("cannot open the file");
-        const std::streamoff size = in.tellg();
-        if (size < 0 || !in.seekg(0)) return fail("cannot read the file");
-        source->bytes.resize(static_cast<size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(source->bytes.data()), size))
-            return fail("cannot read the file");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::error_code ec;
+    if (!in && missing && !std::filesystem::exists(path, ec)) {
+        *missing = true;
+        return std::nullopt;
     }
-    std::string why;
-    const std::optional<OggHeader> header = ReadOggHeader(source->bytes, why);
-    if (!header) return fail(why);
-    const int64_t total = header->samples;
-    const long rate = header->rate;
+    if (!Vorbis().error.empty()) return fail(Vorbis().error);
+    if (!in) return fail("cannot open the file");
+    const std::streamoff end = in.tellg();
+    if (end < 0) return fail("cannot read the file");
+    const auto size = static_cast<size_t>(end);
+
+    auto source = std::make_shared<OggSource>();
+    OggPages pages;
+    if (size <= kWholeFileRead) {
+        // One read of the whole file, kept for the decoder.
+        if (!ReadPart(in, 0, size, source->bytes)) return fail("cannot read the file");
+        pages = ReadOggPages(source->bytes, false);
+    } else {
+        std::vector<unsigned char> part;
+        for (size_t n = std::min(kHeadRead, size);; n = std::min(2 * n, size)) {
+            if (!ReadPart(in, 0, n, part)) return fail("cannot read the file");
+            pages = ReadOggPages(part, true);
+            if (pages.HasHeaders() || !pages.ranOut || n == size) break;
+        }
+        if (pages.HasHeaders()) {
+            for (size_t n = std::min(kTailRead, size);; n = std::min(2 * n, size)) {
+                if (!ReadPart(in, size - n, n, part)) return fail("cannot read the file");
+                pages.lastGranule = LastGranuleInTail(part, pages.stream);
+                if (pages.lastGranule >= 0 || n == size) break;
+            }
+        }
+        source->path = path;
+        source->fileSize = size;
+    }
+    const std::optional<long> header = VorbisRate(pages);
+    if (!header) return fail("not an Ogg Vorbis file");
+    const long rate = *header;
+    const int64_t total = std::max<int64_t>(0, pages.lastGranule);
     if (rate < 1000 || rate > 384000) return fail("unsupported sample rate");
     if (total <= 0) return fail("no sample data");
 

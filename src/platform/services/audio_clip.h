@@ -21,10 +21,14 @@ public:
     // PCM WAV, 16-bit (8-bit is widened), mono or stereo (averaged to mono); nullopt and a
     // warning line for a missing or malformed file. The name is the file name without folder.
     static std::optional<AudioClip> LoadWav(const std::string& path);
-    // Ogg Vorbis (channels averaged to mono). Only the header is read here, so length and rate
-    // are known at once; the samples are decoded when first asked for. nullopt and a warning
-    // for a missing or bad file.
+    // Ogg Vorbis (channels averaged to mono). Only the headers and the last page are read here,
+    // so length and rate are known at once; the samples are decoded when first asked for (from
+    // the file again, unless it is small: gone or changed by then, the clip plays silence).
+    // nullopt and a warning for a missing or bad file.
     static std::optional<AudioClip> LoadOgg(const std::string& path);
+    // As above, but where there is no file at path, only missing is set (no warning), so the
+    // caller may look for another.
+    static std::optional<AudioClip> LoadOgg(const std::string& path, bool& missing);
     // Samples [firstSample, firstSample + count) of source, clamped to its length.
     static AudioClip FromRange(const AudioClip& source, size_t firstSample, size_t count,
                                std::string name);
@@ -50,6 +54,8 @@ private:
         size_t sampleCount = 0;
         std::shared_future<std::vector<int16_t>> decoded;  // when valid: the samples, later
     };
+    static std::optional<AudioClip> LoadOggFile(const std::string& path, bool* missing);
+
     std::shared_ptr<const Data> data_;
 };
 
