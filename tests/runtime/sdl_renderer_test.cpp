@@ -57,8 +57,8 @@ protected:
     static int Py(float canvasY) { return static_cast<int>(kH / 2 - canvasY / 2); }
 
     // Paints the scene as a window of w x h pixels would show it and reads it back.
-    std::unique_ptr<Picture> Shoot(int w = kW, int h = kH) {
-        SdlOffscreenCapture capture(scene, w, h, assets.dir(), Color::Hex(0x000000));
+    std::unique_ptr<Picture> Shoot(int w = kW, int h = kH, Color letterbox = Color::Hex(0x000000)) {
+        SdlOffscreenCapture capture(scene, w, h, assets.dir(), letterbox);
         const std::string path = assets.File("shot.png");
         EXPECT_TRUE(capture.CaptureToPng(path));
         // DOUBLANE_TEST_SHOTS=<folder> keeps each picture for a look.
@@ -219,12 +219,13 @@ TEST_F(RendererTest, TextsStayInTheirRectsWithAlignmentShrinkAndOutline) {
 
 TEST_F(RendererTest, AnotherAspectRatioIsLetterboxed) {
     // 600 x 600: the game area is 337.5 pixels wide, centred; the rest is the letterbox colour.
+    // The bars are painted even where an opaque backdrop covers the whole game area.
     Box(canvas, "FarLeft", {-700, 0}, {200, 200}, Color::Hex(0xff0000));  // outside the canvas
-    const auto shot = Shoot(600, 600);
+    const auto shot = Shoot(600, 600, Color::Hex(0x405060));
     ASSERT_EQ(shot->width(), 600);
     EXPECT_TRUE(shot->At(300, 300).Near(kBackground));
-    EXPECT_TRUE(shot->At(100, 300).Near({0, 0, 0}));
-    EXPECT_TRUE(shot->At(500, 300).Near({0, 0, 0}));
+    EXPECT_TRUE(shot->At(100, 300).Near({0x40, 0x50, 0x60}));
+    EXPECT_TRUE(shot->At(500, 300).Near({0x40, 0x50, 0x60}));
     EXPECT_TRUE(shot->At(140, 300).Near(kBackground));
 }
 

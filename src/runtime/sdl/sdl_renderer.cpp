@@ -268,7 +268,22 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         }
     }
     const bool hidden = region.w > 0 && region.h > 0 && inside(region);
-    if (under && (!hidden || !box || !Inside(*box, game))) FillBox(box, letterbox_);
+    if (under && !hidden) {
+        FillBox(box, letterbox_);
+    } else if (under) {
+        // The game area is all covered: only the letterbox bars in the box are filled.
+        const SDL_Rect all =
+            box ? *box : SDL_Rect{0, 0, viewport.pixelWidth(), viewport.pixelHeight()};
+        const SDL_Rect bars[] = {
+            {all.x, all.y, all.w, game.y - all.y},
+            {all.x, game.y + game.h, all.w, all.y + all.h - game.y - game.h},
+            {all.x, game.y, game.x - all.x, game.h},
+            {game.x + game.w, game.y, all.x + all.w - game.x - game.w, game.h}};
+        for (const SDL_Rect& bar : bars) {
+            SDL_Rect part;
+            if (SDL_IntersectRect(&bar, &all, &part)) FillBox(&part, letterbox_);
+        }
+    }
     for (size_t i = first; i < end; ++i) {
         const DrawItem& item = items[i];
         if (hiddenItem[i]) continue;
