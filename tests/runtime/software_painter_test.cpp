@@ -252,6 +252,18 @@ TEST(SoftwarePainterTest, APackedOpaquePictureLooksLikeItsFullPixels) {
          false,
          false},
         {"faded and tinted", {0, 0, kW, kH}, {20, 30, kW, kH}, 0x80FF8040u, true, false},
+        {"cut by the target's edges",
+         {2, 1, 30, 16},
+         {-10, 55, 30, 16},
+         SoftwarePainter::kNoModulate,
+         false,
+         false},
+        {"a part to the last column",
+         {7, 0, kW - 7, kH},
+         {40, 0, kW - 7, kH},
+         SoftwarePainter::kNoModulate,
+         true,
+         false},
         {"turned", {0, 0, kW, kH}, {0, 0, 0, 0}, 0xC0FFFFFFu, true, true},
     };
     for (const Case& c : cases) {

@@ -173,19 +173,30 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
             const uint8_t* line = image.packed + static_cast<std::ptrdiff_t>(sy) * image.pitch;
             uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
             uint32_t* out = straight ? row : gather_.data();
-            const int* column = columns_.data();
-            const int last = image.width - 1;
-            for (int i = 0; i < area.w; ++i) {
-                // Four bytes at once (blue, green, red and the next pixel's blue, which the
-                // alpha replaces), except for the last pixel of a row, which may end the rows.
-                const int c = column[i];
-                uint32_t v;
-                if (c == last) {
-                    v = image.At(c, sy);
-                } else {
-                    std::memcpy(&v, line + 3 * c, 4);
+            // Four bytes at once (blue, green, red and the next pixel's blue, which the alpha
+            // replaces), except for the last pixel of the area, which may end the rows.
+            if (!scaled) {
+                const uint8_t* from = line + 3 * static_cast<std::ptrdiff_t>(columns_[0]);
+                int i = 0;
+                for (; i + 1 < area.w; ++i, from += 3) {
+                    uint32_t v;
+                    std::memcpy(&v, from, 4);
+                    out[i] = v | 0xFF000000u;
                 }
-                out[i] = v | 0xFF000000u;
+                out[i] = image.At(columns_[static_cast<size_t>(i)], sy);
+            } else {
+                const int* column = columns_.data();
+                const int last = image.width - 1;
+                for (int i = 0; i < area.w; ++i) {
+                    const int c = column[i];
+                    uint32_t v;
+                    if (c == last) {
+                        v = image.At(c, sy);
+                    } else {
+                        std::memcpy(&v, line + 3 * c, 4);
+                    }
+                    out[i] = v | 0xFF000000u;
+                }
             }
             if (!straight) Row(row, gather_.data(), area.w, modulate, blend);
         }
