@@ -261,31 +261,45 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         if (OnScreen(r, w, h)) AddBox(dirty, r, kMaxBoxes);
     pending_.clear();
 
-    // Last frame's items by node and place, the earliest first where one comes twice.
-    before_.clear();
-    for (size_t j = 0; j < last_.size(); ++j)
-        before_.push_back({last_[j].node, last_[j].ordinal, j});
-    std::sort(before_.begin(), before_.end());
-    auto find = [this](const Node* node, int ordinal) -> const Earlier* {
-        const Earlier key{node, ordinal, 0};
-        const auto it = std::lower_bound(before_.begin(), before_.end(), key);
-        return it != before_.end() && it->node == node && it->ordinal == ordinal ? &*it : nullptr;
-    };
     std::vector<char>& matched = matched_;
-    matched.assign(last_.size(), 0);
     std::vector<size_t>& was = was_;  // each item's place in the last frame, or kNowhere
-    was.assign(looks.size(), kNowhere);
-    for (size_t i = 0; i < looks.size(); ++i) {
-        const Earlier* earlier = find(looks[i].node, looks[i].ordinal);
-        if (!earlier || matched[earlier->index]) continue;
-        matched[earlier->index] = true;
-        was[i] = earlier->index;
+    // Most frames draw the same nodes' items in the same order as the last one: each is then
+    // its own earlier self, and nothing moved among them.
+    bool same = looks.size() == last_.size();
+    for (size_t i = 0; same && i < looks.size(); ++i)
+        same = looks[i].node == last_[i].node && looks[i].ordinal == last_[i].ordinal;
+    if (same) {
+        matched.assign(last_.size(), 1);
+        was.resize(looks.size());
+        for (size_t i = 0; i < was.size(); ++i) was[i] = i;
+        inOrder_.assign(looks.size(), 1);
+    } else {
+        // Last frame's items by node and place, the earliest first where one comes twice.
+        before_.clear();
+        for (size_t j = 0; j < last_.size(); ++j)
+            before_.push_back({last_[j].node, last_[j].ordinal, j});
+        std::sort(before_.begin(), before_.end());
+        auto find = [this](const Node* node, int ordinal) -> const Earlier* {
+            const Earlier key{node, ordinal, 0};
+            const auto it = std::lower_bound(before_.begin(), before_.end(), key);
+            return it != before_.end() && it->node == node && it->ordinal == ordinal ? &*it
+                                                                                     : nullptr;
+        };
+        matched.assign(last_.size(), 0);
+        was.assign(looks.size(), kNowhere);
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const Earlier* earlier = find(looks[i].node, looks[i].ordinal);
+            if (!earlier || matched[earlier->index]) continue;
+            matched[earlier->index] = true;
+            was[i] = earlier->index;
+        }
+        // An item now drawn before one it was drawn after changes how the two overlap. The
+        // items still drawn in their old order are the longest run of them in that order; the
+        // others moved, and only they (where they were and where they are) need painting for it:
+        // one item taken from the end of the list to its start does not make all the others
+        // change.
+        KeepLongestInOrder(was, inOrder_);
     }
-    // An item now drawn before one it was drawn after changes how the two overlap. The items
-    // still drawn in their old order are the longest run of them in that order; the others
-    // moved, and only they (where they were and where they are) need painting for it: one item
-    // taken from the end of the list to its start does not make all the others change.
-    KeepLongestInOrder(was, inOrder_);
 
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
