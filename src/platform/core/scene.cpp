@@ -365,17 +365,20 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
             if (txt->text.empty() || txt->color.a <= 0) continue;
         }
         if (role == kDrawable) {
+            // Its items are made aside and moved into the list's next places, which keeps the
+            // room of the items after them (cutting the list there would free it every frame).
             const auto* d = dynamic_cast<const Drawable*>(c.get());
-            out.resize(collected_);
-            d->AppendDrawItems(out, order);
-            for (size_t i = collected_; i < out.size(); ++i) {
-                out[i].node = &node;
+            drawableItems_.clear();
+            d->AppendDrawItems(drawableItems_, order);
+            for (DrawItem& made : drawableItems_) {
+                DrawItem& item = NextItem(out);
+                item = std::move(made);
+                item.node = &node;
                 if (clipped) {
-                    out[i].clipped = true;
-                    out[i].clip = clip;
+                    item.clipped = true;
+                    item.clip = clip;
                 }
             }
-            collected_ = out.size();
             continue;
         }
         DrawItem& item = NextItem(out);

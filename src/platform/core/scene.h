@@ -130,7 +130,8 @@ private:
     mutable size_t collected_ = 0;     // items of the list being collected
     mutable std::vector<uint32_t> places_;
     mutable std::vector<int> orders_;
-    mutable std::vector<DrawItem> sorted_;  // room to put the items in order
+    mutable std::vector<DrawItem> drawableItems_;  // room for the items of one Drawable
+    mutable std::vector<DrawItem> sorted_;         // room to put the items in order
     std::unique_ptr<Node> root_;
     std::vector<Behaviour*> behaviours_;
     std::vector<HorizontalLayoutGroup*> layouts_;
