@@ -27,6 +27,24 @@ struct DrawItem {
     int sortingOrder = 0;
     bool clipped = false;
     Rect clip;  // world-space box that the item is cut to
+
+    // Every field back to its default (a field added above goes here too), keeping the room of
+    // the sprite's name for the next one: a draw list reuses its items from frame to frame.
+    void Reset() {
+        kind = Kind::Image;
+        node = nullptr;
+        world = {};
+        local = {};
+        color = {};
+        sprite.clear();
+        cornerRadius = 0;
+        fillAmount = 1;
+        preserveAspect = false;
+        text = nullptr;
+        sortingOrder = 0;
+        clipped = false;
+        clip = {};
+    }
 };
 
 // Components that paint more than one item (particles, trails) implement this.

@@ -426,10 +426,7 @@ DrawItem& Scene::NextItem(std::vector<DrawItem>& out) const {
         return out.emplace_back();
     }
     DrawItem& item = out[collected_++];
-    std::string room = std::move(item.sprite);
-    room.clear();
-    item = DrawItem{};
-    item.sprite = std::move(room);
+    item.Reset();
     return item;
 }
 
