@@ -165,8 +165,10 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     }
     if (painter_) underlays_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const DrawItem& item : items)
+    for (const DrawItem& item : items) {
         if (!item.sprite.empty()) sprites_.MarkShown(item.sprite);
+        if (item.kind == DrawItem::Kind::Text && item.text) texts_.MarkShown(item.text->text);
+    }
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
     texts_.EndFrame();

@@ -324,6 +324,15 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     return r;
 }
 
+void SdlTextCache::MarkShown(const std::string& text) {
+    // Its latest rendering: the sizes a scale tween went through are left to expire.
+    Entry* latest = nullptr;
+    for (auto it = entries_.lower_bound({text, 0, 0, 0, 0, 0});
+         it != entries_.end() && std::get<0>(it->first) == text; ++it)
+        if (!latest || it->second.lastUsed > latest->lastUsed) latest = &it->second;
+    if (latest) latest->lastUsed = frame_;
+}
+
 void SdlTextCache::EndFrame() {
     ++frame_;
     if (frame_ == kDiskFrames && widthsChanged_) StoreWidths();

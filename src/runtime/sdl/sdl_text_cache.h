@@ -74,6 +74,9 @@ public:
     // several times faster and looks the same.
     Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align,
                  uint32_t fillColour = kWhite, uint32_t outlineColour = kWhite);
+    // The text is on screen this frame, painted or not (a repaint of a small box draws little):
+    // its latest rendering counts as used, and is not dropped and shaped again later.
+    void MarkShown(const std::string& text);
     // Texts drawn from a rendering of another size since the last EndFrame.
     int StandInCount() const { return standIns_; }
 
