@@ -77,6 +77,7 @@ void Scene::EndAuthoring() {
     std::vector<Behaviour*> batch;
     batch.swap(pendingCreate_);
     std::vector<LifetimeWatch> alive;
+    alive.reserve(batch.size());
     for (Behaviour* b : batch) alive.push_back(b->Watch());
     for (size_t i = 0; i < batch.size(); ++i)
         if (!alive[i].expired()) Create(*batch[i]);
