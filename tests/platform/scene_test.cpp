@@ -100,6 +100,45 @@ TEST_F(SceneTest, ActiveFlagFollowsParentsAndDrivesEnableCalls) {
     EXPECT_EQ(log, (std::vector<std::string>{"r:disable", "r:enable"}));
 }
 
+// When switched off, switches another node off and destroys a third.
+class Switcher : public Behaviour {
+public:
+    Node* other = nullptr;
+    Node* doomed = nullptr;
+
+protected:
+    void OnDisable() override {
+        other->SetActive(false);
+        scene().Destroy(*doomed);
+    }
+};
+
+TEST_F(SceneTest, ASwitchMadeByAHandlerEndsBeforeTheOuterOneGoesOn) {
+    Scene scene;
+    Node& parent = scene.CreateNode("parent");
+    Node& a = parent.AddChild("a");
+    a.Add<Recorder>().tag = "a";
+    Switcher& switcher = a.Add<Switcher>();
+    parent.AddChild("b").Add<Recorder>().tag = "b";
+    Node& c = parent.AddChild("c");
+    c.Add<Recorder>().tag = "c";
+    Node& other = scene.CreateNode("other");
+    for (const char* tag : {"o1", "o2", "o3"}) other.AddChild(tag).Add<Recorder>().tag = tag;
+    switcher.other = &other;
+    switcher.doomed = &c;
+    log.clear();
+
+    parent.SetActive(false);
+    // The destroyed node's behaviour is skipped; the rest keep tree order.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "o1:disable", "o2:disable", "o3:disable",
+                                             "b:disable"}));
+    log.clear();
+    other.SetActive(true);
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"o1:enable", "o2:enable", "o3:enable", "a:enable",
+                                             "b:enable"}));
+}
+
 TEST_F(SceneTest, DestroyEndsLifetimeAtOnceAndFreesAtFrameEnd) {
     Scene scene;
     Node& n = scene.CreateNode("doomed");

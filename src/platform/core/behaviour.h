@@ -14,6 +14,8 @@ namespace dl {
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(Kind::Behaviour) {}
+
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
 

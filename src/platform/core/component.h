@@ -23,7 +23,11 @@ public:
     LifetimeWatch Watch() const { return lifetime_.Watch(); }
 
 protected:
+    // What the scene keeps a list of: told once by the base class, so that adding a component
+    // or switching a node needs no type test.
+    enum class Kind : unsigned char { Plain, Behaviour, Layout };
     Component() = default;
+    explicit Component(Kind kind) : kind_(kind) {}
     // Called when the component's own switch changes (the node's state is separate).
     virtual void OnSwitchChanged() {}
 
@@ -33,6 +37,7 @@ private:
     Node* node_ = nullptr;
     Lifetime lifetime_;
     bool enabled_ = true;
+    Kind kind_ = Kind::Plain;
     // What the scene's draw list makes of it (an image, a text...), told once by its type.
     mutable signed char drawRole_ = -1;
 };

@@ -50,9 +50,18 @@ Node& Scene::CreateCanvas(std::string name, int sortingOrder, Node* parent) {
     return n;
 }
 
+Behaviour* Scene::AsBehaviour(Component* c) {
+    return c && c->kind_ == Component::Kind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
+
+HorizontalLayoutGroup* Scene::AsLayout(Component* c) {
+    return c && c->kind_ == Component::Kind::Layout ? static_cast<HorizontalLayoutGroup*>(c)
+                                                    : nullptr;
+}
+
 void Scene::OnComponentAdded(Component& component) {
-    if (auto* layout = dynamic_cast<HorizontalLayoutGroup*>(&component)) layouts_.push_back(layout);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (auto* layout = AsLayout(&component)) layouts_.push_back(layout);
+    auto* b = AsBehaviour(&component);
     if (!b) return;
     behaviours_.push_back(b);
     if (authoring_ > 0) {
@@ -68,6 +77,7 @@ void Scene::EndAuthoring() {
     std::vector<Behaviour*> batch;
     batch.swap(pendingCreate_);
     std::vector<LifetimeWatch> alive;
+    alive.reserve(batch.size());
     for (Behaviour* b : batch) alive.push_back(b->Watch());
     for (size_t i = 0; i < batch.size(); ++i)
         if (!alive[i].expired()) Create(*batch[i]);
@@ -100,23 +110,23 @@ void Scene::OnBehaviourSwitch(Behaviour& b) {
 }
 
 void Scene::OnActiveChanged(Node& node) {
-    // Collect first: handlers may change the tree.
-    std::vector<LifetimeWatch> watches;
-    std::vector<Behaviour*> affected;
-    std::vector<Node*> stack{&node};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
+    // Collect first, depth first in tree order: handlers may change the tree. No handler runs
+    // during the walk, so the walk's room is free whenever one starts.
+    const size_t first = affected_.size();
+    walk_.clear();
+    walk_.push_back(&node);
+    while (!walk_.empty()) {
+        Node* n = walk_.back();
+        walk_.pop_back();
         for (const auto& c : n->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                affected.push_back(b);
-                watches.push_back(b->Watch());
-            }
+            if (Behaviour* b = AsBehaviour(c.get())) affected_.push_back({b, b->Watch()});
         for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
-            stack.push_back(it->get());
+            walk_.push_back(it->get());
     }
-    for (size_t i = 0; i < affected.size(); ++i)
-        if (!watches[i].expired()) SyncEnabled(*affected[i]);
+    const size_t end = affected_.size();
+    for (size_t i = first; i < end; ++i)
+        if (!affected_[i].watch.expired()) SyncEnabled(*affected_[i].behaviour);
+    affected_.resize(first);
 }
 
 Node& Scene::Instantiate(const Prefab& prefab, Node& parent, bool active) {
@@ -150,7 +160,7 @@ void Scene::Destroy(Node& node) {
         Node* n = stack.back();
         stack.pop_back();
         for (const auto& c : n->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopOwner(b);
+            if (Behaviour* b = AsBehaviour(c.get())) routines_.StopOwner(b);
         for (const auto& child : n->children()) stack.push_back(child.get());
     }
     EndLifetimes(node);
@@ -161,7 +171,7 @@ void Scene::Unregister(Node& node) {
     for (const auto& child : node.children()) Unregister(*child);
     for (const auto& c : node.components()) {
         Component* raw = c.get();
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (Behaviour* b = AsBehaviour(raw)) {
             if (b->enabledCalled_) {
                 b->enabledCalled_ = false;
                 b->OnDisable();
@@ -171,8 +181,9 @@ void Scene::Unregister(Node& node) {
                          static_cast<Behaviour*>(nullptr));
             std::erase(pendingCreate_, b);
         }
-        std::replace(layouts_.begin(), layouts_.end(), dynamic_cast<HorizontalLayoutGroup*>(raw),
-                     static_cast<HorizontalLayoutGroup*>(nullptr));
+        if (HorizontalLayoutGroup* layout = AsLayout(raw))
+            std::replace(layouts_.begin(), layouts_.end(), layout,
+                         static_cast<HorizontalLayoutGroup*>(nullptr));
     }
 }
 

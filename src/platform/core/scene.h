@@ -110,6 +110,9 @@ private:
         Key key = Key::Other;
         std::string text;
     };
+    // The component as a behaviour or a layout, when it is one.
+    static Behaviour* AsBehaviour(Component* c);
+    static HorizontalLayoutGroup* AsLayout(Component* c);
     void Create(Behaviour& b);
     void SyncEnabled(Behaviour& b);
     void DispatchInput();
@@ -136,6 +139,15 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<HorizontalLayoutGroup*> layouts_;
     std::vector<Behaviour*> pendingCreate_;
+    // Room for the walk of a node that is switched on or off: the nodes still to visit, and
+    // the behaviours found. A switch made by a handler meanwhile adds its own behaviours after
+    // the ones being handled and takes them off again when it is done.
+    struct Affected {
+        Behaviour* behaviour;
+        LifetimeWatch watch;
+    };
+    std::vector<Node*> walk_;
+    std::vector<Affected> affected_;
     std::vector<Node*> pendingDestroy_;
     std::deque<InputEvent> input_;
     int authoring_ = 0;

@@ -7,6 +7,8 @@ namespace dl {
 
 class HorizontalLayoutGroup : public Component {
 public:
+    HorizontalLayoutGroup() : Component(Kind::Layout) {}
+
     float spacing = 0;
     float paddingLeft = 0;
     float paddingRight = 0;
