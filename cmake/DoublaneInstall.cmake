@@ -27,7 +27,21 @@ foreach(program doublane doublane-server)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-install(DIRECTORY ${DOUBLANE_ASSET_DIR}/ DESTINATION ${DOUBLANE_INSTALL_ASSET_DIR})
+# The game takes the parts of the C++ runtime it uses into its own binary (and drops the unused
+# sections): loading and binding the shared libstdc++ was about a tenth of its start-up.
+if(TARGET doublane)
+  target_link_options(doublane PRIVATE
+    $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc -Wl,--gc-sections>)
+endif()
+# The font is the system's (fonts-dejavu-core): the installed assets link to it, not a copy.
+set(DOUBLANE_SYSTEM_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+install(DIRECTORY ${DOUBLANE_ASSET_DIR}/ DESTINATION ${DOUBLANE_INSTALL_ASSET_DIR}
+  PATTERN DejaVuSans-Bold.ttf EXCLUDE)
+install(CODE "
+  set(fonts \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DOUBLANE_INSTALL_ASSET_DIR}/fonts\")
+  file(MAKE_DIRECTORY \"\${fonts}\")
+  file(CREATE_LINK ${DOUBLANE_SYSTEM_FONT} \"\${fonts}/DejaVuSans-Bold.ttf\" SYMBOLIC)
+")
 install(FILES ${pkg_dir}/${DOUBLANE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pkg_dir}/${DOUBLANE_APP_ID}.metainfo.xml
@@ -47,5 +61,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened when first used rather than linked, so the scan of the binaries cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsecret-1-0, libopenal1, libvorbisfile3, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsecret-1-0, libopenal1, libvorbisfile3, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, fonts-dejavu-core")
 include(CPack)
