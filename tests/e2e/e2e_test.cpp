@@ -210,7 +210,9 @@ TEST(EndToEndTest, TextsKeptFromAnEarlierStartAreDrawnWithoutTheFontLibrary) {
         std::string command = "XDG_CACHE_HOME=" + Quote(dir / "cache") +
                               " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none ";
         if (!fontLibrary) command += "LD_LIBRARY_PATH=" + Quote(libs) + " ";
-        command += Quote(DOUBLANE_GAME_BINARY) + " --frames 60 --screenshot " + Quote(shot) +
+        // The splash holds still for three seconds from its first frame: a dozen frames are
+        // inside that at any pace, so the two shots can be compared pixel for pixel.
+        command += Quote(DOUBLANE_GAME_BINARY) + " --frames 12 --screenshot " + Quote(shot) +
                    " --data-dir " + Quote(dir / data) + " >/dev/null 2>" + Quote(dir / "stderr");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

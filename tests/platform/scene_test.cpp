@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,98 @@ TEST_F(SceneTest, TimeScaleSlowsTweensButNotDelayedCalls) {
     for (int i = 0; i < 30; ++i) scene.Step(1.f / 60);  // half a second of real time
     EXPECT_TRUE(delayed);
     EXPECT_NEAR(value, 0.25f, 1e-4);
+}
+
+// What a runtime asks before it lets a still screen sleep: how long until something waiting on
+// the clock is due, at the time scale in force, whatever kind of wait it is.
+class Waiter : public Behaviour {
+public:
+    Routine Wait(float seconds, bool realtime) {
+        if (realtime)
+            co_await WaitSecondsRealtime{seconds};
+        else
+            co_await WaitSeconds{seconds};
+    }
+    Routine EveryFrame() {
+        for (;;) co_await NextFrame{};
+    }
+};
+
+TEST_F(SceneTest, TheNextTimerIsTheEarliestThingWaitingOnTheClock) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        float timeScale;
+        std::function<void(Scene&, Waiter&)> make;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing waits", 1, [](Scene&, Waiter&) {}, kNone},
+        {"a routine waiting frames and a running tween do not count", 1,
+         [](Scene& s, Waiter& w) {
+             w.StartRoutine(w.EveryFrame());
+             s.tweens().Float(0, 1, 5, [](float) {});
+         },
+         kNone},
+        {"a delayed call", 1, [](Scene&, Waiter& w) { w.Delay(0.4f, [] {}); }, 0.4},
+        {"the earliest of two, a repeat's first", 1,
+         [](Scene&, Waiter& w) {
+             w.Delay(0.4f, [] {});
+             w.Repeat(0.25f, 2, [] {});
+         },
+         0.25},
+        {"a cancelled call", 1, [](Scene&, Waiter& w) { w.CancelDelayed(w.Delay(0.1f, [] {})); },
+         kNone},
+        {"delayed calls keep real time when slowed", 0.5f,
+         [](Scene&, Waiter& w) { w.Delay(0.3f, [] {}); }, 0.3},
+        {"a routine's scaled wait, slowed", 0.5f,
+         [](Scene&, Waiter& w) { w.StartRoutine(w.Wait(0.5f, false)); }, 1.0},
+        {"a routine's scaled wait, paused", 0,
+         [](Scene&, Waiter& w) { w.StartRoutine(w.Wait(0.5f, false)); }, kNone},
+        {"a routine's real-time wait, paused", 0,
+         [](Scene&, Waiter& w) { w.StartRoutine(w.Wait(0.2f, true)); }, 0.2},
+        {"a tween's start delay", 1,
+         [](Scene& s, Waiter&) { s.tweens().Float(0, 1, 1, [](float) {}).SetDelay(0.6f); }, 0.6},
+        {"an unscaled tween's start delay, paused", 0,
+         [](Scene& s, Waiter&) {
+             s.tweens().Float(0, 1, 1, [](float) {}).SetDelay(0.6f).SetUnscaled();
+         },
+         0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        Waiter& waiter = scene.CreateNode("n").Add<Waiter>();
+        scene.Step(1.f / 60);
+        Time::SetTimeScale(c.timeScale);
+        c.make(scene, waiter);
+        if (std::isfinite(c.expected))
+            EXPECT_NEAR(scene.SecondsToNextTimer(), c.expected, 1e-6);
+        else
+            EXPECT_EQ(scene.SecondsToNextTimer(), kNone);
+        // Time passing brings it nearer; the call itself comes on the step that reaches it.
+        if (std::isfinite(c.expected) && c.expected > 0.1) {
+            scene.Step(0.1f);
+            EXPECT_NEAR(scene.SecondsToNextTimer(), c.expected - 0.1, 1e-5);
+        }
+        Time::SetTimeScale(1);
+    }
+}
+
+TEST_F(SceneTest, AWaitThatIsOverOrWhoseOwnerIsGoneIsNotWaitedFor) {
+    Scene scene;
+    Node& n = scene.CreateNode("n");
+    Waiter& waiter = n.Add<Waiter>();
+    scene.Step(1.f / 60);
+    bool called = false;
+    waiter.Delay(0.2f, [&] { called = true; });
+    scene.Step(0.2f);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(scene.SecondsToNextTimer(), std::numeric_limits<double>::infinity());
+    waiter.StartRoutine(waiter.Wait(1, false));
+    waiter.Delay(0.5f, [] {});
+    scene.Destroy(n);
+    EXPECT_EQ(scene.SecondsToNextTimer(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(SceneTest, SetParentKeepsWorldPosition) {

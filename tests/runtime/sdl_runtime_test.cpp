@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -279,6 +281,36 @@ TEST_F(SdlRuntimeTest, AShineSweptAcrossAButtonIsPaintedOverWhatLayUnderItAndLoo
     EXPECT_EQ(runtime->renderer().underlayBytes(), 0u);
 }
 
+// A diagonal shine puts back only the spans it painted over; a see-through gloss above it, which
+// each box repaints in part, must not build up, and nothing may be left of the shine behind it.
+TEST_F(SdlRuntimeTest, ADiagonalShineUnderASeeThroughGlossLeavesNoTrace) {
+    assets.Write("band.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"120\" "
+                 "viewBox=\"0 0 40 120\"><polygon points=\"18,0 40,0 22,120 0,120\" "
+                 "fill=\"#fff\" fill-opacity=\"0.7\"/></svg>");
+    Node& canvas = *scene.root().Find("Canvas");
+    Node& button = canvas.AddChild("Button");
+    button.MakeRect({400, 120});
+    button.SetAnchoredPosition({0, 200});
+    button.Add<Image>(Color::Hex(0x3355bb));
+    button.Add<RectMask>();
+    Node& shine = button.AddChild("Shine");
+    shine.MakeRect({80, 240});
+    shine.Add<Image>(Color{1, 1, 1, 0.55f}, "band.svg");
+    Node& gloss = button.AddChild("Gloss");
+    gloss.MakeRect({150, 60});
+    gloss.SetAnchoredPosition({40, 20});
+    gloss.Add<Image>(Color{1, 0.9f, 0.2f, 0.4f});
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    for (int sweep = 0; sweep < 2; ++sweep)
+        for (int i = 0; i <= 20; ++i) {
+            shine.SetAnchoredPosition({-250 + 25.f * i, 0});
+            ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+            ASSERT_EQ(DifferingFromWholeFrame(), 0) << "sweep " << sweep << ", frame " << i;
+        }
+    EXPECT_GE(runtime->renderer().underlaysRestored(), 20);
+}
+
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {
     // Canvas (0, -400) is pixel (270, 680) in a 540 x 960 window.
     Push(SDL_MOUSEBUTTONDOWN, 270, 680);
@@ -341,6 +373,53 @@ TEST_F(SdlRuntimeTest, RunPacesFramesAndStopsOnQuit) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_EQ(runtime->Run(scene, 100), 0);
+}
+
+// Frame slots: the target rate while anything paints, the idle rate once a few frames in a row
+// painted nothing, and a timer due sooner met at its time, though never faster than the target.
+TEST(SdlRuntimePacingTest, NextFrameComesAtTheRateOrAtATimerDueSooner) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    constexpr int busy = 0, still = SdlRuntime::kIdleAfterFrames;
+    const double idleSlot = 1.0 / SdlRuntime::kIdleFrameRate;
+    struct Case {
+        int quietFrames, fps;
+        double timer, expected;
+    } cases[] = {
+        {busy, 60, kNone, 1.0 / 60},  {busy, 60, 0.002, 1.0 / 60}, {still - 1, 60, kNone, 1.0 / 60},
+        {still, 60, kNone, idleSlot}, {still, 60, 0.04, 0.04},     {still, 60, 0.5, idleSlot},
+        {still, 60, 0, 1.0 / 60},     {still, 5, kNone, 1.0 / 5},  {still, 0, 0.04, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SdlRuntime::NextFrameIn(c.quietFrames, c.fps, c.timer), c.expected, 1e-9)
+            << c.quietFrames << " quiet frames at " << c.fps << " fps, timer in " << c.timer;
+}
+
+// A screen where nothing moves is stepped seldom, and still a timer set on it comes.
+class Alarm : public Behaviour {
+public:
+    bool rang = false;
+    int framesBefore = 0;
+
+protected:
+    void OnStart() override {
+        Delay(0.4f, [this] { rang = true; });
+    }
+    void OnUpdate() override { framesBefore += rang ? 0 : 1; }
+};
+
+TEST_F(SdlRuntimeTest, AStillScreenSleepsUntilItsTimerInsteadOfSteppingEveryFrame) {
+    Time::SetTargetFrameRate(60);
+    Alarm& alarm = scene.CreateNode("Alarm").Add<Alarm>();
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    runtime->Run(scene, -1, [&] { return alarm.rang || seconds() > 3; });
+    ASSERT_TRUE(alarm.rang);
+    EXPECT_GE(seconds(), 0.4);
+    // At 60 frames a second it would take 24 frames; a slow machine only makes them fewer.
+    EXPECT_LE(alarm.framesBefore,
+              SdlRuntime::kIdleAfterFrames + 0.4 * SdlRuntime::kIdleFrameRate + 2);
 }
 
 }  // namespace

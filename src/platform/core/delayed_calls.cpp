@@ -1,6 +1,7 @@
 #include "platform/core/delayed_calls.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dl {
 
@@ -41,6 +42,13 @@ size_t DelayedCalls::Count() const {
     size_t n = 0;
     for (const auto& c : calls_) n += (!c.cancelled && !c.owner.expired()) ? 1 : 0;
     return n;
+}
+
+double DelayedCalls::SecondsToNext() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& c : calls_)
+        if (!c.cancelled && !c.owner.expired()) next = std::min(next, c.dueAt - now_);
+    return std::max(0.0, next);
 }
 
 void DelayedCalls::Step(double realSeconds) {

@@ -26,6 +26,8 @@ public:
     void Clear();
     bool Pending(DelayedCallId id) const;
     size_t Count() const;
+    // Real seconds until the next call falls due (0 if one is due now); infinity if none waits.
+    double SecondsToNext() const;
 
     // Advances by real seconds and runs the calls that are due, in the order they fall due.
     void Step(double realSeconds);

@@ -1,5 +1,8 @@
 #include "platform/core/routine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/time.h"
 
 namespace dl {
@@ -68,6 +71,19 @@ bool Routines::Running(RoutineId id) const {
     for (const auto& e : entries_)
         if (e.id == id) return !e.stopped && !e.handle.done() && !e.owner.expired();
     return false;
+}
+
+double Routines::SecondsToNext(float timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) {
+        if (e.stopped || e.handle.done() || e.owner.expired()) continue;
+        const auto& p = e.handle.promise();
+        if (p.wait == RoutineWait::SecondsRealtime)
+            next = std::min(next, p.remaining);
+        else if (p.wait == RoutineWait::Seconds && timeScale > 0)
+            next = std::min(next, p.remaining / timeScale);
+    }
+    return std::max(0.0, next);
 }
 
 void Routines::Resume(size_t index) {

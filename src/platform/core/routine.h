@@ -107,6 +107,10 @@ public:
     void Clear();
     size_t Count() const;
     bool Running(RoutineId id) const;
+    // Real seconds until the next routine waiting for seconds is due, at this time scale
+    // (0 if one is due now); infinity if none waits for the clock. A routine waiting for a
+    // frame is not counted: it is resumed on whichever frame comes.
+    double SecondsToNext(float timeScale) const;
 
     // After the updates: routines waiting for seconds or the next frame.
     void ResumeAfterUpdate(double scaledDelta, double realDelta);

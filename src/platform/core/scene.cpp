@@ -267,6 +267,12 @@ void Scene::LayoutPass() {
     }
 }
 
+double Scene::SecondsToNextTimer() const {
+    const float scale = Time::timeScale();
+    return std::min({delayed_.SecondsToNext(), routines_.SecondsToNext(scale),
+                     tweens_.SecondsToNextStart(scale)});
+}
+
 void Scene::Step(float realDelta) {
     current_ = this;
     Time::BeginFrame(realDelta);

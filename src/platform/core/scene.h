@@ -67,6 +67,10 @@ public:
     Tweens& tweens() { return tweens_; }
     DelayedCalls& delayed() { return delayed_; }
     Routines& routines() { return routines_; }
+    // Real seconds until the next thing waiting for the clock is due: a delayed call, a routine
+    // waiting for seconds, a tween's start. Infinity when nothing waits. A runtime that steps a
+    // still screen seldom wakes for it, so that it comes on time.
+    double SecondsToNextTimer() const;
     PointerInput& pointer() { return pointer_; }
     Pool& pool() { return pool_; }
 

@@ -1,6 +1,7 @@
 #include "platform/core/tween.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/core/node.h"
@@ -206,6 +207,19 @@ size_t Tweens::Count() const {
     for (const auto& t : tweens_) n += t->killed_ ? 0 : 1;
     for (const auto& t : added_) n += t->killed_ ? 0 : 1;
     return n;
+}
+
+double Tweens::SecondsToNextStart(float timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&tweens_, &added_})
+        for (const auto& t : *list) {
+            if (t->killed_ || t->delay_ <= 0) continue;
+            if (t->unscaled_)
+                next = std::min(next, double{t->delay_});
+            else if (timeScale > 0)
+                next = std::min(next, t->delay_ / double{timeScale});
+        }
+    return next;
 }
 
 void Tweens::Step(float scaledDelta, float realDelta) {

@@ -112,6 +112,9 @@ public:
     void KillAll();
     bool IsTweening(const void* targetKey) const;
     size_t Count() const;
+    // Real seconds until the next tween waiting out its start delay begins, at this time scale;
+    // infinity if none waits. Running tweens are not counted: they move on every frame.
+    double SecondsToNextStart(float timeScale) const;
 
     void Step(float scaledDelta, float realDelta);
 

@@ -265,6 +265,14 @@ bool SdlRuntime::Frame(Scene& scene, float delta) {
     return true;
 }
 
+double SdlRuntime::NextFrameIn(int quietFrames, int targetFrameRate, double secondsToNextTimer) {
+    const int target = std::max(1, targetFrameRate);
+    if (quietFrames < kIdleAfterFrames) return 1.0 / target;
+    // Never sooner than a frame at the target rate: a routine that waits no time at all in a
+    // loop is stepped as often as on a busy screen, not in a spin.
+    return std::clamp(secondsToNextTimer, 1.0 / target, 1.0 / std::min(kIdleFrameRate, target));
+}
+
 int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<bool()>& shouldQuit) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -284,10 +292,11 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
         // A screen that has stood still for a moment is looked at less often, but any input
         // wakes it at once, and the first frame that paints brings the full rate back.
         const bool idle = quietFrames >= kIdleAfterFrames;
-        const int fps = idle ? std::min(kIdleFrameRate, std::max(1, Time::targetFrameRate()))
-                             : std::max(1, Time::targetFrameRate());
-        const uint64_t period = static_cast<uint64_t>(frequency / fps);
-        deadline += period;
+        const double slot = NextFrameIn(quietFrames, Time::targetFrameRate(),
+                                        idle ? scene.SecondsToNextTimer() : 0);
+        const uint64_t period = static_cast<uint64_t>(frequency * slot);
+        // A step that a timer asks for counts from this frame's start, not from the schedule.
+        deadline = idle ? std::min(deadline + period, last + period) : deadline + period;
         uint64_t now = SDL_GetPerformanceCounter();
         if (now < deadline) {
             const double ms = static_cast<double>(deadline - now) * 1000.0 / frequency;

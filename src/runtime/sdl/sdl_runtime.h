@@ -46,9 +46,16 @@ class SdlTextMetrics;
 class SdlRuntime {
 public:
     // After this many frames in a row that painted nothing, Run steps at kIdleFrameRate until a
-    // frame paints again or input comes.
-    static constexpr int kIdleAfterFrames = 10;
-    static constexpr int kIdleFrameRate = 20;
+    // frame paints again or input comes; a timer falling due between two of those steps gets a
+    // step of its own at its time.
+    static constexpr int kIdleAfterFrames = 3;
+    static constexpr int kIdleFrameRate = 10;
+
+    // Seconds from the start of one frame to the start of the next: a frame's slot at the
+    // target rate, or at the idle rate once quietFrames have painted nothing, cut short by a
+    // timer due sooner (secondsToNextTimer, as the scene tells it), though never to less than
+    // the target rate's slot.
+    static double NextFrameIn(int quietFrames, int targetFrameRate, double secondsToNextTimer);
 
     static std::unique_ptr<SdlRuntime> Open(const SdlRuntimeOptions& options, std::string* error);
     ~SdlRuntime();
