@@ -155,11 +155,13 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
         underlayArea_ = area;
     }
     if (!dirty) {
+        underlays_.TouchedAll();
         Pass(items, viewport, nullptr, 0, items.size());
     } else {
         for (const Rect& d : *dirty) {
             const SDL_Rect box = Covering(d);
             if (painter_ && changes && PassOverUnderlay(items, viewport, box, *changes)) continue;
+            underlays_.Touched(BoxOf(box));
             Pass(items, viewport, &box, 0, items.size());
         }
     }
@@ -194,8 +196,9 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
             ++matched;
         }
         if (matched != entry->below.size()) continue;
+        underlays_.Touched(want, entry);
         underlays_.Restore(*entry, want, pixels, pitch);
-        Pass(items, viewport, &box, next, items.size(), false);
+        PassAbove(items, viewport, box, next, entry);
         return true;
     }
     // The lowest item here that changed since the last frame: a repeating animation when it is
@@ -225,12 +228,22 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
     }
     // Kept now: what lies under is painted over the whole box and taken, then the rest.
     underlays_.Note(BoxOf(kept));
+    underlays_.Touched(BoxOf(kept));
     const int standIns = sprites_.StandInCount() + texts_.StandInCount();
     Pass(items, viewport, &kept, 0, moving);
+    UnderlayCache::Entry* stored = nullptr;
     if (sprites_.StandInCount() + texts_.StandInCount() == standIns)
-        underlays_.Store(BoxOf(kept), std::move(below), pixels, pitch);
-    Pass(items, viewport, &kept, moving, items.size(), false);
+        stored = underlays_.Store(BoxOf(kept), std::move(below), pixels, pitch);
+    PassAbove(items, viewport, kept, moving, stored);
     return true;
+}
+
+void SdlRenderer::PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,
+                            const SDL_Rect& box, size_t first, UnderlayCache::Entry* entry) {
+    if (entry) painter_->Watch(entry->area);
+    Pass(items, viewport, &box, first, items.size(), false);
+    painter_->Unwatch();
+    if (entry) underlays_.Painted(*entry, painter_->watched(), painter_->written());
 }
 
 void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,

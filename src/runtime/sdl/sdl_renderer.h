@@ -108,6 +108,10 @@ private:
     // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
     bool PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
                           const SDL_Rect& box, const FrameChangeDetector& changes);
+    // Paints the items from first on over an underlay just put back or kept, noting for the
+    // entry (when there is one) where they painted.
+    void PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,
+                   const SDL_Rect& box, size_t first, UnderlayCache::Entry* entry);
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
 
     SDL_Renderer* renderer_;

@@ -91,11 +91,29 @@ void SoftwarePainter::SetClip(const Box& clip) {
     clip_ = Intersect(clip, {0, 0, width_, height_});
 }
 
+void SoftwarePainter::Watch(const Box& area) {
+    watching_ = true;
+    watched_ = area;
+    written_.assign(static_cast<size_t>(std::max(0, area.h)), Span{});
+}
+
+void SoftwarePainter::Note(int y, int x0, int x1) {
+    if (y < watched_.y || y >= watched_.y + watched_.h || x1 <= x0) return;
+    Span& s = written_[static_cast<size_t>(y - watched_.y)];
+    if (s.Empty()) {
+        s = {x0, x1};
+    } else {
+        s.x0 = std::min(s.x0, x0);
+        s.x1 = std::max(s.x1, x1);
+    }
+}
+
 void SoftwarePainter::Fill(const Box& box, uint32_t argb) {
     const Box area = Intersect(box, clip_);
     if (area.Empty() || (argb >> 24) == 0) return;
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
+        Wrote(y, area.x, area.x + area.w);
         if ((argb >> 24) == 255) {
             std::fill(row, row + area.w, argb);
             continue;
@@ -115,6 +133,20 @@ void SoftwarePainter::Fill(const Box& box, uint32_t argb) {
 void SoftwarePainter::Row(uint32_t* dst, const uint32_t* src, int n, uint32_t modulate,
                           bool blend) {
     const bool plain = modulate == kNoModulate;
+    if (!blend || watching_) {
+        // Where the row lies in the target, for the watch.
+        const std::ptrdiff_t at = dst - pixels_;
+        const int y = static_cast<int>(at / pitch_), x0 = static_cast<int>(at % pitch_);
+        if (!blend) {
+            Wrote(y, x0, x0 + n);
+        } else {
+            // Only the pixels that are not wholly clear are written.
+            int first = 0, last = n;
+            while (first < n && (src[first] >> 24) == 0) ++first;
+            while (last > first && (src[last - 1] >> 24) == 0) --last;
+            Wrote(y, x0 + first, x0 + last);
+        }
+    }
     if (!blend && plain) {
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         return;
@@ -126,10 +158,14 @@ void SoftwarePainter::Row(uint32_t* dst, const uint32_t* src, int n, uint32_t mo
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; x + 4 <= n; x += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        // Most of a picture is wholly clear or wholly opaque: skip or copy those. Clear pixels
+        // stay clear when modulated, so they are skipped before.
+        if (blend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask),
+                                                       _mm_setzero_si128())) == 0xFFFF)
+            continue;
         if (!plain) s = Modulate4(s, m);
         auto* at = reinterpret_cast<__m128i*>(dst + x);
         if (blend) {
-            // Most of a picture is wholly clear or wholly opaque: skip or copy those.
             const __m128i a = _mm_and_si128(s, alphaMask);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) != 0xFFFF)
@@ -198,7 +234,10 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
                     out[i] = v | 0xFF000000u;
                 }
             }
-            if (!straight) Row(row, gather_.data(), area.w, modulate, blend);
+            if (straight)
+                Wrote(y, area.x, area.x + area.w);
+            else
+                Row(row, gather_.data(), area.w, modulate, blend);
         }
         return;
     }
@@ -252,6 +291,7 @@ void SoftwarePainter::DrawTurned(const Image& image, const Box& src, float cx, f
     };
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        Wrote(y, area.x, area.x + area.w);
         for (int x = area.x; x < area.x + area.w; ++x) {
             // Back from the screen into the box's own axes (clockwise angles on screen), in
             // target pixels from its top left corner.

@@ -55,6 +55,18 @@ public:
     void DrawTurned(const Image& image, const Box& src, float cx, float cy, float w, float h,
                     float angleDegrees, bool flipped, uint32_t modulate);
 
+    // While a box is watched, the pixels written in each of its rows are noted as one span, from
+    // the first to the last (a clear pixel skipped in a blend is not written). Watching a new box
+    // forgets the old one's spans.
+    struct Span {
+        int x0 = 0, x1 = 0;  // [x0, x1); empty when x1 <= x0
+        bool Empty() const { return x1 <= x0; }
+    };
+    void Watch(const Box& area);
+    void Unwatch() { watching_ = false; }
+    const Box& watched() const { return watched_; }
+    const std::vector<Span>& written() const { return written_; }  // a span per watched row
+
     // One pixel of the blend, as the painter does it everywhere: src (already modulated) over dst.
     static uint32_t Over(uint32_t src, uint32_t dst);
     // A pixel's channels multiplied by those of the modulate colour.
@@ -64,12 +76,20 @@ private:
     // Writes n source pixels over the row at dst.
     void Row(uint32_t* dst, const uint32_t* src, int n, uint32_t modulate, bool blend);
     static Box Intersect(const Box& a, const Box& b);
+    // Notes pixels [x0, x1) of row y as written, when watched.
+    void Wrote(int y, int x0, int x1) {
+        if (watching_) Note(y, x0, x1);
+    }
+    void Note(int y, int x0, int x1);
 
     uint32_t* pixels_;
     int pitch_, width_, height_;
     Box clip_;
     std::vector<int> columns_;      // source column of each target column of a scaled draw
     std::vector<uint32_t> gather_;  // one scaled row of source pixels
+    bool watching_ = false;
+    Box watched_;
+    std::vector<Span> written_;
 };
 
 }  // namespace dl

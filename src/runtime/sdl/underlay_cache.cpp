@@ -76,9 +76,9 @@ void UnderlayCache::Holding(const Box& box, std::vector<Entry*>& out) {
         if (Inside(box, e.area)) out.push_back(&e);
 }
 
-void UnderlayCache::Store(const Box& area, std::vector<uint64_t> below, const uint32_t* target,
-                          int pitch) {
-    if (area.Empty()) return;
+UnderlayCache::Entry* UnderlayCache::Store(const Box& area, std::vector<uint64_t> below,
+                                           const uint32_t* target, int pitch) {
+    if (area.Empty()) return nullptr;
     // The same box again replaces its entry; otherwise the one used longest ago makes room.
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return SameBox(e.area, area); });
@@ -94,16 +94,59 @@ void UnderlayCache::Store(const Box& area, std::vector<uint64_t> below, const ui
                     target + static_cast<std::ptrdiff_t>(area.y + y) * pitch + area.x,
                     static_cast<size_t>(area.w) * 4);
     it->lastUse = frame_;
+    it->paintedKnown = true;
+    it->painted.assign(static_cast<size_t>(area.h), Span{});
+    return &*it;
 }
 
 void UnderlayCache::Restore(Entry& entry, const Box& box, uint32_t* target, int pitch) {
-    const int dx = box.x - entry.area.x, dy = box.y - entry.area.y;
-    for (int y = 0; y < box.h; ++y)
-        std::memcpy(target + static_cast<std::ptrdiff_t>(box.y + y) * pitch + box.x,
-                    entry.pixels.data() + static_cast<size_t>(dy + y) * entry.area.w + dx,
-                    static_cast<size_t>(box.w) * 4);
+    const int dy = box.y - entry.area.y;
+    for (int y = 0; y < box.h; ++y) {
+        const size_t row = static_cast<size_t>(dy + y);
+        int x0 = box.x, x1 = box.x + box.w;
+        if (entry.paintedKnown) {
+            Span& painted = entry.painted[row];
+            x0 = std::max(x0, painted.x0);
+            x1 = std::min(x1, painted.x1);
+            // Put back whole: nothing there differs now.
+            if (box.x <= painted.x0 && painted.x1 <= box.x + box.w) painted = {};
+        }
+        if (x1 <= x0) continue;
+        std::memcpy(target + static_cast<std::ptrdiff_t>(box.y + y) * pitch + x0,
+                    entry.pixels.data() + row * entry.area.w + (x0 - entry.area.x),
+                    static_cast<size_t>(x1 - x0) * 4);
+    }
+    if (!entry.paintedKnown && SameBox(box, entry.area)) {
+        entry.paintedKnown = true;
+        entry.painted.assign(static_cast<size_t>(entry.area.h), Span{});
+    }
     entry.lastUse = frame_;
     ++restores_;
+}
+
+void UnderlayCache::Painted(Entry& entry, const Box& watched, const std::vector<Span>& written) {
+    if (!entry.paintedKnown) return;
+    if (!SameBox(watched, entry.area) || written.size() != entry.painted.size()) {
+        entry.paintedKnown = false;
+        return;
+    }
+    for (size_t row = 0; row < written.size(); ++row) {
+        const Span& w = written[row];
+        Span& p = entry.painted[row];
+        if (w.Empty()) continue;
+        p = p.Empty() ? w : Span{std::min(p.x0, w.x0), std::max(p.x1, w.x1)};
+    }
+}
+
+void UnderlayCache::Touched(const Box& box, const Entry* except) {
+    for (Entry& e : entries_)
+        if (&e != except && box.x < e.area.x + e.area.w && e.area.x < box.x + box.w &&
+            box.y < e.area.y + e.area.h && e.area.y < box.y + box.h)
+            e.paintedKnown = false;
+}
+
+void UnderlayCache::TouchedAll() {
+    for (Entry& e : entries_) e.paintedKnown = false;
 }
 
 bool UnderlayCache::NotedLastFrame(const Box& area) const {
