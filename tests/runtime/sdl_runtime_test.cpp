@@ -22,6 +22,7 @@
 #include "render_test_support.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 #include "runtime/sdl/sdl_renderer.h"
+#include "runtime/sdl/sdl_sprite_cache.h"
 
 namespace dl {
 namespace {
@@ -279,6 +280,44 @@ TEST_F(SdlRuntimeTest, AShineSweptAcrossAButtonIsPaintedOverWhatLayUnderItAndLoo
         ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     }
     EXPECT_EQ(runtime->renderer().underlayBytes(), 0u);
+}
+
+// A full-screen menu's opaque backdrop hides the screen under it: what changes there costs
+// nothing, its pictures are let go, and it all comes back exactly when the menu goes.
+TEST_F(SdlRuntimeTest, WhatAFullScreenBackdropHidesIsNotKeptAndComesBackExactly) {
+    assets.Write("board.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 "
+                 "0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#c42\"/></svg>");
+    Node& board = scene.root().Find("Canvas")->AddChild("Board");
+    board.MakeRect({500, 500});
+    board.Add<Image>(Color::White(), "board.svg");
+    Node& menu = scene.CreateCanvas("Menu", 5);
+    Node& backdrop = menu.AddChild("Backdrop");
+    backdrop.MakeRect({0, 0}).rect().Stretch();
+    backdrop.Add<Image>(Color::Hex(0x221144));
+    Node& title = backdrop.AddChild("Title");
+    title.MakeRect({400, 100});
+    title.Add<Image>(Color::Hex(0xffcc00));
+    menu.SetActive(false);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    const size_t withBoard = runtime->renderer().sprites().TextureCount();
+
+    menu.SetActive(true);
+    const int64_t painted = runtime->framesPainted();
+    for (int i = 0; i < SdlSpriteCache::kKeepFrames + 10; ++i) {
+        board.SetLocalScale(1 + 0.02f * (i % 5));
+        title.SetAnchoredPosition({0, 10.f * (i % 3)});
+        ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    }
+    EXPECT_GE(runtime->framesPainted(), painted + SdlSpriteCache::kKeepFrames);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+    EXPECT_LT(runtime->renderer().sprites().TextureCount(), withBoard);
+
+    menu.SetActive(false);
+    // (A picture drawn from a raster of another size is painted exactly once its size holds.)
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+    EXPECT_EQ(runtime->renderer().sprites().TextureCount(), withBoard);
 }
 
 // A diagonal shine puts back only the spans it painted over; a see-through gloss above it, which

@@ -326,6 +326,22 @@ void SdlRenderer::FillBox(const SDL_Rect* box, Color color) {
         SDL_RenderClear(renderer_);
 }
 
+size_t SdlRenderer::FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport) {
+    const SDL_Rect game = GameBox(viewport);
+    for (size_t i = items.size(); i-- > 0;) {
+        const DrawItem& item = items[i];
+        if (item.kind == DrawItem::Kind::Text || item.kind == DrawItem::Kind::Quad ||
+            Channel(item.color.a) < 255)
+            continue;
+        // Only a picture as large as the game area can cover it; most are far smaller.
+        const Rect bounds = FrameChangeDetector::PixelBounds(item, viewport);
+        if (bounds.width < game.w || bounds.height < game.h) continue;
+        SDL_Rect core;
+        if (OpaquePart(item, viewport, core) && Inside(game, core)) return i;
+    }
+    return 0;
+}
+
 bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out) {
     if (item.kind == DrawItem::Kind::Text || Channel(item.color.a) < 255) return false;
     Picture p;

@@ -60,12 +60,16 @@ public:
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
     // The pixels the item paints with opaque colour (a box inside them); false when none.
     bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
+    // The first item that can show: the last one whose opaque part covers the whole game area
+    // (a full-screen menu's backdrop), or 0. Nothing of the items before it is seen.
+    size_t FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport);
 
     // Boxes painted from a kept underlay so far, and the memory the kept ones take.
     int64_t underlaysRestored() const { return underlays_.restores(); }
     size_t underlayBytes() const { return underlays_.bytes(); }
 
     SdlSpriteCache& sprites() { return sprites_; }
+    const SdlSpriteCache& sprites() const { return sprites_; }
     SdlTextCache& texts() { return texts_; }
 
 private:

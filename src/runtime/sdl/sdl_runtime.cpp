@@ -203,7 +203,11 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
 void SdlRuntime::DrawFrame(Scene& scene) {
     if (minimized_) return;
     scene.CollectDrawList(drawList_);
-    const std::vector<DrawItem>& items = drawList_;
+    // What lies under a full-screen backdrop is neither compared nor painted (nor kept).
+    const size_t first = painter_->FirstShown(drawList_, viewport_);
+    if (first > 0)
+        shownList_.assign(drawList_.begin() + static_cast<std::ptrdiff_t>(first), drawList_.end());
+    const std::vector<DrawItem>& items = first > 0 ? shownList_ : drawList_;
     std::vector<Rect>& dirty = dirty_;
     dirty.clear();
     FrameChangeDetector::Change change = changes_.Compare(items, viewport_, dirty);

@@ -93,8 +93,9 @@ private:
     std::unique_ptr<SdlTextMetrics> metrics_;
     SdlInput input_;
     FrameChangeDetector changes_;
-    std::vector<DrawItem> drawList_;  // kept from frame to frame, with its items' room
-    std::vector<Rect> dirty_;         // the boxes to paint this frame
+    std::vector<DrawItem> drawList_;   // kept from frame to frame, with its items' room
+    std::vector<DrawItem> shownList_;  // the part of it that can show, when a backdrop hides some
+    std::vector<Rect> dirty_;          // the boxes to paint this frame
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;
