@@ -66,6 +66,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     if (a.command == "idle") {
         if (argc < 3) return false;
         a.screen = argv[i++];
+        if (a.screen != "menu" && a.screen != "taptoplay" && a.screen != "pause") return false;
     }
     for (; i < argc; ++i) {
         const std::string flag = argv[i];
