@@ -133,55 +133,54 @@ void SoftwarePainter::Fill(const Box& box, uint32_t argb) {
 void SoftwarePainter::Row(uint32_t* dst, const uint32_t* src, int n, uint32_t modulate,
                           bool blend) {
     const bool plain = modulate == kNoModulate;
-    if (!blend || watching_) {
-        // Where the row lies in the target, for the watch.
-        const std::ptrdiff_t at = dst - pixels_;
-        const int y = static_cast<int>(at / pitch_), x0 = static_cast<int>(at % pitch_);
-        if (!blend) {
-            Wrote(y, x0, x0 + n);
-        } else {
-            // Only the pixels that are not wholly clear are written.
-            int first = 0, last = n;
-            while (first < n && (src[first] >> 24) == 0) ++first;
-            while (last > first && (src[last - 1] >> 24) == 0) --last;
-            Wrote(y, x0 + first, x0 + last);
-        }
-    }
+    // The first and last pixels written, for a watch.
+    int lo = blend ? n : 0, hi = blend ? 0 : n;
+    auto wrote = [&](int from, int to) {
+        lo = std::min(lo, from);
+        hi = std::max(hi, to);
+    };
     if (!blend && plain) {
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        return;
-    }
-    int x = 0;
+    } else {
+        int x = 0;
 #if defined(__SSE2__)
-    const __m128i m =
-        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(modulate)), _mm_setzero_si128());
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; x + 4 <= n; x += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        // Most of a picture is wholly clear or wholly opaque: skip or copy those. Clear pixels
-        // stay clear when modulated, so they are skipped before.
-        if (blend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask),
-                                                       _mm_setzero_si128())) == 0xFFFF)
-            continue;
-        if (!plain) s = Modulate4(s, m);
-        auto* at = reinterpret_cast<__m128i*>(dst + x);
-        if (blend) {
-            const __m128i a = _mm_and_si128(s, alphaMask);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) != 0xFFFF)
-                s = Over4(s, _mm_loadu_si128(at));
+        const __m128i m =
+            _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(modulate)), _mm_setzero_si128());
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 4 <= n; x += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            // Most of a picture is wholly clear or wholly opaque: skip or copy those. Clear
+            // pixels stay clear when modulated, so they are skipped before.
+            if (blend && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask),
+                                                           _mm_setzero_si128())) == 0xFFFF)
+                continue;
+            if (!plain) s = Modulate4(s, m);
+            auto* at = reinterpret_cast<__m128i*>(dst + x);
+            if (blend) {
+                const __m128i a = _mm_and_si128(s, alphaMask);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) != 0xFFFF)
+                    s = Over4(s, _mm_loadu_si128(at));
+                wrote(x, x + 4);
+            }
+            _mm_storeu_si128(at, s);
         }
-        _mm_storeu_si128(at, s);
-    }
 #endif
-    for (; x < n; ++x) {
-        const uint32_t s = plain ? src[x] : Modulated(src[x], modulate);
-        if (!blend)
-            dst[x] = s;
-        else if ((s >> 24) == 255)
-            dst[x] = s;
-        else if ((s >> 24) != 0)
-            dst[x] = Over(s, dst[x]);
+        for (; x < n; ++x) {
+            const uint32_t s = plain ? src[x] : Modulated(src[x], modulate);
+            if (!blend) {
+                dst[x] = s;
+            } else if ((s >> 24) != 0) {
+                dst[x] = (s >> 24) == 255 ? s : Over(s, dst[x]);
+                wrote(x, x + 1);
+            }
+        }
+    }
+    if (watching_ && lo < hi) {
+        // Where the row lies in the target.
+        const std::ptrdiff_t at = dst - pixels_;
+        const int y = static_cast<int>(at / pitch_), x0 = static_cast<int>(at % pitch_);
+        Note(y, x0 + lo, x0 + hi);
     }
 }
 
