@@ -107,10 +107,12 @@ printf 'start-up to the first drawn frame: %.1f ms = %s x a bare SDL window (%.1
 
 # ---- still screens ----
 # Each screen three times (a still screen's share is small, and other work on the machine moves
-# it): the median run is printed, with the range.
+# it): the median run is printed, with the range. Six seconds are three whole turns of the
+# buttons' shine, which sweeps every two: the share does not hang on where in its turn the
+# window starts (five seconds held two or three sweeps, by 20% more or less painting).
 for screen in menu taptoplay pause; do
   for run in 1 2 3; do
-    "$bench" idle "$screen" --window 1080x1920 --seconds 5 >"$work/idle_${screen}_$run" 2>/dev/null
+    "$bench" idle "$screen" --window 1080x1920 --seconds 6 >"$work/idle_${screen}_$run" 2>/dev/null
   done
   mid=$(for run in 1 2 3; do echo "$(value idle_share "$work/idle_${screen}_$run") $run"; done | sort -n | awk 'NR == 2 { print $2 }')
   range=$(for run in 1 2 3; do value idle_share "$work/idle_${screen}_$run"; done | sort -n | awk 'NR == 1 { lo = $1 } NR == 3 { printf "%s-%s", lo, $1 }')
