@@ -98,14 +98,8 @@ void SoftwarePainter::Watch(const Box& area) {
 }
 
 void SoftwarePainter::Note(int y, int x0, int x1) {
-    if (y < watched_.y || y >= watched_.y + watched_.h || x1 <= x0) return;
-    Span& s = written_[static_cast<size_t>(y - watched_.y)];
-    if (s.Empty()) {
-        s = {x0, x1};
-    } else {
-        s.x0 = std::min(s.x0, x0);
-        s.x1 = std::max(s.x1, x1);
-    }
+    if (y < watched_.y || y >= watched_.y + watched_.h) return;
+    written_[static_cast<size_t>(y - watched_.y)].Take({x0, x1});
 }
 
 void SoftwarePainter::Fill(const Box& box, uint32_t argb) {

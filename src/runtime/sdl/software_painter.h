@@ -8,6 +8,7 @@
 // renderer give them. A modulate colour multiplies every channel of a picture (0xFFFFFFFF
 // leaves it as it is), the way SDL applies a texture's colour and alpha mod.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,16 @@ public:
     struct Span {
         int x0 = 0, x1 = 0;  // [x0, x1); empty when x1 <= x0
         bool Empty() const { return x1 <= x0; }
+        // Grown to hold the other span too.
+        void Take(const Span& o) {
+            if (o.Empty()) return;
+            if (Empty()) {
+                *this = o;
+                return;
+            }
+            x0 = std::min(x0, o.x0);
+            x1 = std::max(x1, o.x1);
+        }
     };
     void Watch(const Box& area);
     void Unwatch() { watching_ = false; }

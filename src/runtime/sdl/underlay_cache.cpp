@@ -130,12 +130,7 @@ void UnderlayCache::Painted(Entry& entry, const Box& watched, const std::vector<
         entry.paintedKnown = false;
         return;
     }
-    for (size_t row = 0; row < written.size(); ++row) {
-        const Span& w = written[row];
-        Span& p = entry.painted[row];
-        if (w.Empty()) continue;
-        p = p.Empty() ? w : Span{std::min(p.x0, w.x0), std::max(p.x1, w.x1)};
-    }
+    for (size_t row = 0; row < written.size(); ++row) entry.painted[row].Take(written[row]);
 }
 
 void UnderlayCache::Touched(const Box& box, const Entry* except) {
