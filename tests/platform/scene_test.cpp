@@ -12,7 +12,9 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/draw_list.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite_renderer.h"
 
 namespace dl {
 namespace {
@@ -312,6 +314,67 @@ TEST(DrawListTest, ItemsComeInCanvasOrderAndTreeOrderWithinEach) {
             }
         }
     }
+}
+
+// Collected from a lowest order, the list is the whole list's items of that order and above, in
+// the same order, whatever raised them there: a nested canvas, a sprite renderer's own order
+// (a plain field, changed between frames), a canvas switched off, a part moved or destroyed.
+TEST(DrawListTest, ACollectFromALowestOrderIsTheWholeListFromThatOrderOn) {
+    Scene scene;
+    auto box = [&scene](const std::string& name, Node& parent) -> Node& {
+        Node& n = scene.CreateNode(name, &parent);
+        n.SetSize({10, 10});
+        n.Add<Image>();
+        return n;
+    };
+    Node& play = scene.CreateCanvas("Play", 0);
+    Node& board = box("Board", play);
+    Node& cell = box("Cell", board);
+    SpriteRenderer& piece = scene.CreateNode("Piece", &cell).Add<SpriteRenderer>("", Vec2{1, 1});
+    piece.sortingOrder = 1;
+    Node& popup = box("Popup", board);
+    Canvas& popupCanvas = popup.Add<Canvas>(7);
+    box("PopupText", popup);
+    Node& menu = scene.CreateCanvas("Menu", 5);
+    box("Backdrop", menu);
+    Node& low = box("LowInMenu", menu);
+    low.Add<Canvas>(2);
+    box("LowChild", low);
+
+    auto names = [](const std::vector<DrawItem>& items) {
+        std::string out;
+        for (const DrawItem& item : items)
+            out += item.node->name() + "@" + std::to_string(item.sortingOrder) + " ";
+        return out;
+    };
+    auto check = [&](const std::string& when) {
+        const std::vector<DrawItem> whole = scene.CollectDrawList();
+        for (const int lowest : {-1, 0, 1, 2, 5, 6, 7, 8}) {
+            std::vector<DrawItem> expected;
+            for (const DrawItem& item : whole)
+                if (item.sortingOrder >= lowest) expected.push_back(item);
+            std::vector<DrawItem> from;
+            scene.CollectDrawList(from, lowest);
+            EXPECT_EQ(names(from), names(expected)) << when << ", from order " << lowest;
+        }
+    };
+    check("as built");
+    piece.sortingOrder = 6;
+    check("a sprite raised by its field");
+    popupCanvas.SetEnabled(false);
+    check("a nested canvas switched off");
+    popupCanvas.SetEnabled(true);
+    popup.SetActive(false);
+    check("a raised part switched off");
+    popup.SetActive(true);
+    scene.CreateNode("Late", &board).Add<Canvas>(9);
+    box("LateText", *board.Find("Late"));
+    check("a raised part added under a hidden one");
+    popup.SetParent(menu);
+    check("a raised part moved under the menu");
+    scene.Destroy(cell);
+    scene.Step(1.f / 60);
+    check("a raised sprite's part destroyed");
 }
 
 }  // namespace

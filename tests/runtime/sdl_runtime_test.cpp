@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/services/screen_capture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
@@ -312,6 +313,17 @@ TEST_F(SdlRuntimeTest, WhatAFullScreenBackdropHidesIsNotKeptAndComesBackExactly)
     EXPECT_GE(runtime->framesPainted(), painted + SdlSpriteCache::kKeepFrames);
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
     EXPECT_LT(runtime->renderer().sprites().TextureCount(), withBoard);
+
+    // A part of the hidden board with an order of its own above the menu shows at once.
+    Node& notice = board.AddChild("Notice");
+    notice.MakeRect({200, 80});
+    notice.Add<Canvas>(9);
+    notice.Add<Image>(Color::Hex(0x33cc66));
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+    notice.SetActive(false);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
 
     menu.SetActive(false);
     // (A picture drawn from a raster of another size is painted exactly once its size holds.)

@@ -2,6 +2,7 @@
 // One object of the scene tree: name, active flag, children, transform, optional rect
 // and the components it carries.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +144,8 @@ private:
     RectTransform rect_;
     Lifetime lifetime_;
     std::vector<Subscription> kept_;
+    // The scene's mark for a collect that must walk this node (see Scene::CollectDrawList).
+    mutable uint32_t collectMark_ = 0;
 };
 
 }  // namespace dl

@@ -14,6 +14,12 @@
 
 namespace dl {
 
+namespace {
+
+enum DrawRole : signed char { kOther, kImage, kText, kSpriteRenderer, kDrawable, kCanvas, kMask };
+
+}  // namespace
+
 Scene::Scene() : pointer_(*this), pool_(*this) {
     root_ = std::make_unique<Node>(*this, "Root");
     current_ = this;
@@ -61,6 +67,8 @@ HorizontalLayoutGroup* Scene::AsLayout(Component* c) {
 
 void Scene::OnComponentAdded(Component& component) {
     if (auto* layout = AsLayout(&component)) layouts_.push_back(layout);
+    if (const signed char role = DrawRoleOf(component); role == kCanvas || role == kSpriteRenderer)
+        orderSetters_.push_back(&component);
     auto* b = AsBehaviour(&component);
     if (!b) return;
     behaviours_.push_back(b);
@@ -184,6 +192,10 @@ void Scene::Unregister(Node& node) {
         if (HorizontalLayoutGroup* layout = AsLayout(raw))
             std::replace(layouts_.begin(), layouts_.end(), layout,
                          static_cast<HorizontalLayoutGroup*>(nullptr));
+        if (const signed char role = DrawRoleOf(*raw); role == kCanvas || role == kSpriteRenderer)
+            std::replace(orderSetters_.begin(), orderSetters_.end(),
+                         static_cast<const Component*>(raw),
+                         static_cast<const Component*>(nullptr));
     }
 }
 
@@ -203,6 +215,7 @@ void Scene::RemoveDestroyed() {
     }
     std::erase(behaviours_, nullptr);
     std::erase(layouts_, nullptr);
+    std::erase(orderSetters_, nullptr);
 }
 
 void Scene::QueuePointerDown(Vec2 c) {
@@ -334,12 +347,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-namespace {
-
-enum DrawRole : signed char { kOther, kImage, kText, kSpriteRenderer, kDrawable, kCanvas, kMask };
-
-}  // namespace
-
 signed char Scene::DrawRoleOf(const Component& c) {
     if (c.drawRole_ < 0) {
         DrawRole role = kOther;
@@ -372,11 +379,18 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
         if (role == kMask && !mask) mask = static_cast<const RectMask*>(c.get());
     }
     if (canvas && canvas->enabled()) order = canvas->sortingOrder;
+    // Below the lowest order, only the way to something raised above it is walked.
+    const bool below = order < lowestOrder_;
+    if (below && node.collectMark_ != collectMark_) return;
     const Affine world = parentWorld * node.LocalMatrix();
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
         const signed char role = DrawRoleOf(*c);
         if (role == kOther || role == kCanvas || role == kMask) continue;
+        if (role == kSpriteRenderer
+                ? static_cast<const SpriteRenderer*>(c.get())->sortingOrder < lowestOrder_
+                : below)
+            continue;
         if (role == kText) {
             const auto* txt = static_cast<const Text*>(c.get());
             if (txt->text.empty() || txt->color.a <= 0) continue;
@@ -454,8 +468,24 @@ std::vector<DrawItem> Scene::CollectDrawList() const {
     return out;
 }
 
-void Scene::CollectDrawList(std::vector<DrawItem>& out) const {
+void Scene::MarkRaisedOrders(int lowestOrder) const {
+    ++collectMark_;
+    for (const Component* c : orderSetters_) {
+        const int order =
+            DrawRoleOf(*c) == kCanvas
+                ? (c->enabled() ? static_cast<const Canvas*>(c)->sortingOrder : kAllOrders)
+                : static_cast<const SpriteRenderer*>(c)->sortingOrder;
+        if (order < lowestOrder) continue;
+        // Up to the first node marked already: its parents are marked too.
+        for (const Node* n = &c->node(); n && n->collectMark_ != collectMark_; n = n->parent())
+            n->collectMark_ = collectMark_;
+    }
+}
+
+void Scene::CollectDrawList(std::vector<DrawItem>& out, int lowestOrder) const {
     collected_ = 0;
+    lowestOrder_ = lowestOrder;
+    if (lowestOrder != kAllOrders) MarkRaisedOrders(lowestOrder);
     Collect(*root_, Affine{}, 0, false, {}, out);
     out.resize(collected_);
     drawListSize_ = out.size();

@@ -11,8 +11,10 @@
 //   9. destroyed nodes are removed
 // One scene is live at a time; Scene::Current() reaches it.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +101,11 @@ public:
     // What is painted this frame, in order; and the topmost raycast target at a world point.
     std::vector<DrawItem> CollectDrawList() const;
     // The same into out, reusing its items' room: a runtime that collects every frame keeps one.
-    void CollectDrawList(std::vector<DrawItem>& out) const;
+    // With a lowest order, only the items of that sorting order and above: the same items, in
+    // the same order, as the whole list has from there on. A runtime that knows a full-screen
+    // backdrop at that order hides everything lower leaves the hidden part unwalked.
+    void CollectDrawList(std::vector<DrawItem>& out, int lowestOrder = kAllOrders) const;
+    static constexpr int kAllOrders = std::numeric_limits<int>::min();
     Node* HitTest(Vec2 world) const;
 
     // Engine bookkeeping called by nodes.
@@ -124,6 +130,9 @@ private:
     void EndLifetimes(Node& node);
     void Unregister(Node& node);
     static signed char DrawRoleOf(const Component& c);
+    // Marks the nodes on the way to every component that may give an item the lowest order
+    // or above; the rest of the tree below that order is not walked.
+    void MarkRaisedOrders(int lowestOrder) const;
     // parentWorld: the world matrix of the node's parent (identity for the root).
     void Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
                  std::vector<DrawItem>& out) const;
@@ -133,8 +142,10 @@ private:
     DrawItem& NextItem(std::vector<DrawItem>& out) const;
 
     static inline Scene* current_ = nullptr;
-    mutable size_t drawListSize_ = 0;  // of the last draw list, to reserve room for the next
-    mutable size_t collected_ = 0;     // items of the list being collected
+    mutable size_t drawListSize_ = 0;       // of the last draw list, to reserve room for the next
+    mutable size_t collected_ = 0;          // items of the list being collected
+    mutable int lowestOrder_ = kAllOrders;  // of the list being collected
+    mutable uint32_t collectMark_ = 0;      // marks the nodes that a collect must walk
     mutable std::vector<uint32_t> places_;
     mutable std::vector<int> orders_;
     mutable std::vector<DrawItem> drawableItems_;  // room for the items of one Drawable
@@ -142,6 +153,9 @@ private:
     std::unique_ptr<Node> root_;
     std::vector<Behaviour*> behaviours_;
     std::vector<HorizontalLayoutGroup*> layouts_;
+    // The canvases and sprite renderers: the components that give their items an order of
+    // their own, which a collect from a lowest order looks for first.
+    std::vector<const Component*> orderSetters_;
     std::vector<Behaviour*> pendingCreate_;
     // Room for the walk of a node that is switched on or off: the nodes still to visit, and
     // the behaviours found. A switch made by a handler meanwhile adds its own behaviours after

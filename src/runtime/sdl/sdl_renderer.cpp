@@ -326,7 +326,8 @@ void SdlRenderer::FillBox(const SDL_Rect* box, Color color) {
         SDL_RenderClear(renderer_);
 }
 
-size_t SdlRenderer::FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport) {
+std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items,
+                                              const Viewport& viewport) {
     const SDL_Rect game = GameBox(viewport);
     for (size_t i = items.size(); i-- > 0;) {
         const DrawItem& item = items[i];
@@ -339,7 +340,7 @@ size_t SdlRenderer::FirstShown(const std::vector<DrawItem>& items, const Viewpor
         SDL_Rect core;
         if (OpaquePart(item, viewport, core) && Inside(game, core)) return i;
     }
-    return 0;
+    return std::nullopt;
 }
 
 bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out) {

@@ -3,6 +3,7 @@
 // quads, each with its position, rotation and scale, letterboxed into the viewport.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,8 @@ public:
     // The pixels the item paints with opaque colour (a box inside them); false when none.
     bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
     // The first item that can show: the last one whose opaque part covers the whole game area
-    // (a full-screen menu's backdrop), or 0. Nothing of the items before it is seen.
-    size_t FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport);
+    // (a full-screen menu's backdrop); none when no item covers it. Nothing before it is seen.
+    std::optional<size_t> FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport);
 
     // Boxes painted from a kept underlay so far, and the memory the kept ones take.
     int64_t underlaysRestored() const { return underlays_.restores(); }

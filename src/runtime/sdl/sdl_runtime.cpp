@@ -202,9 +202,18 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
 
 void SdlRuntime::DrawFrame(Scene& scene) {
     if (minimized_) return;
-    scene.CollectDrawList(drawList_);
-    // What lies under a full-screen backdrop is neither compared nor painted (nor kept).
-    const size_t first = painter_->FirstShown(drawList_, viewport_);
+    // What lies under a full-screen backdrop is neither compared nor painted (nor kept). While
+    // the last frame's backdrop stays, nothing below its order is even collected; once no
+    // backdrop covers the screen, the whole list is collected again.
+    scene.CollectDrawList(drawList_, coverOrder_.value_or(Scene::kAllOrders));
+    std::optional<size_t> cover = painter_->FirstShown(drawList_, viewport_);
+    if (!cover && coverOrder_) {
+        scene.CollectDrawList(drawList_);
+        cover = painter_->FirstShown(drawList_, viewport_);
+    }
+    coverOrder_.reset();
+    if (cover) coverOrder_ = drawList_[*cover].sortingOrder;
+    const size_t first = cover.value_or(0);
     if (first > 0)
         shownList_.assign(drawList_.begin() + static_cast<std::ptrdiff_t>(first), drawList_.end());
     const std::vector<DrawItem>& items = first > 0 ? shownList_ : drawList_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,10 @@ private:
     FrameChangeDetector changes_;
     std::vector<DrawItem> drawList_;   // kept from frame to frame, with its items' room
     std::vector<DrawItem> shownList_;  // the part of it that can show, when a backdrop hides some
-    std::vector<Rect> dirty_;          // the boxes to paint this frame
+    // The order of the last frame's full-screen backdrop, when one covered the screen: nothing
+    // lower is collected while it stays.
+    std::optional<int> coverOrder_;
+    std::vector<Rect> dirty_;  // the boxes to paint this frame
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;
