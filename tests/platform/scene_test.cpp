@@ -164,6 +164,36 @@ TEST_F(SceneTest, DestroyEndsLifetimeAtOnceAndFreesAtFrameEnd) {
     EXPECT_FALSE(called);
 }
 
+// After one is destroyed, the others keep their places in the frame: each updates once, none
+// starts again, and one switched off stays quiet until it is switched back on.
+TEST_F(SceneTest, BehavioursAfterADestroyedOneKeepTheirOrderAndTheirState) {
+    Scene scene;
+    Node& a = scene.CreateNode("a");
+    a.Add<Recorder>().tag = "a";
+    scene.CreateNode("b").Add<Recorder>().tag = "b";
+    Recorder& c = scene.CreateNode("c").Add<Recorder>();
+    c.tag = "c";
+    scene.Step(1.f / 60);
+    scene.Destroy(a);
+    scene.Step(1.f / 60);
+    auto frame = [&] {
+        log.clear();
+        scene.Step(1.f / 60);
+        std::string hooks;
+        for (const std::string& entry : log)
+            if (entry.find("update") != std::string::npos ||
+                entry.find("start") != std::string::npos || entry.find("late") != std::string::npos)
+                hooks += entry + " ";
+        return hooks;
+    };
+    EXPECT_EQ(frame(), "b:update c:update b:late c:late ");
+    c.SetEnabled(false);
+    EXPECT_EQ(frame(), "b:update b:late ");
+    c.SetEnabled(true);
+    scene.CreateNode("d").Add<Recorder>().tag = "d";
+    EXPECT_EQ(frame(), "d:start b:update c:update d:update b:late c:late d:late ");
+}
+
 TEST_F(SceneTest, TimeScaleSlowsTweensButNotDelayedCalls) {
     Scene scene;
     Node& n = scene.CreateNode("n");

@@ -4,6 +4,7 @@
 // the switch and the node's effective active flag change), OnStart (once, before the first
 // frame it is enabled in), OnUpdate every frame, OnLateUpdate after all updates, OnDestroy.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/component.h"
@@ -46,6 +47,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
+    uint32_t sceneIndex_ = 0;     // its place in the scene's list of behaviours
 };
 
 }  // namespace dl

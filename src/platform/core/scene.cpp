@@ -18,6 +18,9 @@ namespace {
 
 enum DrawRole : signed char { kOther, kImage, kText, kSpriteRenderer, kDrawable, kCanvas, kMask };
 
+// What a behaviour's frame hooks depend on, as kept beside it.
+enum BehaviourState : unsigned char { kCreated = 1, kStarted = 2, kEnabled = 4 };
+
 }  // namespace
 
 Scene::Scene() : pointer_(*this), pool_(*this) {
@@ -36,6 +39,7 @@ Scene::~Scene() {
     for (Behaviour* b : behaviours_)
         if (b && b->created_) b->OnDestroy();
     behaviours_.clear();
+    states_.clear();
     layouts_.clear();
     tweens_.KillAll();
     delayed_.Clear();
@@ -71,7 +75,9 @@ void Scene::OnComponentAdded(Component& component) {
         orderSetters_.push_back(&component);
     auto* b = AsBehaviour(&component);
     if (!b) return;
+    b->sceneIndex_ = static_cast<uint32_t>(behaviours_.size());
     behaviours_.push_back(b);
+    states_.push_back(0);
     if (authoring_ > 0) {
         pendingCreate_.push_back(b);
     } else {
@@ -96,7 +102,14 @@ void Scene::EndAuthoring() {
 void Scene::Create(Behaviour& b) {
     if (b.created_) return;
     b.created_ = true;
+    NoteState(b);
     b.OnCreate();
+}
+
+void Scene::NoteState(const Behaviour& b) {
+    states_[b.sceneIndex_] =
+        static_cast<unsigned char>((b.created_ ? kCreated : 0) | (b.started_ ? kStarted : 0) |
+                                   (b.enabledCalled_ ? kEnabled : 0));
 }
 
 void Scene::SyncEnabled(Behaviour& b) {
@@ -104,6 +117,7 @@ void Scene::SyncEnabled(Behaviour& b) {
     const bool should = b.enabled() && b.node().activeInHierarchy();
     if (should == b.enabledCalled_) return;
     b.enabledCalled_ = should;
+    NoteState(b);
     if (should) {
         b.OnEnable();
     } else {
@@ -182,11 +196,13 @@ void Scene::Unregister(Node& node) {
         if (Behaviour* b = AsBehaviour(raw)) {
             if (b->enabledCalled_) {
                 b->enabledCalled_ = false;
+                NoteState(*b);
                 b->OnDisable();
             }
             if (b->created_) b->OnDestroy();
-            std::replace(behaviours_.begin(), behaviours_.end(), b,
-                         static_cast<Behaviour*>(nullptr));
+            behaviours_[b->sceneIndex_] = nullptr;
+            states_[b->sceneIndex_] = 0;
+            behaviourRemoved_ = true;
             std::erase(pendingCreate_, b);
         }
         if (HorizontalLayoutGroup* layout = AsLayout(raw))
@@ -213,7 +229,19 @@ void Scene::RemoveDestroyed() {
             std::unique_ptr<Node> owned = n->Detach();
         }
     }
-    std::erase(behaviours_, nullptr);
+    if (behaviourRemoved_) {
+        behaviourRemoved_ = false;
+        size_t kept = 0;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            behaviours_[kept] = behaviours_[i];
+            states_[kept] = states_[i];
+            behaviours_[kept]->sceneIndex_ = static_cast<uint32_t>(kept);
+            ++kept;
+        }
+        behaviours_.resize(kept);
+        states_.resize(kept);
+    }
     std::erase(layouts_, nullptr);
     std::erase(orderSetters_, nullptr);
 }
@@ -301,23 +329,21 @@ void Scene::Step(float realDelta) {
     // Index loops: behaviours added meanwhile wait for the next frame.
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
+        if (states_[i] != (kCreated | kEnabled)) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->created_ && !b->started_ && b->enabledCalled_) {
-            b->started_ = true;
-            b->OnStart();
-        }
+        b->started_ = true;
+        NoteState(*b);
+        b->OnStart();
     }
-    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabledCalled_) b->OnUpdate();
-    }
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
+        if ((states_[i] & (kStarted | kEnabled)) == (kStarted | kEnabled))
+            behaviours_[i]->OnUpdate();
     routines_.ResumeAfterUpdate(Time::deltaTime(), Time::unscaledDeltaTime());
     tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime());
     delayed_.Step(Time::unscaledDeltaTime());
-    for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabledCalled_) b->OnLateUpdate();
-    }
+    for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
+        if ((states_[i] & (kStarted | kEnabled)) == (kStarted | kEnabled))
+            behaviours_[i]->OnLateUpdate();
     LayoutPass();
     if (onDraw) onDraw();
     routines_.ResumeEndOfFrame();

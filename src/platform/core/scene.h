@@ -125,6 +125,7 @@ private:
     static HorizontalLayoutGroup* AsLayout(Component* c);
     void Create(Behaviour& b);
     void SyncEnabled(Behaviour& b);
+    void NoteState(const Behaviour& b);
     void DispatchInput();
     void RemoveDestroyed();
     void EndLifetimes(Node& node);
@@ -152,6 +153,10 @@ private:
     mutable std::vector<DrawItem> sorted_;         // room to put the items in order
     std::unique_ptr<Node> root_;
     std::vector<Behaviour*> behaviours_;
+    // Beside each behaviour, the state its frame hooks depend on (created, started, enabled):
+    // a frame reads one byte per behaviour and touches only the ones it calls.
+    std::vector<unsigned char> states_;
+    bool behaviourRemoved_ = false;  // a place in behaviours_ is empty until the frame's end
     std::vector<HorizontalLayoutGroup*> layouts_;
     // The canvases and sprite renderers: the components that give their items an order of
     // their own, which a collect from a lowest order looks for first.
