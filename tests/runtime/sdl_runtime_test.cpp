@@ -362,6 +362,32 @@ TEST_F(SdlRuntimeTest, ADiagonalShineUnderASeeThroughGlossLeavesNoTrace) {
     EXPECT_GE(runtime->renderer().underlaysRestored(), 20);
 }
 
+// A rounded face that a shine sweeps over for longer than a raster is kept unused stays cached:
+// it is in view although the frames put its pixels back from under the shine instead of
+// drawing it.
+TEST_F(SdlRuntimeTest, ARoundedFaceUnderALongShineKeepsItsRaster) {
+    assets.Write("band.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"120\" "
+                 "viewBox=\"0 0 40 120\"><rect width=\"40\" height=\"120\" fill=\"#fff\" "
+                 "fill-opacity=\"0.6\"/></svg>");
+    Node& button = scene.root().Find("Canvas")->AddChild("Button");
+    button.MakeRect({600, 160});
+    button.Add<Image>(Color::Hex(0x3355bb)).cornerRadius = 40;
+    button.Add<RectMask>();
+    Node& shine = button.AddChild("Shine");
+    shine.MakeRect({80, 240});
+    shine.Add<Image>(Color::White(), "band.svg");
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    const size_t textures = runtime->renderer().sprites().TextureCount();
+    for (int i = 0; i < SdlSpriteCache::kKeepFrames + 20; ++i) {
+        shine.SetAnchoredPosition({-250 + 10.f * i, 0});
+        ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    }
+    EXPECT_GE(runtime->renderer().underlaysRestored(), SdlSpriteCache::kKeepFrames);
+    EXPECT_EQ(runtime->renderer().sprites().TextureCount(), textures);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+}
+
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {
     // Canvas (0, -400) is pixel (270, 680) in a 540 x 960 window.
     Push(SDL_MOUSEBUTTONDOWN, 270, 680);

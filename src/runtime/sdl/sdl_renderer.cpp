@@ -168,7 +168,11 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     if (painter_) underlays_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawItem& item : items) {
-        if (!item.sprite.empty()) sprites_.MarkShown(item.sprite);
+        int w = 0, h = 0, radius = 0;
+        if (!item.sprite.empty())
+            sprites_.MarkShown(item.sprite);
+        else if (item.kind != DrawItem::Kind::Text && RoundedSize(item, viewport, w, h, radius))
+            sprites_.MarkRoundedShown(w, h, radius);
         if (item.kind == DrawItem::Kind::Text && item.text) texts_.MarkShown(item.text->text);
     }
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
@@ -454,6 +458,17 @@ void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& qua
     SDL_RenderCopy(renderer_, image.texture, src, &dst);
 }
 
+bool SdlRenderer::RoundedSize(const DrawItem& item, const Viewport& viewport, int& width,
+                              int& height, int& radius) {
+    const Axes axes = AxesOf(item.world);
+    const float ppw = viewport.pixelsPerWorld();
+    const float r = item.cornerRadius * std::min(axes.sx, axes.sy) * ppw;
+    width = static_cast<int>(std::lround(item.local.width * axes.sx * ppw));
+    height = static_cast<int>(std::lround(item.local.height * axes.sy * ppw));
+    radius = static_cast<int>(std::lround(r));
+    return r >= 0.5f && width > 1 && height > 1;
+}
+
 bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out) {
     out = Picture{};
     if (item.color.a <= 0) return false;  // an invisible cover only takes hits
@@ -493,11 +508,10 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         out.coreW = t.coreW;
         out.coreH = t.coreH;
     } else {
-        const float radius = item.cornerRadius * std::min(axes.sx, axes.sy) * ppw;
-        const int iw = static_cast<int>(std::lround(pw)), ih = static_cast<int>(std::lround(ph));
-        if (radius >= 0.5f && iw > 1 && ih > 1) {
-            const SdlSpriteCache::SpriteTexture t = sprites_.RoundedRect(
-                iw, ih, static_cast<int>(std::lround(radius)), Packed(item.color));
+        int iw = 0, ih = 0, radius = 0;
+        if (RoundedSize(item, viewport, iw, ih, radius)) {
+            const SdlSpriteCache::SpriteTexture t =
+                sprites_.RoundedRect(iw, ih, radius, Packed(item.color));
             image = {t.texture, t.surface, t.width, t.height};
             texW = iw;
             texH = ih;

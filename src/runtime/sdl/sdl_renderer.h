@@ -61,6 +61,10 @@ public:
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
     // The pixels the item paints with opaque colour (a box inside them); false when none.
     bool OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out);
+    // The pixel size and corner radius of a plain rounded rectangle's raster; false when the
+    // item is drawn as a plain rectangle instead.
+    static bool RoundedSize(const DrawItem& item, const Viewport& viewport, int& width, int& height,
+                            int& radius);
     // The first item that can show: the last one whose opaque part covers the whole game area
     // (a full-screen menu's backdrop); none when no item covers it. Nothing before it is seen.
     std::optional<size_t> FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport);

@@ -576,7 +576,7 @@ SdlSpriteCache::SpriteTexture SdlSpriteCache::RoundedRect(int width, int height,
                                                           uint32_t tint) {
     if (width <= 0 || height <= 0) return {};
     radius = std::max(0, std::min(radius, std::min(width, height) / 2));
-    const std::string path = "#rounded/" + std::to_string(radius);
+    const std::string path = RoundedPath(radius);
     if (tint != kNoTint) {
         // A tinted raster kept from before is used at once, as for a sprite: only a new one
         // waits for its tint to settle.
@@ -615,6 +615,21 @@ void SdlSpriteCache::MarkShown(const std::string& path) {
          it != textures_.end() && std::get<0>(it->first) == path; ++it)
         if (!latest || it->second.lastUsed > latest->lastUsed) latest = &it->second;
     if (latest) latest->lastUsed = frame_;
+}
+
+void SdlSpriteCache::MarkRoundedShown(int width, int height, int radius) {
+    if (width <= 0 || height <= 0) return;
+    radius = std::max(0, std::min(radius, std::min(width, height) / 2));
+    const std::string path = RoundedPath(radius);
+    for (auto it = textures_.lower_bound({path, width, height, 0});
+         it != textures_.end() && std::get<0>(it->first) == path &&
+         std::get<1>(it->first) == width && std::get<2>(it->first) == height;
+         ++it)
+        it->second.lastUsed = frame_;
+}
+
+std::string SdlSpriteCache::RoundedPath(int radius) {
+    return "#rounded/" + std::to_string(radius);
 }
 
 void SdlSpriteCache::EndFrame() {

@@ -84,6 +84,9 @@ public:
     // The sprite is on screen this frame, painted or not (a repaint of a small box draws little):
     // its latest raster counts as used.
     void MarkShown(const std::string& path);
+    // The same for a plain rounded rectangle, at the size it is drawn: its rasters, tinted or
+    // not, count as used (a repaint that puts back what lies under a shine draws none of it).
+    void MarkRoundedShown(int width, int height, int radius);
     // True when this frame drew some sprite from a raster of another size (see above).
     bool UsedStandIn() const { return standIns_ > 0; }
     int StandInCount() const { return standIns_; }
@@ -97,6 +100,8 @@ public:
     static std::string ResizedSvg(const std::string& svg, int width, int height);
 
 private:
+    // The cache's name of a rounded rectangle's rasters with this corner radius.
+    static std::string RoundedPath(int radius);
     struct Source {
         bool ok = false;
         std::string svg;
