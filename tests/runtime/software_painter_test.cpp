@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,13 @@ bool Near(uint32_t a, uint32_t b, int tolerance, bool withAlpha = true) {
 }
 
 // Pixels with every kind of alpha: runs of clear and of opaque ones (as in a sprite), and
-// scattered partial ones.
-std::vector<uint32_t> Noise(int count, unsigned seed) {
+// scattered partial ones, each run this long.
+std::vector<uint32_t> Noise(int count, unsigned seed, int run = 5) {
     std::mt19937 random(seed);
     std::vector<uint32_t> pixels(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const uint32_t rgb = random() & 0xFFFFFFu;
-        const int kind = (i / 5) % 3;
+        const int kind = (i / run) % 3;
         const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() & 0xFF;
         pixels[static_cast<size_t>(i)] = alpha << 24 | rgb;
     }
@@ -42,66 +43,71 @@ std::vector<uint32_t> Noise(int count, unsigned seed) {
 
 TEST(SoftwarePainterTest, EveryWayOfPaintingGivesThePixelByPixelBlend) {
     constexpr int kW = 61, kH = 23;  // odd widths leave rows that do not divide into fours
-    const std::vector<uint32_t> source = Noise(37 * 19, 1);
-    const SoftwarePainter::Image image{source.data(), 37, 37, 19};
-    struct Case {
-        const char* name;
-        Box src, dst, clip;
-        uint32_t modulate;
-        bool blend;
-    };
-    const Box all{0, 0, kW, kH};
-    const Case cases[] = {
-        {"blended as it is",
-         {0, 0, 37, 19},
-         {3, 2, 37, 19},
-         all,
-         SoftwarePainter::kNoModulate,
-         true},
-        {"copied as it is",
-         {0, 0, 37, 19},
-         {3, 2, 37, 19},
-         all,
-         SoftwarePainter::kNoModulate,
-         false},
-        {"a part, faded and tinted", {5, 3, 21, 11}, {30, 1, 21, 11}, all, 0x80FF8040u, true},
-        {"copied tinted", {5, 3, 21, 11}, {30, 1, 21, 11}, all, 0xFF4080FFu, false},
-        {"stretched", {0, 0, 37, 19}, {-4, 0, 70, 23}, all, SoftwarePainter::kNoModulate, true},
-        {"squeezed and faded", {0, 0, 37, 19}, {10, 5, 13, 7}, all, 0x40FFFFFFu, true},
-        {"cut by the clip and the edge",
-         {0, 0, 37, 19},
-         {40, -5, 37, 19},
-         {7, 3, 45, 11},
-         0xFFC0C0C0u,
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint32_t> before = Noise(kW * kH, 2);
-        std::vector<uint32_t> target = before;
-        SoftwarePainter painter(target.data(), kW, kW, kH);
-        painter.SetClip(c.clip);
-        painter.Draw(image, c.src, c.dst, c.modulate, c.blend);
-        int wrong = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const uint32_t was = before[static_cast<size_t>(y * kW + x)];
-                uint32_t want = was;
-                const bool inside = x >= c.dst.x && x < c.dst.x + c.dst.w && y >= c.dst.y &&
-                                    y < c.dst.y + c.dst.h && x >= c.clip.x &&
-                                    x < c.clip.x + c.clip.w && y >= c.clip.y &&
-                                    y < c.clip.y + c.clip.h;
-                if (inside) {
-                    // The source pixel under the target pixel's centre.
-                    const int sx = c.src.x + (2 * (x - c.dst.x) + 1) * c.src.w / (2 * c.dst.w);
-                    const int sy = c.src.y + (2 * (y - c.dst.y) + 1) * c.src.h / (2 * c.dst.h);
-                    const uint32_t s = SoftwarePainter::Modulated(
-                        source[static_cast<size_t>(sy * 37 + sx)], c.modulate);
-                    want = !c.blend ? s : (s >> 24) == 0 ? was : SoftwarePainter::Over(s, was);
+    // Short runs mix the kinds within every group of pixels painted at once; long ones (as in
+    // a shine or a face) leave whole groups clear or opaque.
+    for (const int run : {5, 19}) {
+        SCOPED_TRACE("runs of " + std::to_string(run));
+        const std::vector<uint32_t> source = Noise(37 * 19, 1, run);
+        const SoftwarePainter::Image image{source.data(), 37, 37, 19};
+        struct Case {
+            const char* name;
+            Box src, dst, clip;
+            uint32_t modulate;
+            bool blend;
+        };
+        const Box all{0, 0, kW, kH};
+        const Case cases[] = {
+            {"blended as it is",
+             {0, 0, 37, 19},
+             {3, 2, 37, 19},
+             all,
+             SoftwarePainter::kNoModulate,
+             true},
+            {"copied as it is",
+             {0, 0, 37, 19},
+             {3, 2, 37, 19},
+             all,
+             SoftwarePainter::kNoModulate,
+             false},
+            {"a part, faded and tinted", {5, 3, 21, 11}, {30, 1, 21, 11}, all, 0x80FF8040u, true},
+            {"copied tinted", {5, 3, 21, 11}, {30, 1, 21, 11}, all, 0xFF4080FFu, false},
+            {"stretched", {0, 0, 37, 19}, {-4, 0, 70, 23}, all, SoftwarePainter::kNoModulate, true},
+            {"squeezed and faded", {0, 0, 37, 19}, {10, 5, 13, 7}, all, 0x40FFFFFFu, true},
+            {"cut by the clip and the edge",
+             {0, 0, 37, 19},
+             {40, -5, 37, 19},
+             {7, 3, 45, 11},
+             0xFFC0C0C0u,
+             true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<uint32_t> before = Noise(kW * kH, 2);
+            std::vector<uint32_t> target = before;
+            SoftwarePainter painter(target.data(), kW, kW, kH);
+            painter.SetClip(c.clip);
+            painter.Draw(image, c.src, c.dst, c.modulate, c.blend);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const uint32_t was = before[static_cast<size_t>(y * kW + x)];
+                    uint32_t want = was;
+                    const bool inside = x >= c.dst.x && x < c.dst.x + c.dst.w && y >= c.dst.y &&
+                                        y < c.dst.y + c.dst.h && x >= c.clip.x &&
+                                        x < c.clip.x + c.clip.w && y >= c.clip.y &&
+                                        y < c.clip.y + c.clip.h;
+                    if (inside) {
+                        // The source pixel under the target pixel's centre.
+                        const int sx = c.src.x + (2 * (x - c.dst.x) + 1) * c.src.w / (2 * c.dst.w);
+                        const int sy = c.src.y + (2 * (y - c.dst.y) + 1) * c.src.h / (2 * c.dst.h);
+                        const uint32_t s = SoftwarePainter::Modulated(
+                            source[static_cast<size_t>(sy * 37 + sx)], c.modulate);
+                        want = !c.blend ? s : (s >> 24) == 0 ? was : SoftwarePainter::Over(s, was);
+                    }
+                    if (target[static_cast<size_t>(y * kW + x)] != want) ++wrong;
                 }
-                if (target[static_cast<size_t>(y * kW + x)] != want) ++wrong;
-            }
-        EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(wrong, 0);
+        }
     }
 
     // Fills: opaque, translucent and clear, cut by the clip.

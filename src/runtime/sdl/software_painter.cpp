@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DL_AVX2 1
+#endif
 
 namespace dl {
 
@@ -58,6 +62,75 @@ inline __m128i Modulate4(__m128i p, __m128i m) {
     const __m128i zero = _mm_setzero_si128();
     return _mm_packus_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), m)),
                             Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), m)));
+}
+#endif
+
+#if defined(DL_AVX2)
+// The same arithmetic as above on eight pixels at a time, for processors that have it (asked
+// once); the results are the same to the bit.
+#define DL_AVX2_FN __attribute__((target("avx2"))) inline
+DL_AVX2_FN __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+DL_AVX2_FN __m256i AlphaLanes8(__m256i channels) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(channels, 0xFF), 0xFF);
+}
+
+DL_AVX2_FN __m256i Over8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i colour = _mm256_or_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    const __m256i aLow = AlphaLanes8(_mm256_unpacklo_epi8(s, zero));
+    const __m256i aHigh = AlphaLanes8(_mm256_unpackhi_epi8(s, zero));
+    const __m256i low = Div255x16(_mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(colour, zero), aLow),
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLow))));
+    const __m256i high = Div255x16(_mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(colour, zero), aHigh),
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHigh))));
+    return _mm256_packus_epi16(low, high);
+}
+
+DL_AVX2_FN __m256i Modulate8(__m256i p, __m256i m) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), m)),
+                               Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), m)));
+}
+
+// Blends (or copies, modulated) the row eight pixels at a time as far as whole groups go;
+// returns where it stopped and widens [lo, hi) to the pixels a blend wrote.
+__attribute__((target("avx2"))) int Row8(uint32_t* dst, const uint32_t* src, int n,
+                                         uint32_t modulate, bool plain, bool blend, int& lo,
+                                         int& hi) {
+    const __m256i m =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(modulate)), _mm256_setzero_si256());
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (blend &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), zero)) == -1)
+            continue;
+        if (!plain) s = Modulate8(s, m);
+        auto* at = reinterpret_cast<__m256i*>(dst + x);
+        if (blend) {
+            const __m256i a = _mm256_and_si256(s, alphaMask);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) != -1)
+                s = Over8(s, _mm256_loadu_si256(at));
+            lo = std::min(lo, x);
+            hi = std::max(hi, x + 8);
+        }
+        _mm256_storeu_si256(at, s);
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
 #endif
 
@@ -137,6 +210,9 @@ void SoftwarePainter::Row(uint32_t* dst, const uint32_t* src, int n, uint32_t mo
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
     } else {
         int x = 0;
+#if defined(DL_AVX2)
+        if (HasAvx2()) x = Row8(dst, src, n, modulate, plain, blend, lo, hi);
+#endif
 #if defined(__SSE2__)
         const __m128i m =
             _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(modulate)), _mm_setzero_si128());
