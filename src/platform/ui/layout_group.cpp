@@ -9,7 +9,8 @@ namespace dl {
 void HorizontalLayoutGroup::Layout() {
     Node& self = node();
     if (!self.hasRect()) return;
-    std::vector<Node*> kids;
+    std::vector<Node*>& kids = kids_;
+    kids.clear();
     for (const auto& c : self.children())
         if (c->activeSelf() && c->hasRect()) kids.push_back(c.get());
     if (kids.empty()) return;

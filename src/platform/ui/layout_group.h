@@ -1,9 +1,13 @@
 #pragma once
 // Lays the active children of a rect side by side, centred, left to right.
 
+#include <vector>
+
 #include "platform/core/component.h"
 
 namespace dl {
+
+class Node;
 
 class HorizontalLayoutGroup : public Component {
 public:
@@ -18,6 +22,9 @@ public:
 
     // Positions (and, where controlled, sizes) the children; the scene calls it every frame.
     void Layout();
+
+private:
+    std::vector<Node*> kids_;  // room for the children laid out, kept from call to call
 };
 
 }  // namespace dl

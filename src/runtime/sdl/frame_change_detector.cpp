@@ -130,16 +130,29 @@ bool FrameChangeDetector::Paints(const Look& look) {
     return look.item.color.a > 0;
 }
 
-bool FrameChangeDetector::Same(const Look& x, const Look& y) {
-    const DrawItem& a = x.item;
-    const DrawItem& b = y.item;
+bool FrameChangeDetector::SameDrawing(const DrawItem& a, const DrawItem& b) {
     return a.kind == b.kind && SameAffine(a.world, b.world) && SameRect(a.local, b.local) &&
            a.color == b.color && a.sprite == b.sprite && a.cornerRadius == b.cornerRadius &&
            a.fillAmount == b.fillAmount && a.preserveAspect == b.preserveAspect &&
            a.sortingOrder == b.sortingOrder && a.clipped == b.clipped &&
-           (!a.clipped || SameRect(a.clip, b.clip)) && x.text == y.text &&
-           x.fontSize == y.fontSize && x.align == y.align && x.outlineColor == y.outlineColor &&
+           (!a.clipped || SameRect(a.clip, b.clip));
+}
+
+bool FrameChangeDetector::Same(const Look& x, const Look& y) {
+    return SameDrawing(x.item, y.item) && x.text == y.text && x.fontSize == y.fontSize &&
+           x.align == y.align && x.outlineColor == y.outlineColor &&
            x.outlineWidth == y.outlineWidth && x.shrinkToFit == y.shrinkToFit;
+}
+
+bool FrameChangeDetector::LooksAs(const DrawItem& item, const Look& look) {
+    if (!SameDrawing(item, look.item)) return false;
+    const Text* t = item.text;
+    if (!t)
+        return look.text.empty() && look.fontSize == 0 && look.align == TextAlign::Center &&
+               look.outlineColor == Color{} && look.outlineWidth == 0 && !look.shrinkToFit;
+    return t->text == look.text && t->fontSize == look.fontSize && t->align == look.align &&
+           t->outlineColor == look.outlineColor && t->outlineWidth == look.outlineWidth &&
+           t->shrinkToFit == look.shrinkToFit;
 }
 
 Rect FrameChangeDetector::PixelBounds(const DrawItem& item, const Viewport& viewport) {
@@ -232,12 +245,60 @@ bool FrameChangeDetector::Covered(const Candidate& c, const std::vector<DrawItem
     return false;
 }
 
+bool FrameChangeDetector::SameNodesInOrder(const std::vector<DrawItem>& items) const {
+    if (items.size() != last_.size()) return false;
+    int ordinal = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        ordinal = i > 0 && items[i - 1].node == items[i].node ? ordinal + 1 : 0;
+        if (items[i].node != last_[i].node || ordinal != last_[i].ordinal) return false;
+    }
+    return true;
+}
+
+FrameChangeDetector::Change FrameChangeDetector::CompareInPlace(const std::vector<DrawItem>& items,
+                                                                const Viewport& viewport,
+                                                                std::vector<Rect>& dirty) {
+    // Most frames draw the same nodes' items in the same order as the last one: each is its own
+    // earlier self, and only the looks that changed are written again.
+    const float w = static_cast<float>(viewport.pixelWidth()),
+                h = static_cast<float>(viewport.pixelHeight());
+    for (Rect r : pending_)
+        if (OnScreen(r, w, h)) AddBox(dirty, r, kMaxBoxes);
+    pending_.clear();
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
+    steady_.assign(items.size(), kNowhere);
+    for (size_t i = 0; i < items.size(); ++i) {
+        Look& look = last_[i];
+        if (LooksAs(items[i], look)) {
+            steady_[i] = i;
+            continue;
+        }
+        if (Paints(look)) candidates.push_back({Bounds(look, viewport), i, false});
+        const Node* node = look.node;
+        const int ordinal = look.ordinal;
+        LookOf(items[i], look);
+        look.node = node;
+        look.ordinal = ordinal;
+        if (Paints(look)) candidates.push_back({Bounds(look, viewport), i, true});
+    }
+    coreKnown_.assign(items.size(), 0);
+    core_.resize(items.size());
+    for (Candidate& c : candidates) {
+        if (!OnScreen(c.box, w, h)) continue;
+        if (opaquePart_ && Covered(c, items, last_, viewport)) continue;
+        AddBox(dirty, c.box, kMaxBoxes);
+    }
+    return dirty.empty() ? Change::None : Change::Some;
+}
+
 FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawItem>& items,
                                                          const Viewport& viewport,
                                                          std::vector<Rect>& dirty) {
     const Rect area = viewport.area();
     const bool all = !valid_ || !SameRect(area, lastArea_);
     dirty.clear();
+    if (!all && SameNodesInOrder(items)) return CompareInPlace(items, viewport, dirty);
     // The looks are written into last frame's spare buffer: its strings keep their room.
     std::vector<Look>& looks = spare_;
     looks.resize(items.size());

@@ -78,6 +78,11 @@ private:
     static Look LookOf(const DrawItem& item);
     static void LookOf(const DrawItem& item, Look& into);  // reusing into's room
     static bool Same(const Look& a, const Look& b);
+    static bool SameDrawing(const DrawItem& a, const DrawItem& b);  // all but the text
+    static bool LooksAs(const DrawItem& item, const Look& look);
+    bool SameNodesInOrder(const std::vector<DrawItem>& items) const;
+    Change CompareInPlace(const std::vector<DrawItem>& items, const Viewport& viewport,
+                          std::vector<Rect>& dirty);
     // Marks the items whose earlier places (kNowhere: new) make the longest increasing run.
     void KeepLongestInOrder(const std::vector<size_t>& was, std::vector<char>& inOrder);
     // Whether the item paints anything at all (a wholly clear one does not).

@@ -338,7 +338,15 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
         if (item.kind == DrawItem::Kind::Text || item.kind == DrawItem::Kind::Quad ||
             Channel(item.color.a) < 255)
             continue;
-        // Only a picture as large as the game area can cover it; most are far smaller.
+        // Only a picture as large as the game area can cover it; most are far smaller, which
+        // the size of its rect on screen tells before its corners are placed.
+        const Affine& m = item.world;
+        const float ppw = viewport.pixelsPerWorld();
+        if ((std::fabs(m.a) * item.local.width + std::fabs(m.c) * item.local.height) * ppw <
+                static_cast<float>(game.w) - 1 ||
+            (std::fabs(m.b) * item.local.width + std::fabs(m.d) * item.local.height) * ppw <
+                static_cast<float>(game.h) - 1)
+            continue;
         const Rect bounds = FrameChangeDetector::PixelBounds(item, viewport);
         if (bounds.width < game.w || bounds.height < game.h) continue;
         SDL_Rect core;
