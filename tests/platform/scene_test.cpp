@@ -346,6 +346,22 @@ TEST(DrawListTest, ItemsComeInCanvasOrderAndTreeOrderWithinEach) {
     }
 }
 
+// A node notes which of its parts paint or set the order; parts past the ones it notes are
+// still read, on a node with many.
+TEST(DrawListTest, APictureAndACanvasAfterManyOtherPartsAreCollected) {
+    for (const int others : {0, 15, 16, 20}) {
+        Scene scene;
+        Node& node = scene.CreateNode("Busy");
+        node.SetSize({10, 10});
+        for (int i = 0; i < others; ++i) node.Add<Behaviour>();
+        node.Add<Image>();
+        node.Add<Canvas>(3);
+        const std::vector<DrawItem> items = scene.CollectDrawList();
+        ASSERT_EQ(items.size(), 1u) << others << " other parts";
+        EXPECT_EQ(items[0].sortingOrder, 3) << others << " other parts";
+    }
+}
+
 // Collected from a lowest order, the list is the whole list's items of that order and above, in
 // the same order, whatever raised them there: a nested canvas, a sprite renderer's own order
 // (a plain field, changed between frames), a canvas switched off, a part moved or destroyed.

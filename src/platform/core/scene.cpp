@@ -71,8 +71,15 @@ HorizontalLayoutGroup* Scene::AsLayout(Component* c) {
 
 void Scene::OnComponentAdded(Component& component) {
     if (auto* layout = AsLayout(&component)) layouts_.push_back(layout);
-    if (const signed char role = DrawRoleOf(component); role == kCanvas || role == kSpriteRenderer)
-        orderSetters_.push_back(&component);
+    const signed char role = DrawRoleOf(component);
+    if (role == kCanvas || role == kSpriteRenderer) orderSetters_.push_back(&component);
+    Node& node = component.node();
+    if (const size_t index = node.components().size() - 1; index < 16) {
+        const auto bit = static_cast<uint16_t>(1u << index);
+        if (role == kCanvas || role == kMask) node.framing_ |= bit;
+        if (role == kImage || role == kText || role == kSpriteRenderer || role == kDrawable)
+            node.painting_ |= bit;
+    }
     auto* b = AsBehaviour(&component);
     if (!b) return;
     b->sceneIndex_ = static_cast<uint32_t>(behaviours_.size());
@@ -399,7 +406,12 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
     // The node's first canvas and first mask, as Get would find them.
     const Canvas* canvas = nullptr;
     const RectMask* mask = nullptr;
-    for (const auto& c : node.components()) {
+    const auto& components = node.components();
+    // Whether component i may matter, as its node noted when it came.
+    auto reads = [](uint16_t bits, size_t i) { return i >= 16 || (bits >> i & 1u) != 0; };
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!reads(node.framing_, i)) continue;
+        const auto& c = components[i];
         const signed char role = DrawRoleOf(*c);
         if (role == kCanvas && !canvas) canvas = static_cast<const Canvas*>(c.get());
         if (role == kMask && !mask) mask = static_cast<const RectMask*>(c.get());
@@ -409,7 +421,9 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
     const bool below = order < lowestOrder_;
     if (below && node.collectMark_ != collectMark_) return;
     const Affine world = parentWorld * node.LocalMatrix();
-    for (const auto& c : node.components()) {
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!reads(node.painting_, i)) continue;
+        const auto& c = components[i];
         if (!c->enabled()) continue;
         const signed char role = DrawRoleOf(*c);
         if (role == kOther || role == kCanvas || role == kMask) continue;
