@@ -194,6 +194,37 @@ TEST_F(SceneTest, BehavioursAfterADestroyedOneKeepTheirOrderAndTheirState) {
     EXPECT_EQ(frame(), "d:start b:update c:update d:update b:late c:late d:late ");
 }
 
+// A frame skips only the base's own empty hooks: an update declared anywhere between the base
+// and the class added, public, protected or private, is called every frame.
+class PublicUpdate : public Behaviour {
+public:
+    int updates = 0, lates = 0;
+    void OnUpdate() override { ++updates; }
+    void OnLateUpdate() override { ++lates; }
+};
+class InheritsUpdate : public PublicUpdate {};
+class PrivateUpdate : public Behaviour {
+public:
+    int updates = 0;
+
+private:
+    void OnUpdate() override { ++updates; }
+};
+
+TEST_F(SceneTest, EveryDeclaredUpdateIsCalledHoweverItIsDeclared) {
+    Scene scene;
+    PublicUpdate& direct = scene.CreateNode("a").Add<PublicUpdate>();
+    InheritsUpdate& inherited = scene.CreateNode("b").Add<InheritsUpdate>();
+    PrivateUpdate& hidden = scene.CreateNode("c").Add<PrivateUpdate>();
+    scene.CreateNode("d").Add<Behaviour>();
+    for (int i = 0; i < 3; ++i) scene.Step(1.f / 60);
+    EXPECT_EQ(direct.updates, 3);
+    EXPECT_EQ(direct.lates, 3);
+    EXPECT_EQ(inherited.updates, 3);
+    EXPECT_EQ(inherited.lates, 3);
+    EXPECT_EQ(hidden.updates, 3);
+}
+
 TEST_F(SceneTest, TimeScaleSlowsTweensButNotDelayedCalls) {
     Scene scene;
     Node& n = scene.CreateNode("n");

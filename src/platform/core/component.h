@@ -38,6 +38,10 @@ private:
     Lifetime lifetime_;
     bool enabled_ = true;
     Kind kind_ = Kind::Plain;
+    // For a behaviour whose class keeps the base's empty per-frame hooks (as its node found when
+    // it was added): the frame need not call them.
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     // What the scene's draw list makes of it (an image, a text...), told once by its type.
     mutable signed char drawRole_ = -1;
 };

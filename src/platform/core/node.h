@@ -18,6 +18,7 @@
 
 namespace dl {
 
+class Behaviour;
 class Scene;
 
 class Node {
@@ -84,6 +85,12 @@ public:
     T& Add(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // A hook that the class (or a class between it and the base) declares is not seen from
+        // here, nor is a private or protected one: only the base's own empty hook is skipped.
+        if constexpr (requires { &T::OnUpdate; })
+            ref.noUpdate_ = std::is_same_v<decltype(&T::OnUpdate), void (Behaviour::*)()>;
+        if constexpr (requires { &T::OnLateUpdate; })
+            ref.noLateUpdate_ = std::is_same_v<decltype(&T::OnLateUpdate), void (Behaviour::*)()>;
         Attach(std::move(owned));
         return ref;
     }

@@ -18,8 +18,16 @@ namespace {
 
 enum DrawRole : signed char { kOther, kImage, kText, kSpriteRenderer, kDrawable, kCanvas, kMask };
 
-// What a behaviour's frame hooks depend on, as kept beside it.
-enum BehaviourState : unsigned char { kCreated = 1, kStarted = 2, kEnabled = 4 };
+// What a behaviour's frame hooks depend on, as kept beside it: the hooks it has are called once
+// it is started and enabled.
+enum BehaviourState : unsigned char {
+    kCreated = 1,
+    kStarted = 2,
+    kEnabled = 4,
+    kUpdates = 8,
+    kLateUpdates = 16,
+};
+constexpr unsigned char kLife = kCreated | kStarted | kEnabled;
 
 }  // namespace
 
@@ -114,9 +122,10 @@ void Scene::Create(Behaviour& b) {
 }
 
 void Scene::NoteState(const Behaviour& b) {
-    states_[b.sceneIndex_] =
-        static_cast<unsigned char>((b.created_ ? kCreated : 0) | (b.started_ ? kStarted : 0) |
-                                   (b.enabledCalled_ ? kEnabled : 0));
+    states_[b.sceneIndex_] = static_cast<unsigned char>(
+        (b.created_ ? kCreated : 0) | (b.started_ ? kStarted : 0) |
+        (b.enabledCalled_ ? kEnabled : 0) | (b.noUpdate_ ? 0 : kUpdates) |
+        (b.noLateUpdate_ ? 0 : kLateUpdates));
 }
 
 void Scene::SyncEnabled(Behaviour& b) {
@@ -336,21 +345,21 @@ void Scene::Step(float realDelta) {
     // Index loops: behaviours added meanwhile wait for the next frame.
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-        if (states_[i] != (kCreated | kEnabled)) continue;
+        if ((states_[i] & kLife) != (kCreated | kEnabled)) continue;
         Behaviour* b = behaviours_[i];
         b->started_ = true;
         NoteState(*b);
         b->OnStart();
     }
+    constexpr unsigned char kUpdating = kStarted | kEnabled | kUpdates;
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
-        if ((states_[i] & (kStarted | kEnabled)) == (kStarted | kEnabled))
-            behaviours_[i]->OnUpdate();
+        if ((states_[i] & kUpdating) == kUpdating) behaviours_[i]->OnUpdate();
     routines_.ResumeAfterUpdate(Time::deltaTime(), Time::unscaledDeltaTime());
     tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime());
     delayed_.Step(Time::unscaledDeltaTime());
+    constexpr unsigned char kLateUpdating = kStarted | kEnabled | kLateUpdates;
     for (size_t i = 0; i < count && i < behaviours_.size(); ++i)
-        if ((states_[i] & (kStarted | kEnabled)) == (kStarted | kEnabled))
-            behaviours_[i]->OnLateUpdate();
+        if ((states_[i] & kLateUpdating) == kLateUpdating) behaviours_[i]->OnLateUpdate();
     LayoutPass();
     if (onDraw) onDraw();
     routines_.ResumeEndOfFrame();
