@@ -49,6 +49,15 @@ TEST(SoftwarePainterTest, EveryWayOfPaintingGivesThePixelByPixelBlend) {
         SCOPED_TRACE("runs of " + std::to_string(run));
         const std::vector<uint32_t> source = Noise(37 * 19, 1, run);
         const SoftwarePainter::Image image{source.data(), 37, 37, 19};
+        std::vector<SoftwarePainter::Span> rows(19);
+        for (int y = 0; y < 19; ++y) {
+            int x0 = 0, x1 = 37;
+            while (x0 < x1 && (source[static_cast<size_t>(y * 37 + x0)] >> 24) == 0) ++x0;
+            while (x1 > x0 && (source[static_cast<size_t>(y * 37 + x1 - 1)] >> 24) == 0) --x1;
+            rows[static_cast<size_t>(y)] = {x0, x1};
+        }
+        SoftwarePainter::Image withRows = image;
+        withRows.rows = rows.data();
         struct Case {
             const char* name;
             Box src, dst, clip;
@@ -87,6 +96,12 @@ TEST(SoftwarePainterTest, EveryWayOfPaintingGivesThePixelByPixelBlend) {
             SoftwarePainter painter(target.data(), kW, kW, kH);
             painter.SetClip(c.clip);
             painter.Draw(image, c.src, c.dst, c.modulate, c.blend);
+            // Told where each row is not wholly clear, it paints the same.
+            std::vector<uint32_t> told = before;
+            SoftwarePainter tellingPainter(told.data(), kW, kW, kH);
+            tellingPainter.SetClip(c.clip);
+            tellingPainter.Draw(withRows, c.src, c.dst, c.modulate, c.blend);
+            EXPECT_EQ(told, target);
             int wrong = 0;
             for (int y = 0; y < kH; ++y)
                 for (int x = 0; x < kW; ++x) {

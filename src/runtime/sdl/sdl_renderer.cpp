@@ -30,12 +30,17 @@ SoftwarePainter::Box BoxOf(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
-SoftwarePainter::Image PixelsOf(const SDL_Surface* surface) {
+SoftwarePainter::Image PixelsOf(const SDL_Surface* surface,
+                                const SoftwarePainter::Span* rows = nullptr) {
     if (surface->format->BytesPerPixel == 3)  // a large opaque raster, packed
         return {nullptr, surface->pitch, surface->w, surface->h,
                 static_cast<const uint8_t*>(surface->pixels)};
-    return {static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
-            surface->h};
+    return {static_cast<const uint32_t*>(surface->pixels),
+            surface->pitch / 4,
+            surface->w,
+            surface->h,
+            nullptr,
+            rows};
 }
 
 // A plain rectangle is one white pixel, tinted.
@@ -447,7 +452,8 @@ void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& qua
         if (plain)
             painter_->Fill(BoxOf(dst), Argb(color));
         else
-            painter_->Draw(PixelsOf(image.surface), BoxOf(part), BoxOf(dst), Argb(color), !opaque);
+            painter_->Draw(PixelsOf(image.surface, image.rows), BoxOf(part), BoxOf(dst),
+                           Argb(color), !opaque);
         return;
     }
     if (plain) {
@@ -506,7 +512,7 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         const SdlSpriteCache::SpriteTexture t =
             sprites_.Sprite(item.sprite, static_cast<int>(std::lround(pw)),
                             static_cast<int>(std::lround(ph)), Packed(item.color));
-        image = {t.texture, t.surface, t.width, t.height};
+        image = {t.texture, t.surface, t.width, t.height, t.rows};
         texW = t.width;
         texH = t.height;
         opaque = t.opaque;
@@ -520,7 +526,7 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         if (RoundedSize(item, viewport, iw, ih, radius)) {
             const SdlSpriteCache::SpriteTexture t =
                 sprites_.RoundedRect(iw, ih, radius, Packed(item.color));
-            image = {t.texture, t.surface, t.width, t.height};
+            image = {t.texture, t.surface, t.width, t.height, t.rows};
             texW = iw;
             texH = ih;
             out.tinted = t.tinted;

@@ -83,6 +83,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;
         int width = 0, height = 0;
+        const SoftwarePainter::Span* rows = nullptr;  // see SdlSpriteCache::SpriteTexture
         bool Valid() const { return texture || surface; }
     };
     // A picture item resolved to its raster and the part of its rect it covers.

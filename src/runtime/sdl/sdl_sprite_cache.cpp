@@ -510,7 +510,22 @@ SdlSpriteCache::Entry* SdlSpriteCache::Lookup(const Key& key) {
 
 SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, const SpriteTexture& sprite) {
     Entry& e = textures_[key];
-    e = {sprite, frame_};
+    e = {sprite, frame_, {}};
+    // Kept pixels with alpha: where each row is not wholly clear, so that a blend of a shine or
+    // a glow reads none of its clear sides.
+    const SDL_Surface* s = sprite.surface;
+    if (s && !sprite.opaque && s->format->BytesPerPixel == 4) {
+        e.rows.resize(static_cast<size_t>(s->h));
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            int x0 = 0, x1 = s->w;
+            while (x0 < x1 && (row[x0] >> 24) == 0) ++x0;
+            while (x1 > x0 && (row[x1 - 1] >> 24) == 0) --x1;
+            e.rows[static_cast<size_t>(y)] = {x0, x1};
+        }
+        e.sprite.rows = e.rows.data();
+    }
     bytes_ += int64_t{sprite.width} * sprite.height * 4;
     return e;
 }

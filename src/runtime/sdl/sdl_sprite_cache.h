@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/sdl/software_painter.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -51,6 +53,8 @@ public:
         // A fully opaque part (texture pixels; empty when none), e.g. a card inside its rounded
         // corners: what lies under it need not be painted.
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
+        // Per row of kept pixels with alpha, the span that is not wholly clear (none: unknown).
+        const SoftwarePainter::Span* rows = nullptr;
     };
 
     // With keepPixels the rasters stay in memory as ARGB8888 surfaces and no texture is made: for
@@ -110,6 +114,7 @@ private:
     struct Entry {
         SpriteTexture sprite;
         int64_t lastUsed = 0;
+        std::vector<SoftwarePainter::Span> rows;  // what sprite.rows points into
     };
     // Path ("#rounded/" + radius for shapes), pixels, tint.
     using Key = std::tuple<std::string, int, int, uint32_t>;

@@ -325,7 +325,13 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
         const uint32_t* line = image.pixels + static_cast<std::ptrdiff_t>(sy) * image.pitch;
         uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
         if (!scaled) {
-            Row(row, line + src.x + (area.x - dst.x), area.w, modulate, blend);
+            int from = src.x + (area.x - dst.x), to = from + area.w;  // source columns
+            if (blend && image.rows) {
+                from = std::max(from, image.rows[sy].x0);
+                to = std::min(to, image.rows[sy].x1);
+                if (to <= from) continue;
+            }
+            Row(row + (from - src.x - (area.x - dst.x)), line + from, to - from, modulate, blend);
             continue;
         }
         for (int i = 0; i < area.w; ++i) gather_[i] = line[columns_[i]];

@@ -21,6 +21,21 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         bool Empty() const { return w <= 0 || h <= 0; }
     };
+    // A run of pixels in a row.
+    struct Span {
+        int x0 = 0, x1 = 0;  // [x0, x1); empty when x1 <= x0
+        bool Empty() const { return x1 <= x0; }
+        // Grown to hold the other span too.
+        void Take(const Span& o) {
+            if (o.Empty()) return;
+            if (Empty()) {
+                *this = o;
+                return;
+            }
+            x0 = std::min(x0, o.x0);
+            x1 = std::max(x1, o.x1);
+        }
+    };
     // Pixels of a picture; pitch in pixels. A wholly opaque picture may come instead as packed
     // rows of three bytes a pixel (blue, green, red), a quarter smaller; pitch then in bytes.
     struct Image {
@@ -28,6 +43,9 @@ public:
         int pitch = 0;
         int width = 0, height = 0;
         const uint8_t* packed = nullptr;
+        // Optionally, per row, the span of pixels that are not wholly clear: a blend reads no
+        // more of the row.
+        const Span* rows = nullptr;
         bool Valid() const { return pixels || packed; }
         // Pixel x of row y (as 0xFFRRGGBB when packed).
         uint32_t At(int x, int y) const {
@@ -59,20 +77,6 @@ public:
     // While a box is watched, the pixels written in each of its rows are noted as one span, from
     // the first to the last (a clear pixel skipped in a blend is not written). Watching a new box
     // forgets the old one's spans.
-    struct Span {
-        int x0 = 0, x1 = 0;  // [x0, x1); empty when x1 <= x0
-        bool Empty() const { return x1 <= x0; }
-        // Grown to hold the other span too.
-        void Take(const Span& o) {
-            if (o.Empty()) return;
-            if (Empty()) {
-                *this = o;
-                return;
-            }
-            x0 = std::min(x0, o.x0);
-            x1 = std::max(x1, o.x1);
-        }
-    };
     void Watch(const Box& area);
     void Unwatch() { watching_ = false; }
     const Box& watched() const { return watched_; }
