@@ -330,6 +330,17 @@ TEST_F(SdlRuntimeTest, WhatAFullScreenBackdropHidesIsNotKeptAndComesBackExactly)
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
     EXPECT_EQ(runtime->renderer().sprites().TextureCount(), withBoard);
+
+    // A backdrop as large as before that no longer covers the screen (a round picture now)
+    // shows what it hid.
+    assets.Write("round.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 "
+                 "0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#2a6\"/></svg>");
+    menu.SetActive(true);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    backdrop.Get<Image>()->sprite = "round.svg";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
 // A diagonal shine puts back only the spans it painted over; a see-through gloss above it, which

@@ -50,6 +50,8 @@ public:
     // A pixel box that holds everything the item can paint (texts get room for glyphs that
     // stand out of their rect), cut to its clip.
     static Rect PixelBounds(const DrawItem& item, const Viewport& viewport);
+    // Whether two items draw the same, but for a text's own fields (its string, size...).
+    static bool SameDrawing(const DrawItem& a, const DrawItem& b);
 
 private:
     // What an item looks like, without pointers into the scene.
@@ -78,7 +80,6 @@ private:
     static Look LookOf(const DrawItem& item);
     static void LookOf(const DrawItem& item, Look& into);  // reusing into's room
     static bool Same(const Look& a, const Look& b);
-    static bool SameDrawing(const DrawItem& a, const DrawItem& b);  // all but the text
     static bool LooksAs(const DrawItem& item, const Look& look);
     bool SameNodesInOrder(const std::vector<DrawItem>& items) const;
     Change CompareInPlace(const std::vector<DrawItem>& items, const Viewport& viewport,

@@ -142,6 +142,7 @@ void SdlRenderer::ClearCaches() {
     sprites_.Clear();
     texts_.Clear();
     underlays_.Clear();
+    cover_.known = false;
 }
 
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
@@ -354,8 +355,22 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
             continue;
         const Rect bounds = FrameChangeDetector::PixelBounds(item, viewport);
         if (bounds.width < game.w || bounds.height < game.h) continue;
+        // The backdrop found last time, drawn the same: its opaque part is known.
         SDL_Rect core;
-        if (OpaquePart(item, viewport, core) && Inside(game, core)) return i;
+        const int standIns = sprites_.StandInCount();
+        const bool known = cover_.known && cover_.width == viewport.pixelWidth() &&
+                           cover_.height == viewport.pixelHeight() &&
+                           FrameChangeDetector::SameDrawing(item, cover_.item);
+        if (known) {
+            core = {cover_.core.x, cover_.core.y, cover_.core.w, cover_.core.h};
+        } else if (!OpaquePart(item, viewport, core)) {
+            continue;
+        }
+        if (!Inside(game, core)) continue;
+        // (Not one measured on a stand-in raster: the exact one comes later.)
+        if (!known && sprites_.StandInCount() == standIns)
+            cover_ = {true, item, BoxOf(core), viewport.pixelWidth(), viewport.pixelHeight()};
+        return i;
     }
     return std::nullopt;
 }

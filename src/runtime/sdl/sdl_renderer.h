@@ -140,6 +140,14 @@ private:
     std::vector<SDL_Rect> cores_;
     std::vector<char> hidden_;
     std::vector<UnderlayCache::Entry*> holding_;
+    // The last full-screen backdrop found, with its opaque part in a viewport of that size.
+    struct Cover {
+        bool known = false;
+        DrawItem item;
+        SoftwarePainter::Box core;
+        int width = 0, height = 0;
+    };
+    Cover cover_;
 };
 
 }  // namespace dl
