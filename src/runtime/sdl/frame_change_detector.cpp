@@ -255,16 +255,36 @@ bool FrameChangeDetector::SameNodesInOrder(const std::vector<DrawItem>& items) c
     return true;
 }
 
-FrameChangeDetector::Change FrameChangeDetector::CompareInPlace(const std::vector<DrawItem>& items,
-                                                                const Viewport& viewport,
-                                                                std::vector<Rect>& dirty) {
-    // Most frames draw the same nodes' items in the same order as the last one: each is its own
-    // earlier self, and only the looks that changed are written again.
+void FrameChangeDetector::AddPending(const Viewport& viewport, std::vector<Rect>& dirty) {
+    // What lies out of view (a panel waiting beside the screen) needs no painting.
     const float w = static_cast<float>(viewport.pixelWidth()),
                 h = static_cast<float>(viewport.pixelHeight());
     for (Rect r : pending_)
         if (OnScreen(r, w, h)) AddBox(dirty, r, kMaxBoxes);
     pending_.clear();
+}
+
+void FrameChangeDetector::AddCandidates(const std::vector<DrawItem>& items,
+                                        const std::vector<Look>& looks, const Viewport& viewport,
+                                        std::vector<Rect>& dirty) {
+    const float w = static_cast<float>(viewport.pixelWidth()),
+                h = static_cast<float>(viewport.pixelHeight());
+    // Nor does what changes under a cover.
+    coreKnown_.assign(looks.size(), 0);
+    core_.resize(looks.size());
+    for (Candidate& c : candidates_) {
+        if (!OnScreen(c.box, w, h)) continue;
+        if (opaquePart_ && Covered(c, items, looks, viewport)) continue;
+        AddBox(dirty, c.box, kMaxBoxes);
+    }
+}
+
+FrameChangeDetector::Change FrameChangeDetector::CompareInPlace(const std::vector<DrawItem>& items,
+                                                                const Viewport& viewport,
+                                                                std::vector<Rect>& dirty) {
+    // Most frames draw the same nodes' items in the same order as the last one: each is its own
+    // earlier self, and only the looks that changed are written again.
+    AddPending(viewport, dirty);
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     steady_.assign(items.size(), kNowhere);
@@ -282,13 +302,7 @@ FrameChangeDetector::Change FrameChangeDetector::CompareInPlace(const std::vecto
         look.ordinal = ordinal;
         if (Paints(look)) candidates.push_back({Bounds(look, viewport), i, true});
     }
-    coreKnown_.assign(items.size(), 0);
-    core_.resize(items.size());
-    for (Candidate& c : candidates) {
-        if (!OnScreen(c.box, w, h)) continue;
-        if (opaquePart_ && Covered(c, items, last_, viewport)) continue;
-        AddBox(dirty, c.box, kMaxBoxes);
-    }
+    AddCandidates(items, last_, viewport, dirty);
     return dirty.empty() ? Change::None : Change::Some;
 }
 
@@ -315,52 +329,35 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         pending_.clear();
         return Change::All;
     }
-    // What lies out of view (a panel waiting beside the screen) needs no painting.
-    const float w = static_cast<float>(viewport.pixelWidth()),
-                h = static_cast<float>(viewport.pixelHeight());
-    for (Rect r : pending_)
-        if (OnScreen(r, w, h)) AddBox(dirty, r, kMaxBoxes);
-    pending_.clear();
+    AddPending(viewport, dirty);
 
+    // Nodes came, went or moved (the same ones in the same order are compared in place).
     std::vector<char>& matched = matched_;
     std::vector<size_t>& was = was_;  // each item's place in the last frame, or kNowhere
-    // Most frames draw the same nodes' items in the same order as the last one: each is then
-    // its own earlier self, and nothing moved among them.
-    bool same = looks.size() == last_.size();
-    for (size_t i = 0; same && i < looks.size(); ++i)
-        same = looks[i].node == last_[i].node && looks[i].ordinal == last_[i].ordinal;
-    if (same) {
-        matched.assign(last_.size(), 1);
-        was.resize(looks.size());
-        for (size_t i = 0; i < was.size(); ++i) was[i] = i;
-        inOrder_.assign(looks.size(), 1);
-    } else {
-        // Last frame's items by node and place, the earliest first where one comes twice.
-        before_.clear();
-        for (size_t j = 0; j < last_.size(); ++j)
-            before_.push_back({last_[j].node, last_[j].ordinal, j});
-        std::sort(before_.begin(), before_.end());
-        auto find = [this](const Node* node, int ordinal) -> const Earlier* {
-            const Earlier key{node, ordinal, 0};
-            const auto it = std::lower_bound(before_.begin(), before_.end(), key);
-            return it != before_.end() && it->node == node && it->ordinal == ordinal ? &*it
-                                                                                     : nullptr;
-        };
-        matched.assign(last_.size(), 0);
-        was.assign(looks.size(), kNowhere);
-        for (size_t i = 0; i < looks.size(); ++i) {
-            const Earlier* earlier = find(looks[i].node, looks[i].ordinal);
-            if (!earlier || matched[earlier->index]) continue;
-            matched[earlier->index] = true;
-            was[i] = earlier->index;
-        }
-        // An item now drawn before one it was drawn after changes how the two overlap. The
-        // items still drawn in their old order are the longest run of them in that order; the
-        // others moved, and only they (where they were and where they are) need painting for it:
-        // one item taken from the end of the list to its start does not make all the others
-        // change.
-        KeepLongestInOrder(was, inOrder_);
+    // Last frame's items by node and place, the earliest first where one comes twice.
+    before_.clear();
+    for (size_t j = 0; j < last_.size(); ++j)
+        before_.push_back({last_[j].node, last_[j].ordinal, j});
+    std::sort(before_.begin(), before_.end());
+    auto find = [this](const Node* node, int ordinal) -> const Earlier* {
+        const Earlier key{node, ordinal, 0};
+        const auto it = std::lower_bound(before_.begin(), before_.end(), key);
+        return it != before_.end() && it->node == node && it->ordinal == ordinal ? &*it : nullptr;
+    };
+    matched.assign(last_.size(), 0);
+    was.assign(looks.size(), kNowhere);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const Earlier* earlier = find(looks[i].node, looks[i].ordinal);
+        if (!earlier || matched[earlier->index]) continue;
+        matched[earlier->index] = true;
+        was[i] = earlier->index;
     }
+    // An item now drawn before one it was drawn after changes how the two overlap. The
+    // items still drawn in their old order are the longest run of them in that order; the
+    // others moved, and only they (where they were and where they are) need painting for it:
+    // one item taken from the end of the list to its start does not make all the others
+    // change.
+    KeepLongestInOrder(was, inOrder_);
 
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
@@ -383,15 +380,7 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
     for (size_t j = 0; j < last_.size(); ++j)
         if (!matched[j] && Paints(last_[j]))
             candidates.push_back({Bounds(last_[j], viewport), j, false});  // gone
-
-    // Nor does what changes under a cover.
-    coreKnown_.assign(looks.size(), 0);
-    core_.resize(looks.size());
-    for (Candidate& c : candidates) {
-        if (!OnScreen(c.box, w, h)) continue;
-        if (opaquePart_ && Covered(c, items, looks, viewport)) continue;
-        AddBox(dirty, c.box, kMaxBoxes);
-    }
+    AddCandidates(items, looks, viewport, dirty);
     std::swap(last_, looks);
     return dirty.empty() ? Change::None : Change::Some;
 }

@@ -84,6 +84,10 @@ private:
     bool SameNodesInOrder(const std::vector<DrawItem>& items) const;
     Change CompareInPlace(const std::vector<DrawItem>& items, const Viewport& viewport,
                           std::vector<Rect>& dirty);
+    // The boxes asked for with Repaint, and those of the candidates found, into dirty.
+    void AddPending(const Viewport& viewport, std::vector<Rect>& dirty);
+    void AddCandidates(const std::vector<DrawItem>& items, const std::vector<Look>& looks,
+                       const Viewport& viewport, std::vector<Rect>& dirty);
     // Marks the items whose earlier places (kNowhere: new) make the longest increasing run.
     void KeepLongestInOrder(const std::vector<size_t>& was, std::vector<char>& inOrder);
     // Whether the item paints anything at all (a wholly clear one does not).
