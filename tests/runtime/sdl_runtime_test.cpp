@@ -399,6 +399,49 @@ TEST_F(SdlRuntimeTest, ARoundedFaceUnderALongShineKeepsItsRaster) {
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
+// While the same things stand in view, frame after frame, their rasters are kept; a picture
+// that leaves lets its raster go, and one that comes back at another size is drawn exactly.
+TEST_F(SdlRuntimeTest, RastersInViewAreKeptAndThoseThatLeaveAreLetGo) {
+    assets.Write("band.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"120\" "
+                 "viewBox=\"0 0 40 120\"><rect width=\"40\" height=\"120\" fill=\"#fff\" "
+                 "fill-opacity=\"0.6\"/></svg>");
+    assets.Write("dot.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" "
+                 "viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#e33\"/></svg>");
+    Node& button = scene.root().Find("Canvas")->AddChild("Button");
+    button.MakeRect({600, 160});
+    button.Add<Image>(Color::Hex(0x3355bb)).cornerRadius = 40;
+    button.Add<RectMask>();
+    Node& icon = button.AddChild("Icon");
+    icon.MakeRect({60, 60});
+    icon.SetAnchoredPosition({-200, 0});
+    icon.Add<Image>(Color::White(), "dot.svg");
+    Node& shine = button.AddChild("Shine");
+    shine.MakeRect({80, 240});
+    shine.Add<Image>(Color::White(), "band.svg");
+    const SdlSpriteCache& sprites = runtime->renderer().sprites();
+    int step = 0;
+    auto sweep = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++step) {
+            shine.SetAnchoredPosition({-250 + 10.f * (step % 50), 0});
+            ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+        }
+    };
+    sweep(SdlSpriteCache::kSettleFrames + 2);
+    const size_t all = sprites.TextureCount();
+    sweep(SdlSpriteCache::kKeepFrames + 10);
+    EXPECT_EQ(sprites.TextureCount(), all);
+    icon.SetActive(false);
+    sweep(SdlSpriteCache::kKeepFrames + 10);
+    EXPECT_EQ(sprites.TextureCount(), all - 1);
+    icon.SetSize({90, 90});
+    icon.SetActive(true);
+    sweep(SdlSpriteCache::kSettleFrames + SdlSpriteCache::kKeepFrames + 10);
+    EXPECT_EQ(sprites.TextureCount(), all);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+}
+
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {
     // Canvas (0, -400) is pixel (270, 680) in a 540 x 960 window.
     Push(SDL_MOUSEBUTTONDOWN, 270, 680);

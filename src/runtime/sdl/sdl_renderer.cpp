@@ -173,18 +173,50 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     }
     if (painter_) underlays_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    for (const DrawItem& item : items) {
-        int w = 0, h = 0, radius = 0;
-        if (!item.sprite.empty())
-            sprites_.MarkShown(item.sprite);
-        else if (item.kind != DrawItem::Kind::Text && RoundedSize(item, viewport, w, h, radius))
-            sprites_.MarkRoundedShown(w, h, radius);
-        if (item.kind == DrawItem::Kind::Text && item.text) texts_.MarkShown(item.text->text);
-    }
+    MarkShown(items, viewport);
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
     texts_.EndFrame();
     return exact;
+}
+
+void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& viewport) {
+    // What each item shows from the caches: its sprite, its rounded face's size, its text.
+    // A fingerprint of them all (FNV-1a, a word at a time). Should two frames' fingerprints
+    // meet by chance, a raster might go unmarked: at worst it is read again, never drawn wrong.
+    shown_.clear();
+    constexpr uint64_t kBasis = 0xcbf29ce484222325ull;
+    uint64_t sprites = kBasis, texts = kBasis;
+    auto mix = [](uint64_t& into, uint64_t value) { into = (into ^ value) * 0x100000001b3ull; };
+    for (const DrawItem& item : items) {
+        Shown s;
+        if (!item.sprite.empty()) {
+            s.sprite = &item.sprite;
+            mix(sprites, std::hash<std::string>{}(item.sprite));
+        } else if (item.kind != DrawItem::Kind::Text &&
+                   RoundedSize(item, viewport, s.width, s.height, s.radius)) {
+            s.rounded = true;
+            mix(sprites, uint64_t(s.width) << 40 ^ uint64_t(s.height) << 20 ^ uint64_t(s.radius));
+        }
+        if (item.kind == DrawItem::Kind::Text && item.text) {
+            s.text = &item.text->text;
+            mix(texts, std::hash<std::string>{}(item.text->text));
+        }
+        mix(sprites, 1);  // the item's place
+        shown_.push_back(s);
+    }
+    // The same as last frame, with the same rasters kept: they are marked again as they were.
+    const bool spritesAgain = sprites_.MarkShownAgain(sprites);
+    const bool textsAgain = texts_.MarkShownAgain(texts);
+    for (const Shown& s : shown_) {
+        if (!spritesAgain) {
+            if (s.sprite)
+                sprites_.MarkShown(*s.sprite);
+            else if (s.rounded)
+                sprites_.MarkRoundedShown(s.width, s.height, s.radius);
+        }
+        if (!textsAgain && s.text) texts_.MarkShown(*s.text);
+    }
 }
 
 bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,

@@ -116,6 +116,8 @@ private:
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box,
               size_t first, size_t end, bool under = true);
     // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
+    // Marks the rasters that the items show as used this frame, painted or not.
+    void MarkShown(const std::vector<DrawItem>& items, const Viewport& viewport);
     bool PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
                           const SDL_Rect& box, const FrameChangeDetector& changes);
     // Paints the items from first on over an underlay just put back or kept, noting for the
@@ -140,6 +142,14 @@ private:
     std::vector<SDL_Rect> cores_;
     std::vector<char> hidden_;
     std::vector<UnderlayCache::Entry*> holding_;
+    // What each item of the frame shows from the caches (see MarkShown).
+    struct Shown {
+        const std::string* sprite = nullptr;
+        const std::string* text = nullptr;
+        bool rounded = false;
+        int width = 0, height = 0, radius = 0;
+    };
+    std::vector<Shown> shown_;
     // The last full-screen backdrop found, with its opaque part in a viewport of that size.
     struct Cover {
         bool known = false;

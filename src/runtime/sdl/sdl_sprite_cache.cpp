@@ -239,6 +239,7 @@ SdlSpriteCache::~SdlSpriteCache() {
 void SdlSpriteCache::Clear() {
     for (auto& [key, e] : textures_) Release(e.sprite);
     textures_.clear();
+    shownMarks_.Changed();
     bytes_ = 0;
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
@@ -510,6 +511,7 @@ SdlSpriteCache::Entry* SdlSpriteCache::Lookup(const Key& key) {
 
 SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, const SpriteTexture& sprite) {
     Entry& e = textures_[key];
+    shownMarks_.Changed();
     e = {sprite, frame_, {}};
     // Kept pixels with alpha: where each row is not wholly clear, so that a blend of a shine or
     // a glow reads none of its clear sides.
@@ -629,7 +631,9 @@ void SdlSpriteCache::MarkShown(const std::string& path) {
     for (auto it = textures_.lower_bound({path, 0, 0, 0});
          it != textures_.end() && std::get<0>(it->first) == path; ++it)
         if (!latest || it->second.lastUsed > latest->lastUsed) latest = &it->second;
-    if (latest) latest->lastUsed = frame_;
+    if (!latest) return;
+    latest->lastUsed = frame_;
+    shownMarks_.Note(*latest);
 }
 
 void SdlSpriteCache::MarkRoundedShown(int width, int height, int radius) {
@@ -639,8 +643,10 @@ void SdlSpriteCache::MarkRoundedShown(int width, int height, int radius) {
     for (auto it = textures_.lower_bound({path, width, height, 0});
          it != textures_.end() && std::get<0>(it->first) == path &&
          std::get<1>(it->first) == width && std::get<2>(it->first) == height;
-         ++it)
+         ++it) {
         it->second.lastUsed = frame_;
+        shownMarks_.Note(it->second);
+    }
 }
 
 std::string SdlSpriteCache::RoundedPath(int radius) {
@@ -659,6 +665,7 @@ void SdlSpriteCache::EndFrame() {
             bytes_ -= bytes;
             Release(it->second.sprite);
             it = textures_.erase(it);
+            shownMarks_.Changed();
         } else {
             ++it;
         }
@@ -670,6 +677,7 @@ void SdlSpriteCache::EndFrame() {
         bytes_ -= int64_t{oldest->second.sprite.width} * oldest->second.sprite.height * 4;
         Release(oldest->second.sprite);
         textures_.erase(oldest);
+        shownMarks_.Changed();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/sdl/shown_marks.h"
 #include "runtime/sdl/software_painter.h"
 
 struct SDL_Renderer;
@@ -91,6 +92,10 @@ public:
     // The same for a plain rounded rectangle, at the size it is drawn: its rasters, tinted or
     // not, count as used (a repaint that puts back what lies under a shine draws none of it).
     void MarkRoundedShown(int width, int height, int radius);
+    // Before a frame's marks: true when the frame shows what the last one marked (the same
+    // fingerprint of the items' sprites and sizes) and those rasters are marked again, so the
+    // frame's own marks are not needed.
+    bool MarkShownAgain(uint64_t shown) { return shownMarks_.Again(shown, frame_); }
     // True when this frame drew some sprite from a raster of another size (see above).
     bool UsedStandIn() const { return standIns_ > 0; }
     int StandInCount() const { return standIns_; }
@@ -154,6 +159,7 @@ private:
     std::map<Key, int> streakNow_, streakBefore_;
     SDL_Texture* white_ = nullptr;
     int64_t frame_ = 0;
+    ShownMarks<Entry> shownMarks_;
     int64_t bytes_ = 0;
     uint64_t rasterTicks_ = 0;
     int standIns_ = 0;  // performance-counter ticks spent rasterising this frame

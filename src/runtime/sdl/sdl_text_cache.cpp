@@ -88,6 +88,7 @@ void SdlTextCache::Release(Rendered& r) {
 void SdlTextCache::Clear() {
     for (auto& [key, e] : entries_) Release(e.rendered);
     entries_.clear();
+    shownMarks_.Changed();
 }
 
 bool SdlTextCache::TtfReady() {
@@ -321,6 +322,7 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     }
     r.outlineColoured = r.outlinePixels > 0 && outlineColour != kWhite;
     entries_[key] = {r, frame_};
+    shownMarks_.Changed();
     return r;
 }
 
@@ -330,7 +332,9 @@ void SdlTextCache::MarkShown(const std::string& text) {
     for (auto it = entries_.lower_bound({text, 0, 0, 0, 0, 0});
          it != entries_.end() && std::get<0>(it->first) == text; ++it)
         if (!latest || it->second.lastUsed > latest->lastUsed) latest = &it->second;
-    if (latest) latest->lastUsed = frame_;
+    if (!latest) return;
+    latest->lastUsed = frame_;
+    shownMarks_.Note(*latest);
 }
 
 void SdlTextCache::EndFrame() {
@@ -343,6 +347,7 @@ void SdlTextCache::EndFrame() {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             Release(it->second.rendered);
             it = entries_.erase(it);
+            shownMarks_.Changed();
         } else {
             ++it;
         }

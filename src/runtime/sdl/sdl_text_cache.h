@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/text.h"
+#include "runtime/sdl/shown_marks.h"
 #include "runtime/sdl/text_disk_cache.h"
 
 struct SDL_Renderer;
@@ -77,6 +78,9 @@ public:
     // The text is on screen this frame, painted or not (a repaint of a small box draws little):
     // its latest rendering counts as used, and is not dropped and shaped again later.
     void MarkShown(const std::string& text);
+    // Before a frame's marks: true when the frame shows the texts the last one marked (the same
+    // fingerprint) and those renderings are marked again, so the frame's own marks are not needed.
+    bool MarkShownAgain(uint64_t shown) { return shownMarks_.Again(shown, frame_); }
     // Texts drawn from a rendering of another size since the last EndFrame.
     int StandInCount() const { return standIns_; }
 
@@ -129,6 +133,7 @@ private:
     static constexpr size_t kMaxMeasured = 1024;         // then measured afresh
     std::map<std::pair<std::string, int>, int> widths_;  // by text and pixel size
     int64_t frame_ = 0;
+    ShownMarks<Entry> shownMarks_;
     bool ttfTried_ = false, ttfReady_ = false;
     uint64_t fontFingerprint_ = 0;
     TextDiskCache disk_;
