@@ -58,8 +58,10 @@ bool FrontPanel::Above(const Entry& a, const Entry& b) const {
 // Up: its cover is on and it stands in view (the loading overlay is never hidden, only moved
 // far away).
 bool FrontPanel::IsUp(const Entry& e) {
-    return e.root->activeInHierarchy() && e.cover && e.cover->enabled() &&
-           std::abs(e.root->position().x) < 50 && std::abs(e.root->position().y) < 50;
+    // The cheap test first: a hidden panel's cover is off.
+    if (!e.cover || !e.cover->enabled() || !e.root->activeInHierarchy()) return false;
+    const Vec2 at = e.root->position();
+    return std::abs(at.x) < 50 && std::abs(at.y) < 50;
 }
 
 const FrontPanel::Entry* FrontPanel::Top() const {

@@ -137,25 +137,27 @@ private:
     Vec2 ParentRectSize() const;
     Vec2 ParentRectMin() const;
 
-    Scene* scene_;
-    std::string name_;
+    // What each frame's walk over the tree reads comes first, so that it shares the node's first
+    // cache lines (a still screen's frame finds them cold).
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
-    Vec2 position_{0, 0};
-    float rotation_ = 0;
-    Vec2 scale_{1, 1};
     bool hasRect_ = false;
-    RectTransform rect_;
-    Lifetime lifetime_;
-    std::vector<Subscription> kept_;
-    // The scene's mark for a collect that must walk this node (see Scene::CollectDrawList).
-    mutable uint32_t collectMark_ = 0;
     // Which of the first 16 components paint (an image, a text...) and which frame what is
     // painted (a canvas, a mask): a collect reads only those. Later ones are always read.
     uint16_t painting_ = 0, framing_ = 0;
+    // The scene's mark for a collect that must walk this node (see Scene::CollectDrawList).
+    mutable uint32_t collectMark_ = 0;
+    Vec2 position_{0, 0};
+    float rotation_ = 0;
+    Vec2 scale_{1, 1};
+    RectTransform rect_;
+    Scene* scene_;
+    std::string name_;
+    Lifetime lifetime_;
+    std::vector<Subscription> kept_;
 };
 
 }  // namespace dl

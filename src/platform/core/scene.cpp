@@ -497,6 +497,9 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
         clip = clipped ? Intersect(clip, box) : box;
         clipped = true;
     }
+    // The children are asked for at once, not each when its turn comes: on a still screen they
+    // are cold, and each would wait for memory in turn.
+    for (const auto& child : node.children()) __builtin_prefetch(&child->activeSelf_);
     for (const auto& child : node.children()) Collect(*child, world, order, clipped, clip, out);
 }
 
