@@ -57,6 +57,24 @@ protected:
         else
             setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
     }
+    // A rounded, masked button face, and a plain see-through band to sweep across it as a shine.
+    Node& RoundedButton() {
+        assets.Write("band.svg",
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"120\" "
+                     "viewBox=\"0 0 40 120\"><rect width=\"40\" height=\"120\" fill=\"#fff\" "
+                     "fill-opacity=\"0.6\"/></svg>");
+        Node& button = scene.root().Find("Canvas")->AddChild("Button");
+        button.MakeRect({600, 160});
+        button.Add<Image>(Color::Hex(0x3355bb)).cornerRadius = 40;
+        button.Add<RectMask>();
+        return button;
+    }
+    Node& AddShine(Node& button) {
+        Node& shine = button.AddChild("Shine");
+        shine.MakeRect({80, 240});
+        shine.Add<Image>(Color::White(), "band.svg");
+        return shine;
+    }
     void Push(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
@@ -377,17 +395,8 @@ TEST_F(SdlRuntimeTest, ADiagonalShineUnderASeeThroughGlossLeavesNoTrace) {
 // it is in view although the frames put its pixels back from under the shine instead of
 // drawing it.
 TEST_F(SdlRuntimeTest, ARoundedFaceUnderALongShineKeepsItsRaster) {
-    assets.Write("band.svg",
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"120\" "
-                 "viewBox=\"0 0 40 120\"><rect width=\"40\" height=\"120\" fill=\"#fff\" "
-                 "fill-opacity=\"0.6\"/></svg>");
-    Node& button = scene.root().Find("Canvas")->AddChild("Button");
-    button.MakeRect({600, 160});
-    button.Add<Image>(Color::Hex(0x3355bb)).cornerRadius = 40;
-    button.Add<RectMask>();
-    Node& shine = button.AddChild("Shine");
-    shine.MakeRect({80, 240});
-    shine.Add<Image>(Color::White(), "band.svg");
+    Node& button = RoundedButton();
+    Node& shine = AddShine(button);
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     const size_t textures = runtime->renderer().sprites().TextureCount();
     for (int i = 0; i < SdlSpriteCache::kKeepFrames + 20; ++i) {
@@ -402,24 +411,15 @@ TEST_F(SdlRuntimeTest, ARoundedFaceUnderALongShineKeepsItsRaster) {
 // While the same things stand in view, frame after frame, their rasters are kept; a picture
 // that leaves lets its raster go, and one that comes back at another size is drawn exactly.
 TEST_F(SdlRuntimeTest, RastersInViewAreKeptAndThoseThatLeaveAreLetGo) {
-    assets.Write("band.svg",
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"120\" "
-                 "viewBox=\"0 0 40 120\"><rect width=\"40\" height=\"120\" fill=\"#fff\" "
-                 "fill-opacity=\"0.6\"/></svg>");
     assets.Write("dot.svg",
                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" "
                  "viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#e33\"/></svg>");
-    Node& button = scene.root().Find("Canvas")->AddChild("Button");
-    button.MakeRect({600, 160});
-    button.Add<Image>(Color::Hex(0x3355bb)).cornerRadius = 40;
-    button.Add<RectMask>();
+    Node& button = RoundedButton();
     Node& icon = button.AddChild("Icon");
     icon.MakeRect({60, 60});
     icon.SetAnchoredPosition({-200, 0});
     icon.Add<Image>(Color::White(), "dot.svg");
-    Node& shine = button.AddChild("Shine");
-    shine.MakeRect({80, 240});
-    shine.Add<Image>(Color::White(), "band.svg");
+    Node& shine = AddShine(button);
     const SdlSpriteCache& sprites = runtime->renderer().sprites();
     int step = 0;
     auto sweep = [&](int frames) {
