@@ -218,5 +218,61 @@ TEST(FrameChangeDetectorTest, AChangeUnderAnOpaqueCoverDirtiesNothing) {
     EXPECT_EQ(compare(), Change::Some);
 }
 
+// The boxes the detector keeps for items that still look the same are those they have, whatever
+// came, went, moved or changed around them, and in another window size.
+TEST(FrameChangeDetectorTest, KeptPixelBoundsAreThoseOfTheItemsAsTheyAreNow) {
+    Scene scene;
+    Node& canvas = scene.CreateCanvas("Canvas", 0);
+    std::vector<Node*> boxes;
+    for (int i = 0; i < 5; ++i) {
+        Node& box = canvas.AddChild("Box" + std::to_string(i));
+        box.MakeRect({60.f + 10 * i, 40});
+        box.SetAnchoredPosition({-300.f + 120 * i, 0});
+        box.Add<Image>();
+        boxes.push_back(&box);
+    }
+    Node& label = canvas.AddChild("Label");
+    label.MakeRect({200, 60});
+    Text& text = label.Add<Text>("7", 40);
+    Node* added = nullptr;
+    Viewport viewport(540, 960);
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] {
+            boxes[2]->SetAnchoredPosition({0, 200});
+        },
+        [&] { text.text = "a much longer line"; },
+        [&] {  // a new item first, so every other one moves one place on
+            added = &canvas.AddChild("Added");
+            added->MakeRect({30, 30});
+            added->Add<Image>();
+            added->SetSiblingIndex(0);
+        },
+        [&] { boxes[0]->SetActive(false); },
+        [&] { boxes[4]->SetSiblingIndex(0); },
+        [&] { scene.Destroy(*added); },
+        [&] { viewport = Viewport(1080, 1920); },
+        [&] {
+            boxes[1]->SetSize({200, 200});
+        },
+    };
+    FrameChangeDetector detector;
+    std::vector<Rect> dirty;
+    for (size_t c = 0; c < changes.size(); ++c) {
+        changes[c]();
+        for (int frame = 0; frame < 2; ++frame) {  // the second frame asks the kept boxes
+            const std::vector<DrawItem> items = scene.CollectDrawList();
+            detector.Compare(items, viewport, dirty);
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Rect want = FrameChangeDetector::PixelBounds(items[i], viewport);
+                const Rect got = detector.PixelBoundsOf(i, items[i], viewport);
+                EXPECT_TRUE(got.xMin == want.xMin && got.yMin == want.yMin &&
+                            got.width == want.width && got.height == want.height)
+                    << "change " << c << ", frame " << frame << ", item " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dl

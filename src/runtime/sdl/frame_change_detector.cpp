@@ -95,6 +95,7 @@ void FrameChangeDetector::LookOf(const DrawItem& item, Look& look) {
     look.outlineColor = Color{};
     look.outlineWidth = 0;
     look.shrinkToFit = false;
+    look.boundsKnown = false;
     if (item.text) {
         look.text = item.text->text;
         look.fontSize = item.text->fontSize;
@@ -166,6 +167,19 @@ Rect FrameChangeDetector::PixelBounds(const DrawItem& item, const Viewport& view
 Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {
     return Bounds(look.item, look.text, look.fontSize, look.outlineWidth, look.align,
                   look.shrinkToFit, viewport);
+}
+
+Rect FrameChangeDetector::PixelBoundsOf(size_t i, const DrawItem& item,
+                                        const Viewport& viewport) const {
+    if (!valid_ || i >= last_.size() || last_[i].node != item.node ||
+        viewport.pixelWidth() != lastPixelWidth_ || viewport.pixelHeight() != lastPixelHeight_)
+        return PixelBounds(item, viewport);
+    const Look& look = last_[i];
+    if (!look.boundsKnown) {
+        look.pixelBounds = PixelBounds(item, viewport);
+        look.boundsKnown = true;
+    }
+    return look.pixelBounds;
 }
 
 Rect FrameChangeDetector::Bounds(const DrawItem& item, const std::string& text, float fontSize,
@@ -310,7 +324,9 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
                                                          const Viewport& viewport,
                                                          std::vector<Rect>& dirty) {
     const Rect area = viewport.area();
-    const bool all = !valid_ || !SameRect(area, lastArea_);
+    const bool all = !valid_ || !SameRect(area, lastArea_) ||
+                     viewport.pixelWidth() != lastPixelWidth_ ||
+                     viewport.pixelHeight() != lastPixelHeight_;
     dirty.clear();
     if (!all && SameNodesInOrder(items)) return CompareInPlace(items, viewport, dirty);
     // The looks are written into last frame's spare buffer: its strings keep their room.
@@ -325,6 +341,8 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
     if (all) {
         std::swap(last_, looks);
         lastArea_ = area;
+        lastPixelWidth_ = viewport.pixelWidth();
+        lastPixelHeight_ = viewport.pixelHeight();
         valid_ = true;
         pending_.clear();
         return Change::All;
@@ -371,6 +389,8 @@ FrameChangeDetector::Change FrameChangeDetector::Compare(const std::vector<DrawI
         }
         if (inOrder_[i] && Same(look, last_[j])) {
             steady_[i] = j;
+            look.pixelBounds = last_[j].pixelBounds;
+            look.boundsKnown = last_[j].boundsKnown;
             continue;
         }
         // An invisible item (a cover that only takes touches) paints nothing where it was or is.

@@ -50,6 +50,9 @@ public:
     // A pixel box that holds everything the item can paint (texts get room for glyphs that
     // stand out of their rect), cut to its clip.
     static Rect PixelBounds(const DrawItem& item, const Viewport& viewport);
+    // After Compare, for its item i in the same viewport: the item's PixelBounds, worked out once
+    // for as long as the item looks the same (a still screen's frames ask again for each item).
+    Rect PixelBoundsOf(size_t i, const DrawItem& item, const Viewport& viewport) const;
     // Whether two items draw the same, but for a text's own fields (its string, size...).
     static bool SameDrawing(const DrawItem& a, const DrawItem& b);
 
@@ -65,6 +68,9 @@ private:
         Color outlineColor;
         float outlineWidth = 0;
         bool shrinkToFit = false;
+        // Its PixelBounds, once asked for (the look's pixels do not move while it is the same).
+        mutable Rect pixelBounds;
+        mutable bool boundsKnown = false;
     };
     // A box to repaint for an item: where it is now (at place in this frame's list) or where it
     // was (at place in the last one).
@@ -126,6 +132,7 @@ private:
     std::vector<Rect> core_;
     std::vector<Rect> pending_;
     Rect lastArea_;
+    int lastPixelWidth_ = 0, lastPixelHeight_ = 0;
     bool valid_ = false;
 };
 

@@ -152,7 +152,9 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     if (painter_) SDL_RenderFlush(renderer_);  // nothing SDL still holds may land on top later
     bounds_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        bounds_[i] = BoxOf(Covering(FrameChangeDetector::PixelBounds(items[i], viewport)));
+        const Rect bounds = changes ? changes->PixelBoundsOf(i, items[i], viewport)
+                                    : FrameChangeDetector::PixelBounds(items[i], viewport);
+        bounds_[i] = BoxOf(Covering(bounds));
     }
     const Rect area = viewport.area();
     if (area.xMin != underlayArea_.xMin || area.yMin != underlayArea_.yMin ||

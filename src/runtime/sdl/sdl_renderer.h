@@ -44,8 +44,9 @@ public:
     // outside the viewport's area; with dirty pixel boxes, nothing outside them either (the
     // rest of the target keeps the last frame). False when some sprite was drawn from a raster
     // of another size this time: StandInBoxes() then says where to paint again next frame.
-    // Given the detector that found the dirty boxes, an animation that repeats inside a clipped
-    // box keeps what lies under it (painting itself only; see UnderlayCache).
+    // Given the detector that found the dirty boxes (its Compare just ran on these items), an
+    // animation that repeats inside a clipped box keeps what lies under it (painting itself only;
+    // see UnderlayCache), and the items' boxes are the ones it worked out.
     bool Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
               const std::vector<Rect>* dirty = nullptr,
               const FrameChangeDetector* changes = nullptr);
