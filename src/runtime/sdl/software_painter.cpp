@@ -128,6 +128,26 @@ __attribute__((target("avx2"))) int Row8(uint32_t* dst, const uint32_t* src, int
     return x;
 }
 
+// Unpacks n packed pixels (blue, green, red) into 0xFFRRGGBB words eight at a time, as far as
+// whole groups go while the 16-byte reads stay among the readable pixels; returns how many.
+__attribute__((target("avx2"))) int Unpack8(uint32_t* out, const uint8_t* from, int n,
+                                            int readable) {
+    // Within each 128-bit half: four pixels of three bytes to four words, alpha byte cleared.
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    // A group reads 28 bytes from its first: two pixels past its own eight.
+    for (; i + 8 <= n && i + 10 <= readable; i += 8, from += 24) {
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(bytes, spread), opaque));
+    }
+    return i;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -283,6 +303,12 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
             if (!scaled) {
                 const uint8_t* from = line + 3 * static_cast<std::ptrdiff_t>(columns_[0]);
                 int i = 0;
+#if defined(DL_AVX2)
+                if (HasAvx2()) {
+                    i = Unpack8(out, from, area.w - 1, image.width - columns_[0]);
+                    from += 3 * static_cast<std::ptrdiff_t>(i);
+                }
+#endif
                 for (; i + 1 < area.w; ++i, from += 3) {
                     uint32_t v;
                     std::memcpy(&v, from, 4);
