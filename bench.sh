@@ -26,15 +26,21 @@ value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "NOT met") }'; }
 now_ns() { date +%s%N; }
-# Median wall seconds of five runs of a command.
-median_wall() {
-  local times=()
-  for _ in 1 2 3 4 5; do
-    local t0 t1
-    t0=$(now_ns); "$@" >/dev/null 2>&1; t1=$(now_ns)
-    times+=("$(( (t1 - t0) / 1000 ))")
+# Median wall seconds of N runs of a command, and of a reference command run in turn with it:
+# paired_walls N REFERENCE -- COMMAND... prints "command reference".
+paired_walls() {
+  local n=$1 reference=$2 ours=() refs=()
+  shift 3
+  for _ in $(seq "$n"); do
+    local t0 t1 t2
+    t0=$(now_ns); "$@" >/dev/null 2>&1; t1=$(now_ns); "$reference" >/dev/null 2>&1; t2=$(now_ns)
+    ours+=("$(( (t1 - t0) / 1000 ))")
+    refs+=("$(( (t2 - t1) / 1000 ))")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk 'NR == 3 { printf "%.4f", $1 / 1e6 }'
+  local mid=$(( (n + 1) / 2 ))
+  printf '%s %s\n' \
+    "$(printf '%s\n' "${ours[@]}" | sort -n | awk -v m="$mid" 'NR == m { printf "%.4f", $1 / 1e6 }')" \
+    "$(printf '%s\n' "${refs[@]}" | sort -n | awk -v m="$mid" 'NR == m { printf "%.4f", $1 / 1e6 }')"
 }
 
 echo "Doublane bench on $(nproc) cores: $(lscpu | awk -F: '/Model name/ { gsub(/^ +/, "", $2); print $2; exit }')"
@@ -98,8 +104,9 @@ first_t0=$(now_ns)
 "$game" --frames 1 --data-dir "$work/start" >/dev/null 2>&1
 first_t1=$(now_ns)
 first=$(awk -v a="$first_t0" -v b="$first_t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
-start=$(median_wall "$game" --frames 1 --data-dir "$work/start")
-base=$(median_wall "$bare")
+# The game and the bare window take turns, seven runs each, so that a change in the host's
+# speed during the measurement moves both medians alike.
+read -r start base < <(paired_walls 7 "$bare" -- "$game" --frames 1 --data-dir "$work/start")
 printf 'start-up to the first drawn frame: %.1f ms = %s x a bare SDL window (%.1f ms) (target <= 1.5, %s); first run with an empty cache %.1f ms = %s x\n' \
   "$(awk -v s="$start" 'BEGIN { print s * 1000 }')" "$(ratio "$start" "$base")" \
   "$(awk -v s="$base" 'BEGIN { print s * 1000 }')" "$(verdict "$(ratio "$start" "$base")" 1.5)" \
