@@ -13,6 +13,8 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
+#include "app/screens.h"
+#include "app/sound_preload.h"
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
@@ -325,7 +327,10 @@ int GameApp::Run(Options options) {
     http.SetMaxBodyBytes(config.service.maxAnswerBytes);
     HttpClient::SetCurrent(&http);
 
+    // The sounds are read while the window opens and the scene is built up to them.
+    config.sounds = SoundPreload::Start(SoundFolder(config));
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);
+    config.sounds.reset();
 
     store.Flush();
     ResetClassWideState();

@@ -2,6 +2,7 @@
 // Builds the authored scene: every screen with its nodes, layout, colours, texts and sprites.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace dl {
 
 class Scene;
+class SoundPreload;
 
 // What the command line and the build hand to the scene.
 struct AppConfig {
@@ -27,7 +29,8 @@ struct AppConfig {
     int mode = 0;                  // --mode main|advance: the mode the play screen starts in
     bool headless = false;         // no window; the scene is stepped at a fixed 1/60 s
     AdSettings ads = AdSettings::FromEnvironment();  // fill, delays and failures of the house ads
-    BuildSettings links;  // store, privacy, support and other-games addresses
+    BuildSettings links;                   // store, privacy, support and other-games addresses
+    std::shared_ptr<SoundPreload> sounds;  // the sound clips being read ahead, when started
 };
 
 // Builds the whole authored scene into an empty scene, inside one authoring pass, so every
