@@ -299,6 +299,9 @@ int GameApp::Run(Options options) {
     quitRequested_ = false;
     quitCode_ = 0;
     AppConfig& config = options.config;
+    // The sounds are read while the store loads, the window opens and the scene is built up to
+    // them.
+    config.sounds = SoundPreload::Start(SoundFolder(config));
     Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
     if (!config.passwordFile.empty()) {
@@ -327,8 +330,6 @@ int GameApp::Run(Options options) {
     http.SetMaxBodyBytes(config.service.maxAnswerBytes);
     HttpClient::SetCurrent(&http);
 
-    // The sounds are read while the window opens and the scene is built up to them.
-    config.sounds = SoundPreload::Start(SoundFolder(config));
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);
     config.sounds.reset();
 

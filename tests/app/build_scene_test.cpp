@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/class_wide_reset.h"
 #include "app/scene_builder.h"
@@ -144,17 +146,23 @@ TEST(LoadSoundClipTest, TheOggIsTakenAndAWavOnlyWhereThereIsNoOgg) {
             config.sounds.reset();  // with y.ogg never taken
         }
     }
-    // Read ahead, a clip is the file as it was then: it is not looked for again.
-    fs::remove_all(dir);
-    fs::create_directories(dir / "sounds");
-    fs::copy_file(ogg, dir / "sounds" / "x.ogg");
-    config.sounds = SoundPreload::Start(SoundFolder(config));
-    std::optional<AudioClip> none;
-    EXPECT_FALSE(config.sounds->Take("y", none));  // waits for the reading
-    fs::remove(dir / "sounds" / "x.ogg");
-    const std::optional<AudioClip> kept = LoadSoundClip(config, "x");
-    EXPECT_EQ(kept ? kept->SampleCount() : 0, oggLength);
-    config.sounds.reset();
+    // The game's own clips, asked for from the last while the thread reads from the first: the
+    // two meet in the middle, and each clip is the one its file gives.
+    const fs::path sounds = fs::path(DOUBLANE_ASSET_DIR) / "sounds";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(sounds))
+        if (e.path().extension() == ".ogg") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GT(names.size(), 10u);
+    const std::shared_ptr<SoundPreload> preload = SoundPreload::Start(sounds.string());
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        std::optional<AudioClip> read;
+        ASSERT_TRUE(preload->Take(*name, read)) << *name;
+        ASSERT_TRUE(read) << *name;
+        EXPECT_EQ(read->SampleCount(),
+                  AudioClip::LoadOgg((sounds / (*name + ".ogg")).string())->SampleCount())
+            << *name;
+    }
     Log::StopCapture();
     Log::ClearCaptured();
     Log::SetEcho(true);
