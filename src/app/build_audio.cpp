@@ -6,7 +6,6 @@
 
 #include "app/scene_builder.h"
 #include "app/screens.h"
-#include "app/sound_preload.h"
 #include "feedback/audio_manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -14,14 +13,9 @@
 
 namespace dl {
 
-std::string SoundFolder(const AppConfig& config) {
-    return config.assetDir.empty() ? std::string("sounds") : config.assetDir + "/sounds";
-}
-
 std::optional<AudioClip> LoadSoundClip(const AppConfig& config, const std::string& name) {
-    if (std::optional<AudioClip> read; config.sounds && config.sounds->Take(name, read))
-        return read;
-    const std::string dir = SoundFolder(config) + "/";
+    const std::string dir =
+        config.assetDir.empty() ? std::string("sounds/") : config.assetDir + "/sounds/";
     // The .ogg the build writes; a .wav only where there is no .ogg.
     bool missing = false;
     std::optional<AudioClip> clip = AudioClip::LoadOgg(dir + name + ".ogg", missing);

@@ -13,8 +13,6 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
-#include "app/screens.h"
-#include "app/sound_preload.h"
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
@@ -299,9 +297,6 @@ int GameApp::Run(Options options) {
     quitRequested_ = false;
     quitCode_ = 0;
     AppConfig& config = options.config;
-    // The sounds are read while the store loads, the window opens and the scene is built up to
-    // them.
-    config.sounds = SoundPreload::Start(SoundFolder(config));
     Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
     if (!config.passwordFile.empty()) {
@@ -331,7 +326,6 @@ int GameApp::Run(Options options) {
     HttpClient::SetCurrent(&http);
 
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);
-    config.sounds.reset();
 
     store.Flush();
     ResetClassWideState();

@@ -2,7 +2,6 @@
 // Builds the authored scene: every screen with its nodes, layout, colours, texts and sprites.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,6 @@
 namespace dl {
 
 class Scene;
-class SoundPreload;
 
 // What the command line and the build hand to the scene.
 struct AppConfig {
@@ -29,8 +27,7 @@ struct AppConfig {
     int mode = 0;                  // --mode main|advance: the mode the play screen starts in
     bool headless = false;         // no window; the scene is stepped at a fixed 1/60 s
     AdSettings ads = AdSettings::FromEnvironment();  // fill, delays and failures of the house ads
-    BuildSettings links;                   // store, privacy, support and other-games addresses
-    std::shared_ptr<SoundPreload> sounds;  // the sound clips being read ahead, when started
+    BuildSettings links;  // store, privacy, support and other-games addresses
 };
 
 // Builds the whole authored scene into an empty scene, inside one authoring pass, so every

@@ -42,11 +42,8 @@ inline constexpr float kLaneWidth = 180;
 
 void BuildAudioManager(Scene& scene, const AppConfig& config);
 // A generated clip by name from the asset folder's sounds/ (Ogg Vorbis, or a .wav put there by
-// hand); nothing when it is missing or unreadable (app/build_audio.cpp). Taken from the
-// config's sounds when they were read ahead.
+// hand); nothing when it is missing or unreadable (app/build_audio.cpp).
 std::optional<AudioClip> LoadSoundClip(const AppConfig& config, const std::string& name);
-// That folder.
-std::string SoundFolder(const AppConfig& config);
 void BuildPlayScreen(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildBoard(Scene& scene, const AppConfig& config, SceneLayout& layout);
 void BuildRoundPanels(Scene& scene, const AppConfig& config,

@@ -5,15 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/class_wide_reset.h"
 #include "app/scene_builder.h"
 #include "app/screens.h"
-#include "app/sound_preload.h"
 #include "feedback/audio_manager.h"
 #include "main_mode/const_param.h"
 #include "main_mode/game_controller.h"
@@ -98,70 +94,41 @@ TEST_F(BuildSceneTest, WithoutSoundFilesTheGameBuildsAndRunsSilently) {
     EXPECT_TRUE(runtime.AudioRecords().empty());
 }
 
-// A clip is the .ogg the build writes, or a .wav put there by hand where there is no .ogg; the
-// same whether the folder's clips were read ahead on a thread or are read when asked for.
+// A clip is the .ogg the build writes, or a .wav put there by hand where there is no .ogg.
 TEST(LoadSoundClipTest, TheOggIsTakenAndAWavOnlyWhereThereIsNoOgg) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("doublane_clip_" + std::to_string(getpid()));
     const fs::path ogg = fs::path(DOUBLANE_ASSET_DIR) / "sounds" / "merge.ogg";
     const fs::path wav = fs::path(DOUBLANE_BINARY_DIR) / "sounds_wav" / "button_click.wav";
-    const fs::path other = fs::path(DOUBLANE_ASSET_DIR) / "sounds" / "explosion.ogg";
     const size_t oggLength = AudioClip::LoadOgg(ogg.string()).value().SampleCount();
     const size_t wavLength = AudioClip::LoadWav(wav.string()).value().SampleCount();
     ASSERT_NE(oggLength, wavLength);
-    enum class Ogg { None, Good, Broken };
     struct Case {
         const char* name;
-        Ogg ogg;
-        bool hasWav;
+        bool hasOgg, hasWav;
         size_t length;  // 0: no clip
     };
     const Case cases[] = {
-        {"both", Ogg::Good, true, oggLength},         {"only the ogg", Ogg::Good, false, oggLength},
-        {"only the wav", Ogg::None, true, wavLength}, {"neither", Ogg::None, false, 0},
-        {"a broken ogg", Ogg::Broken, true, 0},
+        {"both", true, true, oggLength},
+        {"only the ogg", true, false, oggLength},
+        {"only the wav", false, true, wavLength},
+        {"neither", false, false, 0},
     };
     AppConfig config;
     config.assetDir = dir.string();
     Log::SetEcho(false);
     Log::StartCapture();
-    for (const bool readAhead : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (readAhead ? ", read ahead" : ""));
-            fs::remove_all(dir);
-            fs::create_directories(dir / "sounds");
-            if (c.ogg == Ogg::Good) fs::copy_file(ogg, dir / "sounds" / "x.ogg");
-            if (c.ogg == Ogg::Broken) std::ofstream(dir / "sounds" / "x.ogg") << "not a sound";
-            if (c.hasWav) fs::copy_file(wav, dir / "sounds" / "x.wav");
-            fs::copy_file(other, dir / "sounds" / "y.ogg");
-            Log::ClearCaptured();
-            config.sounds = readAhead ? SoundPreload::Start(SoundFolder(config)) : nullptr;
-            const std::optional<AudioClip> clip = LoadSoundClip(config, "x");
-            EXPECT_EQ(clip ? clip->SampleCount() : 0, c.length);
-            EXPECT_EQ(Log::Contains("Cannot load sound " + dir.string() + "/sounds/x.ogg"),
-                      c.length == 0);
-            // Asked for again (each clip read ahead is handed out once), it is read again.
-            const std::optional<AudioClip> again = LoadSoundClip(config, "x");
-            EXPECT_EQ(again ? again->SampleCount() : 0, c.length);
-            config.sounds.reset();  // with y.ogg never taken
-        }
-    }
-    // The game's own clips, asked for from the last while the thread reads from the first: the
-    // two meet in the middle, and each clip is the one its file gives.
-    const fs::path sounds = fs::path(DOUBLANE_ASSET_DIR) / "sounds";
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(sounds))
-        if (e.path().extension() == ".ogg") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    ASSERT_GT(names.size(), 10u);
-    const std::shared_ptr<SoundPreload> preload = SoundPreload::Start(sounds.string());
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        std::optional<AudioClip> read;
-        ASSERT_TRUE(preload->Take(*name, read)) << *name;
-        ASSERT_TRUE(read) << *name;
-        EXPECT_EQ(read->SampleCount(),
-                  AudioClip::LoadOgg((sounds / (*name + ".ogg")).string())->SampleCount())
-            << *name;
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sounds");
+        if (c.hasOgg) fs::copy_file(ogg, dir / "sounds" / "x.ogg");
+        if (c.hasWav) fs::copy_file(wav, dir / "sounds" / "x.wav");
+        Log::ClearCaptured();
+        const std::optional<AudioClip> clip = LoadSoundClip(config, "x");
+        EXPECT_EQ(clip ? clip->SampleCount() : 0, c.length) << c.name;
+        EXPECT_EQ(Log::Contains("Cannot load sound " + dir.string() + "/sounds/x.ogg"),
+                  c.length == 0)
+            << c.name;
     }
     Log::StopCapture();
     Log::ClearCaptured();

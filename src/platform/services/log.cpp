@@ -1,7 +1,6 @@
 #include "platform/services/log.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace dl {
 
@@ -9,11 +8,6 @@ bool Log::capturing_ = false;
 bool Log::verbose_ = false;
 bool Log::echo_ = true;
 std::vector<LogLine> Log::captured_;
-
-namespace {
-// Lines may come from more than one thread (the sounds are read on one of their own).
-std::mutex writing;
-}  // namespace
 
 void Log::Debug(std::string_view text) {
     Write(LogLevel::Debug, text);
@@ -26,7 +20,6 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    const std::lock_guard<std::mutex> lock(writing);
     if (capturing_) captured_.push_back({level, std::string(text)});
     if (!echo_ || (level == LogLevel::Debug && !verbose_)) return;
     const char* tag = level == LogLevel::Debug     ? "debug"
