@@ -116,9 +116,9 @@ private:
     // first unless under is false (what lies under them is painted already).
     void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box,
               size_t first, size_t end, bool under = true);
-    // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
     // Marks the rasters that the items show as used this frame, painted or not.
     void MarkShown(const std::vector<DrawItem>& items, const Viewport& viewport);
+    // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
     bool PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
                           const SDL_Rect& box, const FrameChangeDetector& changes);
     // Paints the items from first on over an underlay just put back or kept, noting for the
