@@ -28,6 +28,7 @@
 #include "server_clock.h"
 #include "server_config.h"
 #include "server_log.h"
+#include "service_identity.h"
 #include "shared_counter.h"
 #include "smtp_mailer.h"
 #include "sqlite_connection.h"
@@ -82,9 +83,19 @@ int Run(const ServerConfig& config) {
     ::umask(077);
     Secrets::Init();
     {
-        std::filesystem::path key(config.secretFile);
+        std::string keyFile = config.secretFile;
+        std::error_code error;
+        if (!config.oldSecretFile.empty() && !std::filesystem::exists(keyFile, error) &&
+            std::filesystem::exists(config.oldSecretFile, error)) {
+            // Made by an older server beside the data; still this database's key.
+            keyFile = config.oldSecretFile;
+            ServerLog::Warning("the server key is in the data folder (" + keyFile +
+                               "), where a backup of the data takes it along: move it to " +
+                               config.secretFile);
+        }
+        std::filesystem::path key(keyFile);
         if (key.has_parent_path()) std::filesystem::create_directories(key.parent_path());
-        Secrets::LoadKey(config.secretFile);
+        Secrets::LoadKey(keyFile);
     }
     if (!ServerClock::UseTimeZone(config.timeZone)) {
         std::cerr << "doublane-server: unknown time zone " << config.timeZone << "\n";
@@ -117,6 +128,10 @@ int Run(const ServerConfig& config) {
                       : std::make_unique<SharedCounter>(config.database + "-boards");
     AccountStore store(pool, boards.get());
     store.Migrate();
+    {
+        auto conn = pool.Acquire();
+        ServiceIdentity::Check(*conn, Secrets::KeyFingerprint(), ServerClock::ZoneName());
+    }
 
     std::unique_ptr<Mailer> mailer;
     if (!config.smtpUrl.empty()) {
@@ -210,6 +225,11 @@ int main(int argc, char** argv) {
     if (config.showVersion) {
         std::cout << "doublane-server 0.1.0\n";
         return 0;
+    }
+    for (const std::string& warning : config.warnings) dl::ServerLog::Warning(warning);
+    if (std::string missing = config.MissingPaths(); !missing.empty()) {
+        std::cerr << "doublane-server: " << missing << "\n";
+        return 2;
     }
     try {
         return Run(config);

@@ -137,6 +137,10 @@ void Schema::Migrate(SqlConnection& conn) {
     if (version < 3) conn.RunScript(ForDialect(kVersion3, conn.Dialect()));
     if (version < 4) conn.RunScript(ForDialect(kVersion4, conn.Dialect()));
     // Later layouts add their steps here, each guarded by the version it upgrades from.
+    // What the instances must agree on (see service_identity.h); older servers leave it alone.
+    conn.RunScript(
+        "CREATE TABLE IF NOT EXISTS service_settings (name TEXT PRIMARY KEY, value TEXT NOT "
+        "NULL)");
     conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
     tx.Commit();
 }

@@ -76,6 +76,10 @@ std::string Secrets::KeyedHash(const std::string& text) {
     return ToHex(out, sizeof out);
 }
 
+std::string Secrets::KeyFingerprint() {
+    return KeyedHash("doublane-server key fingerprint");
+}
+
 std::string Secrets::CodeHash(std::int64_t userId, const std::string& code) {
     // The unkeyed hash inside lets codes stored before keys existed be rehashed in place.
     return KeyedHash(std::to_string(userId) + ":" + Hash(code));

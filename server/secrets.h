@@ -19,6 +19,9 @@ public:
     // Reads the server's key from `path`, making the file (mode 0600, 32 random bytes) when it
     // does not exist yet. Every instance on one database needs the same file. Call once at start.
     static void LoadKey(const std::string& path);
+    // A keyed hash of a fixed text: the same for the same key, and no help in finding the key.
+    // The database keeps it, so an instance started with another key notices.
+    static std::string KeyFingerprint();
     // BLAKE2b-256 of the text, as hex: what the database keeps instead of a token.
     static std::string Hash(const std::string& text);
     // BLAKE2b-256 keyed with the server's key, as hex.

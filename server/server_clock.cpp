@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 namespace dl {
 
@@ -19,6 +20,22 @@ bool ServerClock::UseTimeZone(const std::string& zone) {
     }
     tzset();
     return true;
+}
+
+std::string ServerClock::ZoneName() {
+    const char* tz = std::getenv("TZ");
+    if (tz && *tz) return *tz == ':' ? std::string(tz + 1) : std::string(tz);
+    std::error_code error;
+    std::filesystem::path link = std::filesystem::read_symlink("/etc/localtime", error);
+    if (!error) {
+        std::string target = link.string();
+        auto at = target.find("zoneinfo/");
+        if (at != std::string::npos) return target.substr(at + 9);
+    }
+    std::ifstream file("/etc/timezone");
+    std::string name;
+    if (file >> name && !name.empty()) return name;
+    return "localtime";
 }
 
 std::int64_t ServerClock::Now() {

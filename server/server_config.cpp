@@ -122,7 +122,7 @@ const std::vector<Flag>& Flags() {
          }},
         {"secret-file", "FILE",
          "key that codes are hashed and queued mails sealed with; made on the first start "
-         "(default: server.key in the data folder)",
+         "(default: server.key in the config folder)",
          [](ServerConfig& c, const std::string& v) { c.secretFile = v; }},
         {"rate-limit", "N",
          "failed logins, resets and activations, and reset mails, allowed per account in one "
@@ -161,6 +161,13 @@ std::string EnvName(const std::string& flag) {
 ServerConfig ServerConfig::Parse(const std::vector<std::string>& args,
                                  const std::map<std::string, std::string>& environment) {
     ServerConfig config;
+    for (const auto& [name, value] : environment) {
+        if (name.rfind("DOUBLANE_SERVER_", 0) != 0) continue;
+        bool known = false;
+        for (const Flag& flag : Flags()) known = known || EnvName(flag.name) == name;
+        if (!known)
+            config.warnings.push_back(name + " is not a setting and is ignored (see --help)");
+    }
     for (const Flag& flag : Flags()) {
         std::string name = flag.name;
         if (name == "help" || name == "version") continue;
@@ -197,9 +204,15 @@ ServerConfig ServerConfig::Parse(const std::vector<std::string>& args,
         match->apply(config, *value);
     }
     std::string data = DataFolder(environment);
-    if (config.database.empty()) config.database = data + "/server.sqlite";
-    if (config.mailOutbox.empty()) config.mailOutbox = data + "/outbox";
-    if (config.secretFile.empty()) config.secretFile = data + "/server.key";
+    std::string settings = ConfigFolder(environment);
+    if (!data.empty()) {
+        if (config.database.empty()) config.database = data + "/server.sqlite";
+        if (config.mailOutbox.empty()) config.mailOutbox = data + "/outbox";
+    }
+    if (config.secretFile.empty() && !settings.empty()) {
+        config.secretFile = settings + "/server.key";
+        if (!data.empty()) config.oldSecretFile = data + "/server.key";
+    }
     return config;
 }
 
@@ -223,12 +236,38 @@ std::string ServerConfig::HelpText() {
     return text;
 }
 
-std::string ServerConfig::DataFolder(const std::map<std::string, std::string>& environment) {
-    auto xdg = environment.find("XDG_DATA_HOME");
+namespace {
+
+std::string XdgFolder(const std::map<std::string, std::string>& environment, const char* variable,
+                      const char* belowHome) {
+    auto xdg = environment.find(variable);
     if (xdg != environment.end() && !xdg->second.empty()) return xdg->second + "/doublane";
     auto home = environment.find("HOME");
-    std::string base = home != environment.end() && !home->second.empty() ? home->second : ".";
-    return base + "/.local/share/doublane";
+    if (home == environment.end() || home->second.empty()) return {};
+    return home->second + belowHome + "/doublane";
+}
+
+}  // namespace
+
+std::string ServerConfig::DataFolder(const std::map<std::string, std::string>& environment) {
+    return XdgFolder(environment, "XDG_DATA_HOME", "/.local/share");
+}
+
+std::string ServerConfig::ConfigFolder(const std::map<std::string, std::string>& environment) {
+    return XdgFolder(environment, "XDG_CONFIG_HOME", "/.config");
+}
+
+std::string ServerConfig::MissingPaths() const {
+    std::string missing;
+    auto need = [&](const std::string& value, const char* flag) {
+        if (!value.empty()) return;
+        missing += std::string(missing.empty() ? "" : ", ") + flag;
+    };
+    need(database, "--database");
+    need(secretFile, "--secret-file");
+    if (smtpUrl.empty()) need(mailOutbox, "--mail-outbox");
+    if (missing.empty()) return {};
+    return "neither HOME nor the XDG folders are set, so give " + missing;
 }
 
 bool ServerConfig::UsesPostgres() const {

@@ -32,10 +32,16 @@ public:
     int passwordMemoryMiB = 64;
     int passwordPasses = 2;
     std::string secretFile;
+    // Where the key was kept by default before it moved to the config folder (set only when
+    // --secret-file was not given): an existing key there is still used.
+    std::string oldSecretFile;
     int rateLimit = 10;
     int rateLimitAddress = 50;
     std::int64_t rateWindow = 900;
     bool trustProxy = false;
+
+    // Things worth a line in the log, such as a DOUBLANE_SERVER_ variable no flag knows.
+    std::vector<std::string> warnings;
 
     bool showHelp = false;
     bool showVersion = false;
@@ -46,8 +52,13 @@ public:
                               const std::map<std::string, std::string>& environment);
     static std::string HelpText();
     // The folder for the default database and outbox: $XDG_DATA_HOME/doublane or
-    // ~/.local/share/doublane.
+    // ~/.local/share/doublane; empty when neither variable is set (never the current folder).
     static std::string DataFolder(const std::map<std::string, std::string>& environment);
+    // The folder for the default key: $XDG_CONFIG_HOME/doublane or ~/.config/doublane, apart
+    // from the data so that one backup of the data folder gives no code away; empty likewise.
+    static std::string ConfigFolder(const std::map<std::string, std::string>& environment);
+    // Empty when every path the run needs is known, else what to give.
+    std::string MissingPaths() const;
 
     bool UsesPostgres() const;
 };

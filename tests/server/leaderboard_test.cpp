@@ -64,15 +64,18 @@ TEST_P(Leaderboard, BestOfEachPlayerHighestFirstEarlierFirstOnTiesAtMost100) {
 }
 
 TEST_P(Leaderboard, DaysAndGamesAreKeptApart) {
-    // Two servers on one database whose local days always differ: UTC+14 and UTC-12.
+    // Local days that always differ, UTC+14 and then UTC-12: the operator moves the service's
+    // time zone between two runs on one database.
     auto east = Start({"--time-zone", "Pacific/Kiritimati", "--games", "3:Doublane,4:Second"});
-    auto west = Start({"--time-zone", "Etc/GMT+12", "--games", "3:Doublane,4:Second"});
     auto players = SeedPlayers(3, "d");
     ApiClient eastClient(east->Port());
-    ApiClient westClient(west->Port());
     ApiAnswer early = PostScore(eastClient, players[0], 300);
-    ApiAnswer late = PostScore(westClient, players[1], 200);
     ASSERT_EQ(early.status, 200);
+    ASSERT_EQ(east->Terminate(), 0);
+    Connect()->Run("DELETE FROM service_settings WHERE name = 'time_zone'", {});
+    auto west = Start({"--time-zone", "Etc/GMT+12", "--games", "3:Doublane,4:Second"});
+    ApiClient westClient(west->Port());
+    ApiAnswer late = PostScore(westClient, players[1], 200);
     ASSERT_EQ(late.status, 200);
     std::string eastDay = early.json["date"];
     std::string westDay = late.json["date"];
@@ -81,19 +84,19 @@ TEST_P(Leaderboard, DaysAndGamesAreKeptApart) {
         westClient.Post("score", {{"score", "999"}, {"game_id", "4"}}, players[2].token).status,
         200);
 
-    auto names = [&](ApiClient& client, const std::string& game, const std::string& day) {
+    auto names = [&](const std::string& game, const std::string& day) {
         std::vector<std::string> list;
-        ApiAnswer board = client.Get("score/view?game_id=" + game + "&date=" + day);
+        ApiAnswer board = westClient.Get("score/view?game_id=" + game + "&date=" + day);
         for (const json& entry : board.json["data"]["scores"]) {
             list.push_back(entry["user"]["username"]);
         }
         return list;
     };
-    // Either server answers for any day; each score sits on the day it was made.
-    EXPECT_EQ(names(westClient, "3", eastDay), std::vector<std::string>{"d0"});
-    EXPECT_EQ(names(eastClient, "3", westDay), std::vector<std::string>{"d1"});
-    EXPECT_EQ(names(eastClient, "4", westDay), std::vector<std::string>{"d2"});
-    EXPECT_TRUE(names(eastClient, "4", eastDay).empty());
+    // The server answers for any day; each score sits on the day it was made.
+    EXPECT_EQ(names("3", eastDay), std::vector<std::string>{"d0"});
+    EXPECT_EQ(names("3", westDay), std::vector<std::string>{"d1"});
+    EXPECT_EQ(names("4", westDay), std::vector<std::string>{"d2"});
+    EXPECT_TRUE(names("4", eastDay).empty());
 }
 
 TEST_P(Leaderboard, AnUploadShowsInTheVeryNextViewOnEveryInstance) {

@@ -17,10 +17,39 @@ TEST(ServerConfig, DefaultsFollowTheDataFolder) {
     EXPECT_EQ(config.port, 8080);
     EXPECT_EQ(config.database, "/home/player/.local/share/doublane/server.sqlite");
     EXPECT_EQ(config.mailOutbox, "/home/player/.local/share/doublane/outbox");
+    // The key sits apart from the data: a backup of the data folder gives no code away.
+    EXPECT_EQ(config.secretFile, "/home/player/.config/doublane/server.key");
+    EXPECT_EQ(config.oldSecretFile, "/home/player/.local/share/doublane/server.key");
+    EXPECT_EQ(config.MissingPaths(), "");
     EXPECT_EQ(config.games, (std::map<int, std::string>{{3, "Doublane"}}));
     EXPECT_FALSE(config.UsesPostgres());
     EXPECT_EQ(ServerConfig::Parse({}, {{"XDG_DATA_HOME", "/data"}}).database,
               "/data/doublane/server.sqlite");
+    EXPECT_EQ(ServerConfig::Parse({}, {{"XDG_CONFIG_HOME", "/etc/x"}}).secretFile,
+              "/etc/x/doublane/server.key");
+}
+
+TEST(ServerConfig, WithoutHomeNothingLandsInTheCurrentFolder) {
+    // As under a service manager that sets no HOME.
+    ServerConfig bare = ServerConfig::Parse({}, {});
+    EXPECT_EQ(bare.database, "");
+    EXPECT_EQ(bare.secretFile, "");
+    EXPECT_EQ(bare.MissingPaths(),
+              "neither HOME nor the XDG folders are set, so give --database, --secret-file, "
+              "--mail-outbox");
+    ServerConfig given = ServerConfig::Parse(
+        {"--database", "postgresql://db/x", "--secret-file", "/etc/k", "--smtp-url", "smtp://m"},
+        {});
+    EXPECT_EQ(given.MissingPaths(), "");
+}
+
+TEST(ServerConfig, AMisspeltVariableIsWarnedAbout) {
+    ServerConfig config = ServerConfig::Parse(
+        {}, {{"HOME", "/h"}, {"DOUBLANE_SERVER_THREAD", "4"}, {"DOUBLANE_SERVER_THREADS", "6"}});
+    EXPECT_EQ(config.threads, 6);
+    EXPECT_EQ(config.warnings,
+              std::vector<std::string>{
+                  "DOUBLANE_SERVER_THREAD is not a setting and is ignored (see --help)"});
 }
 
 TEST(ServerConfig, EnvironmentSetsAndFlagsWin) {
