@@ -13,6 +13,7 @@
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
 #include "app/play_bot.h"
+#include "online/service_address.h"
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
@@ -37,11 +38,6 @@ bool ParseNumber(const std::string& text, T& out) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool IsWebUrl(const std::string& url) {
-    return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
-           (url.rfind("https://", 0) == 0 && url.size() > 8);
 }
 
 Color Letterbox() {
@@ -105,7 +101,12 @@ std::string GameApp::Usage() {
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
-           "  --server URL        the web service base URL, ending in api/v1/\n"
+           "  --server URL        the web service base URL, ending in api/v1/ (default: the\n"
+           "                      variable DOUBLANE_SERVICE_URL, else \"server = URL\" in\n"
+           "                      $XDG_CONFIG_HOME/doublane/doublane.conf, else this build's\n"
+           "                      " +
+           ServiceAddress::BuiltIn() +
+           ")\n"
            "  --mode MODE         the mode the play screen starts in: main (the lane merge,\n"
            "                      default) or advance (the rising grid)\n"
            "  --bot               let the play bot play\n"
@@ -228,11 +229,12 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
                 return Parsed::Error;
             }
         } else if (flag == "--server") {
-            if (!IsWebUrl(value)) {
+            if (!ServiceAddress::IsWebUrl(value)) {
                 error = "--server needs an http:// or https:// URL, not '" + value + "'";
                 return Parsed::Error;
             }
             options.config.service.serverURL = value;
+            options.serverGiven = true;
         } else {
             error = flag.rfind("-", 0) == 0 ? "unknown option '" + flag + "'"
                                             : "unexpected argument '" + flag + "'";
@@ -273,6 +275,14 @@ int GameApp::Main(int argc, char** argv, const std::string& assetDir) {
             return kExitBadFlags;
         case Parsed::Run:
             break;
+    }
+    if (!options.serverGiven) {
+        std::string warning;
+        options.config.service.serverURL = ServiceAddress::Choose(
+            std::getenv(ServiceAddress::kVariable),
+            ServiceAddress::ConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+            warning);
+        if (!warning.empty()) std::fprintf(stderr, "doublane: %s\n", warning.c_str());
     }
     options.config.assetDir = assetDir;
     GameApp app;

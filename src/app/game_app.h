@@ -26,6 +26,7 @@ public:
         std::string screenshot;  // --screenshot FILE: a PNG of the last frame
         int windowWidth = kScreenWidth;  // --window WxH: the window's size in screen points
         int windowHeight = kScreenHeight;
+        bool serverGiven = false;  // --server: wins over the variable and the config file
     };
     enum class Parsed { Run, Help, Version, Error };
 

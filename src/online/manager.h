@@ -7,6 +7,7 @@
 
 #include "online/leader_board_root.h"
 #include "online/root.h"
+#include "online/service_address.h"
 #include "online/service_call.h"
 #include "online/user_item_data.h"
 #include "platform/core/behaviour.h"
@@ -23,7 +24,7 @@ class LoadingOverlay;
 class Manager : public Behaviour, public SingleInstance<Manager> {
 public:
     // Session values that outlive any one screen.
-    static inline ClassWide<std::string> serverURL{std::string("http://127.0.0.1:8080/api/v1/")};
+    static inline ClassWide<std::string> serverURL{ServiceAddress::BuiltIn()};
     static inline ClassWide<int> GameID{3};
     static inline ClassWide<bool> isLogedIn{false};
     static inline ClassWide<std::string> userToken;  // never written to the log

@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <string>
 
+#include "online/service_address.h"
+
 namespace dl {
 
 struct ServiceSettings {
-    // Base of every request path; --server replaces it.
-    std::string serverURL = "http://127.0.0.1:8080/api/v1/";
+    // Base of every request path: this build's unless the player chose another (see
+    // service_address.h).
+    std::string serverURL = ServiceAddress::BuiltIn();
     int gameId = 3;
     // A request that cannot connect, or has not been answered in full, within these many
     // seconds fails as a transport failure, so no waiting overlay stays up for ever.

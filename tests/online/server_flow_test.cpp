@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -54,7 +55,8 @@ protected:
         server = std::make_unique<ServerProcess>(
             DOUBLANE_SERVER_BINARY,
             std::vector<std::string>{"--database", dir.Path() + "/server.sqlite", "--mail-outbox",
-                                     dir.Path() + "/outbox", "--threads", "2"},
+                                     dir.Path() + "/outbox", "--secret-file",
+                                     dir.Path() + "/server.key", "--threads", "2"},
             dir.Path() + "/server.log");
     }
     // Steps frames while the transport works, until the condition holds (false after the
@@ -176,9 +178,18 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
         << output;
     const std::string botScore = match[1];
     EXPECT_EQ(output.find(password), std::string::npos);
-    // With a wrong password the bot says so and fails, without playing.
+    // With a wrong password the bot says so and fails, without playing. This time the game
+    // finds the service in its config file, as a packaged game with no --server does.
     std::ofstream(passwordFile) << "not-the-password\n";
-    FILE* refused = popen(command.c_str(), "r");
+    std::filesystem::create_directories(dir.Path() + "/config/doublane");
+    std::ofstream(dir.Path() + "/config/doublane/doublane.conf")
+        << "server = " << Base(server->Port()) << "\n";
+    const std::string fromConfig =
+        "DOUBLANE_CREDENTIALS=file DOUBLANE_SERVICE_URL= XDG_CONFIG_HOME=" + dir.Path() +
+        "/config " + std::string(DOUBLANE_GAME_BINARY) +
+        " --headless --bot --seed 7 --rounds 1 --data-dir " + dir.Path() + "/bot --login " + name +
+        " --password-file " + passwordFile + " 2>&1";
+    FILE* refused = popen(fromConfig.c_str(), "r");
     ASSERT_NE(refused, nullptr);
     std::string refusal;
     while (fgets(buffer, sizeof buffer, refused)) refusal += buffer;
