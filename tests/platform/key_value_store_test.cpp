@@ -12,6 +12,7 @@
 
 #include "platform/service_test_dir.h"
 #include "platform/services/log.h"
+#include "platform/services/store_salvage.h"
 
 namespace dl {
 namespace {
@@ -244,25 +245,39 @@ TEST_F(KeyValueStoreTest, InMemoryStoreWritesNothing) {
     EXPECT_TRUE(store.Path().empty());
 }
 
+// A file as the game writes it: one entry of each type, one entry a line.
 std::string ValidFileText() {
     ServiceTestDir dir;
     KeyValueStore store(dir.File("s.json"));
-    store.SetInt("BestScore", 1234);
-    store.SetString("Data", "a fairly long saved record to cut in the middle");
+    store.SetInt("BestScore", 90000);
+    store.SetInt("Coins", 1250);
+    store.SetString("Data", "{\"bestScore\":90000,\"winCount\":3}");
+    store.SetString("User", "a fairly long player name to cut in the middle");
+    store.SetFloat("soundVolume", 0.5f);
     store.Flush();
     return ServiceTestDir::Read(dir.File("s.json"));
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
 }
 
 TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) {
     const std::string valid = ValidFileText();
     ASSERT_FALSE(valid.empty());
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"cut off before the first entry", valid.substr(0, valid.find("BestScore") + 4)},
         {"empty", ""},
         {"garbage", std::string("\x00\xff\x13garbage", 10)},
         {"array", "[1, 2, 3]"},
         {"wrong format", R"({"format": 99, "entries": {}})"},
         {"no entries", R"({"format": 1, "entries": [1, 2]})"},
+        {"format as text", R"({"format":"1","entries":{}})"},
+        {"format as an object", R"({"format": {"v": 1}, "entries": {"x": 1}})"},
+        {"no entry readable", R"({"format": 1, "entries": {"a": {"int": 1e400}, "b": 7})"},
     };
     for (const auto& [name, content] : cases) {
         SCOPED_TRACE(name);
@@ -288,6 +303,97 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsFromDefaults) 
         ASSERT_TRUE(store.Flush());
         EXPECT_EQ(KeyValueStore(path).GetInt("Coins"), 7);
     }
+}
+
+// One bad byte costs only the entries it touches: a file cut off, a byte that is not UTF-8, a
+// number beyond any range or garbage after the end keeps every other entry. The damaged file is
+// kept as it was, and the next flush writes a sound one.
+TEST_F(KeyValueStoreTest, ADamagedFileKeepsEveryEntryThatCanStillBeRead) {
+    const std::string valid = ValidFileText();
+    const std::string userAt = "a fairly long player";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> lost;  // named in the warning
+        std::vector<std::string> gone;  // not there either, but with no name to give
+        bool nameless = false;          // a damaged name is counted in the warning
+        std::string user = "a fairly long player name to cut in the middle";
+    };
+    const std::vector<Case> cases = {
+        {"cut off inside a text",
+         valid.substr(0, valid.find(userAt) + userAt.size()),
+         {"User"},
+         {"soundVolume"}},
+        {"cut off after an entry",
+         valid.substr(0, valid.find("\"User\"")),
+         {},
+         {"User", "soundVolume"}},
+        {"a text that is not UTF-8",
+         Replaced(valid, "long player", "long \xff\xc3 player"),
+         {},
+         {},
+         false,
+         "a fairly long \xEF\xBF\xBD\xEF\xBF\xBD player name to cut in the middle"},
+        {"a key that is not UTF-8", Replaced(valid, "\"User\"", "\"Us\xe9r\""), {}, {"User"}, true},
+        {"an entry without its name", Replaced(valid, "\"Coins\":", ":"), {}, {"Coins"}, true},
+        {"1e400 in one entry", Replaced(valid, "0.5", "1e400"), {"soundVolume"}, {}},
+        {"an int beyond the range", Replaced(valid, "1250", "1e400"), {"Coins"}, {}},
+        {"trailing garbage", valid + "}}garbage{\"Coins\": {\"int\": 1}}", {}, {}},
+        {"a nul byte", Replaced(valid, "\"Coins\"", std::string(1, '\0') + "\"Coins\""), {}, {}},
+        {"stray bytes between entries", Replaced(valid, "\"Coins\"", "#\x01\"Coins\""), {}, {}},
+        {"format as text", Replaced(valid, "\"format\": 1", "\"format\": \"1\""), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceTestDir dir;
+        const std::string path = dir.File("store.json");
+        ServiceTestDir::Write(path, c.content);
+        Log::ClearCaptured();
+        const auto lost = [&](const std::string& key) {
+            return std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end() ||
+                   std::find(c.gone.begin(), c.gone.end(), key) != c.gone.end();
+        };
+        {
+            KeyValueStore store(path);
+            EXPECT_EQ(WarningCount(), 1);
+            EXPECT_TRUE(Log::Contains("damaged"));
+            for (const std::string& key : c.lost) EXPECT_TRUE(Log::Contains("\"" + key + "\""));
+            EXPECT_EQ(Log::Contains("without a name"), c.nameless);
+            for (const char* key : {"BestScore", "Coins", "Data", "User", "soundVolume"})
+                EXPECT_EQ(store.HasKey(key), !lost(key)) << key;
+            EXPECT_EQ(store.GetInt("BestScore"), 90000);
+            EXPECT_EQ(store.GetInt("Coins"), lost("Coins") ? 0 : 1250);
+            EXPECT_EQ(store.GetString("Data"), "{\"bestScore\":90000,\"winCount\":3}");
+            EXPECT_EQ(store.GetString("User"), lost("User") ? "" : c.user);
+            EXPECT_EQ(store.GetFloat("soundVolume"), lost("soundVolume") ? 0.0f : 0.5f);
+
+            const auto files = FilesIn(dir.Path());
+            ASSERT_EQ(files.size(), 2u);
+            EXPECT_EQ(files[0], "store.json");
+            EXPECT_EQ(files[1].rfind("store.json.damaged-", 0), 0u) << files[1];
+            EXPECT_EQ(ServiceTestDir::Read(dir.File(files[1])), c.content);
+            ASSERT_TRUE(store.Flush());  // nothing was set, yet the file must be mended
+        }
+        Log::ClearCaptured();
+        KeyValueStore reopened(path);
+        EXPECT_EQ(WarningCount(), 0);
+        EXPECT_EQ(reopened.GetInt("BestScore"), 90000);
+        EXPECT_EQ(reopened.GetString("Data"), "{\"bestScore\":90000,\"winCount\":3}");
+        EXPECT_EQ(reopened.HasKey("User"), !lost("User"));
+    }
+}
+
+TEST(StoreSalvageTest, OnlyWellFormedUtf8IsKept) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain \xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB2", "plain \xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB2"},
+        {"lone \x80 continuation", "lone \xEF\xBF\xBD continuation"},
+        {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"beyond \xF4\x90\x80\x80", "beyond \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {std::string("nul \0 kept", 10), std::string("nul \0 kept", 10)},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(StoreSalvage::ValidUtf8(in), out) << in;
 }
 
 // A file that parses but holds one bad entry keeps every good entry: the best score and the coins

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "platform/services/store_salvage.h"
 
 namespace dl {
 
@@ -209,11 +210,17 @@ void KeyValueStore::Load() {
     buffer << in.rdbuf();
     in.close();
 
-    const json root = json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) return SetAsideDamaged("not a JSON object");
+    const std::string text = buffer.str();
+    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) return Salvage(text, "not a whole JSON object");
+    // Only what the checks have seen is read, so no member of any type can make loading throw.
+    const auto format = root.find("format");
     const auto entries = root.find("entries");
-    if (root.value("format", 0) != kFormat || entries == root.end() || !entries->is_object())
-        return SetAsideDamaged("unknown layout");
+    if (format != root.end() && format->is_number() && *format != kFormat)
+        return SetAsideDamaged("unknown layout");  // a newer game's file: nothing to read here
+    if (format == root.end() || !format->is_number() || entries == root.end() ||
+        !entries->is_object())
+        return Salvage(text, "unknown layout");
 
     // One damaged entry costs only that entry: the rest of the file is the player's data.
     std::map<std::string, Value> loaded;
@@ -228,17 +235,49 @@ void KeyValueStore::Load() {
     if (!dropped.empty()) DropDamagedEntries(dropped);
 }
 
+void KeyValueStore::Salvage(const std::string& text, const std::string& reason) {
+    StoreSalvage::Result found = StoreSalvage::Read(text);
+    if (found.format && found.format->is_number() && *found.format != kFormat)
+        return SetAsideDamaged("unknown layout");
+    std::map<std::string, Value> loaded;
+    std::vector<std::string> lost = std::move(found.unreadableKeys);
+    for (const auto& [key, entry] : found.entries) {
+        if (std::optional<Value> value = EntryValue(entry))
+            loaded[key] = std::move(*value);  // a later copy of a key wins, as in a sound file
+        else
+            lost.push_back(key);
+    }
+    if (loaded.empty()) return SetAsideDamaged(reason);
+
+    // The file stays where it is until the next flush replaces it with what was recovered, so a
+    // start killed before that recovers it again.
+    values_ = std::move(loaded);
+    dirty_ = true;
+    std::string message = "Settings file " + path_ + " is damaged (" + reason + "); recovered " +
+                          std::to_string(values_.size()) + " entries";
+    if (!lost.empty() || found.unreadableWithoutKey != 0) {
+        message += ", lost";
+        for (const std::string& key : lost) message += " \"" + key + "\"";
+        if (found.unreadableWithoutKey != 0)
+            message += " and " + std::to_string(found.unreadableWithoutKey) + " without a name";
+    }
+    Log::Warning(message + " (" + CopyAside() + ")");
+}
+
 void KeyValueStore::DropDamagedEntries(const std::vector<std::string>& keys) {
     // The file as it was stays beside it for inspection; the next flush writes it without them.
-    const std::string aside = AsidePath();
-    std::error_code ec;
-    fs::copy_file(path_, aside, ec);
-    const std::string kept =
-        ec ? "the file could not be copied aside (" + ec.message() + ")" : "kept as " + aside;
+    const std::string kept = CopyAside();
     for (const std::string& key : keys)
         Log::Warning("Settings file " + path_ + " has a damaged entry \"" + key +
                      "\"; dropped it and kept the others (" + kept + ")");
     dirty_ = true;
+}
+
+std::string KeyValueStore::CopyAside() const {
+    const std::string aside = AsidePath();
+    std::error_code ec;
+    fs::copy_file(path_, aside, ec);
+    return ec ? "the file could not be copied aside (" + ec.message() + ")" : "kept as " + aside;
 }
 
 std::string KeyValueStore::AsidePath() const {

@@ -10,10 +10,12 @@ namespace dl {
 
 // A key holds one type at a time: setting a value of another type replaces it, and reading a key
 // with a getter of another type returns the caller's default (an int is never read as a float).
-// Nothing reaches the disk until Flush(). A file that does not parse is moved aside on load and
-// the store starts from defaults with one warning line; a damaged entry in a file that parses
-// (wrong type, value out of range) is dropped with a warning and the other entries are kept.
-// Loading never throws.
+// Nothing reaches the disk until Flush(). A damaged entry (wrong type, value out of range) is
+// dropped with a warning and the other entries are kept. A file that is damaged as a whole (cut
+// off, a bad byte, garbage after its end, an unknown layout) keeps every entry that can still be
+// read; a copy of it is kept aside and the next flush writes what was recovered. A file with
+// nothing left to read, or one of a newer format, is moved aside and the store starts from
+// defaults. Whatever is lost is named in a warning. Loading never throws.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "store.json";
@@ -58,8 +60,11 @@ private:
     void Put(const std::string& key, Value value);  // marks the store changed if it differs
     void RemoveStaleTempFiles();
     void Load();
+    // Keeps what can be read of a file that is damaged as a whole, or sets it aside.
+    void Salvage(const std::string& text, const std::string& reason);
     void SetAsideDamaged(const std::string& reason);
     void DropDamagedEntries(const std::vector<std::string>& keys);
+    std::string CopyAside() const;  // copies the file beside itself; says where, or why not
     std::string AsidePath() const;  // a free name beside the file for a damaged copy
 
     std::string path_;
