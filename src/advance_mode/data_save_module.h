@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dl {
 
@@ -16,9 +17,11 @@ struct DataSaveModule {
 
     // The six members under their names, in this order.
     std::string ToJson() const;
-    // The record in text, or none when the text is not a JSON object whose members (where
-    // present) have the record's types. Missing members keep their defaults.
-    static std::optional<DataSaveModule> FromJson(const std::string& text);
+    // The record in text, or none when the text is not a JSON object. A member that is missing,
+    // or is not a value of its type and range, keeps its default; the names of the latter are
+    // added to `unreadable` when given. One bad member never costs the others.
+    static std::optional<DataSaveModule> FromJson(const std::string& text,
+                                                  std::vector<std::string>* unreadable = nullptr);
 };
 
 }  // namespace dl

@@ -1,6 +1,7 @@
 #include "advance_mode/drag_and_merge_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/node.h"
 #include "platform/core/time.h"
@@ -28,7 +29,11 @@ void DragAndMergeManager::LoadData() {
         dataSave = DataSaveModule{};
         return;
     }
-    if (std::optional<DataSaveModule> record = DataSaveModule::FromJson(text)) {
+    std::vector<std::string> unreadable;
+    if (std::optional<DataSaveModule> record = DataSaveModule::FromJson(text, &unreadable)) {
+        for (const std::string& member : unreadable)
+            Log::Warning("advance mode: \"" + member +
+                         "\" of the saved record cannot be read; it starts at its default");
         dataSave = *record;
         return;
     }

@@ -1,6 +1,7 @@
 // The saved record under "Data" and the advance mode's sound switch.
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "advance_mode/advance_fixture.h"
@@ -26,16 +27,60 @@ TEST(DataSaveModuleTest, ItsTextHoldsTheSixMembersInOrderAndReadsBack) {
     EXPECT_EQ(back->soundVolume, 0);
 }
 
-TEST(DataSaveModuleTest, TextThatIsNotTheRecordIsRefused) {
-    for (const char* text :
-         {"not json", "[1,2]", "42", R"({"bestScore":"12"})", R"({"levelMax":1e20})",
-          R"({"levelMax":3000000000})", R"({"soundVolume":"loud"})", R"({"winCount":1.5})", "{"})
+TEST(DataSaveModuleTest, TextThatIsNotAnObjectIsRefused) {
+    for (const char* text : {"not json", "[1,2]", "42", "null", "{", ""})
         EXPECT_FALSE(DataSaveModule::FromJson(text)) << text;
+}
+
+// One member that is not of its type or range keeps its default; the others are the player's
+// and load. A double beyond the float range must not become an infinity, which the next save
+// would write as null.
+TEST(DataSaveModuleTest, AnUnreadableMemberKeepsItsDefaultAndTheOthersLoad) {
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {R"("levelMax":"12")", "levelMax"},       {R"("levelMax":1e20)", "levelMax"},
+        {R"("levelMax":3000000000)", "levelMax"}, {R"("levelMax":1.5)", "levelMax"},
+        {R"("levelMax":null)", "levelMax"},       {R"("soundVolume":"loud")", "soundVolume"},
+        {R"("soundVolume":1e39)", "soundVolume"}, {R"("soundVolume":-3.5e38)", "soundVolume"},
+        {R"("soundVolume":null)", "soundVolume"}, {R"("musicVolume":[1])", "musicVolume"},
+    };
+    for (const auto& [member, name] : cases) {
+        SCOPED_TRACE(member);
+        const std::string text =
+            R"({"score":5,"bestScore":90000,"winCount":3,"levelMax":12,"soundVolume":0.0,)"
+            R"("musicVolume":0.0,)" +
+            member + "}";  // a later copy of a member replaces the first in the library
+        std::vector<std::string> unreadable;
+        const std::optional<DataSaveModule> record = DataSaveModule::FromJson(text, &unreadable);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(unreadable, std::vector<std::string>{name});
+        EXPECT_EQ(record->score, 5);
+        EXPECT_EQ(record->bestScore, 90000);
+        EXPECT_EQ(record->winCount, 3);
+        EXPECT_EQ(record->levelMax, std::string(name) == "levelMax" ? 0 : 12);
+        EXPECT_EQ(record->soundVolume, std::string(name) == "soundVolume" ? 1 : 0);
+        EXPECT_EQ(record->musicVolume, std::string(name) == "musicVolume" ? 1 : 0);
+        EXPECT_EQ(record->ToJson().find("null"), std::string::npos);
+    }
     const std::optional<DataSaveModule> partial = DataSaveModule::FromJson(R"({"levelMax":9})");
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->levelMax, 9);
     EXPECT_EQ(partial->bestScore, 0);
     EXPECT_EQ(partial->musicVolume, 1);
+}
+
+TEST(DataSaveModuleTest, AVolumeJsonCannotHoldIsSavedAsItsDefault) {
+    DataSaveModule record;
+    record.bestScore = 90000;
+    record.soundVolume = std::numeric_limits<float>::infinity();
+    record.musicVolume = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::string> unreadable;
+    const std::optional<DataSaveModule> back =
+        DataSaveModule::FromJson(record.ToJson(), &unreadable);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(unreadable.empty());
+    EXPECT_EQ(back->bestScore, 90000);
+    EXPECT_EQ(back->soundVolume, 1);
+    EXPECT_EQ(back->musicVolume, 1);
 }
 
 class AdvanceRecordTest : public AdvanceTest {
@@ -56,7 +101,7 @@ TEST_F(AdvanceRecordTest, AFirstStartHasANewRecordAndTheWinCounterShowsNought) {
 // Unreadable text gives a new record and a warning; the game plays on and the store keeps the
 // rest of what it holds.
 TEST_F(AdvanceRecordTest, AnUnreadableRecordStartsANewOneAndTouchesNothingElse) {
-    store.SetString("Data", R"({"bestScore":"lots"})");
+    store.SetString("Data", R"({"bestScore":900)");  // cut off
     store.SetInt("Coins", 77);
     Log::StartCapture();
     Build();
@@ -67,6 +112,29 @@ TEST_F(AdvanceRecordTest, AnUnreadableRecordStartsANewOneAndTouchesNothingElse) 
     runtime->RunFor(1);
     EXPECT_EQ(gc().listAllBlocks.size(), 12u);
     EXPECT_EQ(store.GetInt("Coins", 0), 77);
+}
+
+// A record with one member beyond its range keeps its best and wins through a start and a save.
+TEST_F(AdvanceRecordTest, AnOutOfRangeMemberCostsNeitherTheBestNorTheWins) {
+    store.SetString("Data",
+                    R"({"score":0,"bestScore":90000,"winCount":3,"levelMax":12,"soundVolume":1e39,)"
+                    R"("musicVolume":1.0})");
+    Log::StartCapture();
+    Build();
+    EXPECT_TRUE(Log::Contains("\"soundVolume\" of the saved record cannot be read"));
+    Log::StopCapture();
+    EXPECT_EQ(DragAndMergeManager::dataSave.get().bestScore, 90000);
+    EXPECT_EQ(DragAndMergeManager::dataSave.get().soundVolume, 1);
+    DragAndMergeManager::SaveData();
+
+    const std::optional<DataSaveModule> saved = DataSaveModule::FromJson(store.GetString("Data"));
+    ASSERT_TRUE(saved) << store.GetString("Data");
+    EXPECT_EQ(saved->bestScore, 90000);
+    EXPECT_EQ(saved->winCount, 3);
+    EXPECT_EQ(saved->levelMax, 12);
+    EXPECT_EQ(saved->soundVolume, 1);
+    TapPlay();
+    EXPECT_EQ(gc().tWinCount->text, "x 3");
 }
 
 TEST_F(AdvanceRecordTest, SavingWritesTheRecordToDiskAtOnce) {
