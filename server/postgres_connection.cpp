@@ -29,7 +29,8 @@ void Check(PGconn* conn, PGresult* result) {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     bool duplicate = state && std::strcmp(state, "23505") == 0;
-    throw SqlError("PostgreSQL statement failed: " + ErrorText(conn, result), duplicate);
+    bool retry = state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
+    throw SqlError("PostgreSQL statement failed: " + ErrorText(conn, result), duplicate, retry);
 }
 
 // Statements with this many parameters or more are bulk loads, not worth keeping.

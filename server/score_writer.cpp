@@ -1,8 +1,11 @@
 #include "score_writer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "secrets.h"
@@ -85,33 +88,62 @@ void ScoreWriter::Work() {
 }
 
 void ScoreWriter::Write(std::vector<Pending>& batch) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            WriteOnce(batch);
+            return;
+        } catch (const SqlError& error) {
+            if (!error.retry || attempt >= kMostTries) throw;
+            // The other transaction holds the rows now; give it a moment to commit.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * attempt));
+        }
+    }
+}
+
+void ScoreWriter::WriteOnce(std::vector<Pending>& batch) {
     if (!conn_) conn_ = pool_.Open();
     SqlConnection& conn = *conn_;
     SqlTransaction tx(conn);
-    std::set<std::pair<int, std::string>> changedBoards;
     for (Pending& pending : batch) {
         pending.id.reset();
+        pending.userId = 0;
         auto session = conn.Run(
             "SELECT token_hash, user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
             {pending.tokenHash, pending.now});
         if (session.empty() || !Secrets::SameText(session[0][0].value_or(""), pending.tokenHash)) {
             continue;
         }
-        std::int64_t userId = std::stoll(session[0][1].value_or("0"));
+        pending.userId = std::stoll(session[0][1].value_or("0"));
+    }
+    // New score rows take no lock another group waits for: their ids follow arrival, which
+    // orders ties on the board.
+    std::vector<Pending*> order;
+    for (Pending& pending : batch) {
+        if (pending.userId == 0) continue;
         auto rows = conn.Run(
             "INSERT INTO scores (user_id, game_id, day, score, created_at) "
             "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-            {userId, std::int64_t{pending.gameId}, pending.day, pending.score, pending.now});
-        std::int64_t id = std::stoll(rows.at(0).at(0).value_or("0"));
+            {pending.userId, std::int64_t{pending.gameId}, pending.day, pending.score,
+             pending.now});
+        pending.id = std::stoll(rows.at(0).at(0).value_or("0"));
+        order.push_back(&pending);
+    }
+    // The day's bests are locked in one order on every instance, so two groups that share
+    // players wait for each other rather than deadlock.
+    std::stable_sort(order.begin(), order.end(), [](const Pending* a, const Pending* b) {
+        return std::tie(a->userId, a->gameId, a->day) < std::tie(b->userId, b->gameId, b->day);
+    });
+    std::set<std::pair<int, std::string>> changedBoards;
+    for (Pending* pending : order) {
         auto best = conn.Run(
             "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
             "VALUES ($1, $2, $3, $4, $5) "
             "ON CONFLICT (user_id, game_id, day) DO UPDATE SET score = excluded.score, "
             "score_id = excluded.score_id WHERE excluded.score > daily_best.score "
             "RETURNING score_id",
-            {userId, std::int64_t{pending.gameId}, pending.day, pending.score, id});
-        if (!best.empty()) changedBoards.emplace(pending.gameId, pending.day);
-        pending.id = id;
+            {pending->userId, std::int64_t{pending->gameId}, pending->day, pending->score,
+             *pending->id});
+        if (!best.empty()) changedBoards.emplace(pending->gameId, pending->day);
     }
     for (const auto& [gameId, day] : changedBoards) {
         conn.Run(

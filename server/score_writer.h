@@ -26,6 +26,8 @@ public:
     // stopped the group's commit.
     using Done = std::function<void(std::optional<std::int64_t> id, std::exception_ptr error)>;
     static constexpr size_t kMostWaiting = 1024;
+    // Tries of one group's transaction when the database gives it up for another's sake.
+    static constexpr int kMostTries = 5;
 
     // `boards` is raised after each commit that changes a leaderboard.
     ScoreWriter(ConnectionPool& pool, SharedCounter& boards);
@@ -53,11 +55,13 @@ private:
         std::int64_t score;
         Done done;
         std::optional<std::int64_t> id;
+        std::int64_t userId = 0;  // 0 while the session is unknown
     };
 
     bool Queue(Pending pending, bool bounded);
     void Work();
     void Write(std::vector<Pending>& batch);
+    void WriteOnce(std::vector<Pending>& batch);
 
     ConnectionPool& pool_;
     SharedCounter& boards_;

@@ -15,12 +15,15 @@ using SqlValue = std::variant<std::int64_t, std::string>;
 // One result row: each column as text, or nothing for NULL.
 using SqlRow = std::vector<std::optional<std::string>>;
 
-// A failed statement; `duplicate` is set when a unique key refused the row.
+// A failed statement; `duplicate` is set when a unique key refused the row, `retry` when the
+// database gave the transaction up to let another one through (a deadlock or a serialisation
+// failure): the same transaction again may well pass.
 class SqlError : public std::runtime_error {
 public:
-    SqlError(const std::string& what, bool duplicate = false)
-        : std::runtime_error(what), duplicate(duplicate) {}
+    SqlError(const std::string& what, bool duplicate = false, bool retry = false)
+        : std::runtime_error(what), duplicate(duplicate), retry(retry) {}
     bool duplicate;
+    bool retry;
 };
 
 // One connection to a database, speaking the SQL both stores accept ($1, $2... parameters).

@@ -1,12 +1,19 @@
 // Instances that share one database: what they must agree on, and how they fare together.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "api_client.h"
+#include "server_clock.h"
 #include "store_test.h"
 
 namespace dl {
@@ -73,6 +80,95 @@ TEST_P(SharedService, TheKeyLivesInTheConfigFolderAndAnOldOneInTheDataFolderIsSt
     EXPECT_TRUE(std::filesystem::exists(home + "/.config/doublane/server.key"));
     EXPECT_FALSE(std::filesystem::exists(oldKey));
 }
+
+class SharedLoad : public StoreTest {};
+
+TEST_P(SharedLoad, ThreeInstancesUnderMixedLoadAnswerEverythingAndAgree) {
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    for (int i = 0; i < 3; ++i) servers.push_back(Start({"--rate-limit", "4"}));
+    std::vector<ApiClient> api;
+    for (auto& server : servers) api.emplace_back(server->Port());
+
+    // A code mailed by one instance opens the account on another.
+    std::string token = api[0].RegisterAndLogin("alice")["token"];
+    std::string code = MailOutbox().LatestCode("alice@example.com", "activation");
+    ASSERT_EQ(api[1].Post("user/activate", {{"code", code}}, token).status, 200);
+    // The reset mails of one account are counted once, whichever instance is asked.
+    std::vector<int> forgot;
+    for (int i = 0; i < 6; ++i) {
+        forgot.push_back(api[i % 3].Post("user/forgot", {{"email", "alice@example.com"}}).status);
+    }
+    EXPECT_EQ(forgot, (std::vector<int>{200, 200, 200, 200, 429, 429}));
+
+    // Uploads for the same players reach every instance at once, so each instance's batches
+    // take the same rows; views, item reads and writes go between them.
+    auto players = SeedPlayers(8, "load");
+    const std::string today = ServerClock::Today();
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::vector<std::string> failures;
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 24; ++t) {
+        clients.emplace_back([&, t] {
+            std::vector<std::unique_ptr<httplib::Client>> links;
+            for (auto& server : servers) {
+                links.push_back(std::make_unique<httplib::Client>("127.0.0.1", server->Port()));
+                links.back()->set_read_timeout(20, 0);
+            }
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+            for (int i = 0; i < 400 && std::chrono::steady_clock::now() < end; ++i) {
+                const SeededPlayer& player = players[(t * 7 + i * 5 + i / 3) % players.size()];
+                httplib::Client& link = *links[(t + i) % links.size()];
+                httplib::Headers bearer = {{"authorization", "Bearer " + player.token}};
+                auto send = [&]() -> httplib::Result {
+                    switch (i % 10) {
+                        case 0:
+                        case 1:
+                            return link.Get("/api/v1/score/view?game_id=3&date=" + today);
+                        case 2:
+                            return link.Get("/api/v1/user/get-score?game_id=3", bearer);
+                        case 3:
+                            return link.Post(
+                                "/api/v1/user/update-score", bearer,
+                                httplib::Params{
+                                    {"game_id", "3"},
+                                    {"score", R"({"destroy1Blocks":1,"remove1Columns":)" +
+                                                  std::to_string(i) +
+                                                  R"(,"remove3Line":0,"coin":5})"}});
+                        default:
+                            return link.Post(
+                                "/api/v1/score", bearer,
+                                httplib::Params{{"game_id", "3"},
+                                                {"score", std::to_string(t * 1000 + i)}});
+                    }
+                };
+                httplib::Result result = send();
+                std::lock_guard lock(mutex);
+                int status = result ? result->status : -1;
+                ++statuses[status];
+                if (status != 200 && failures.size() < 5) {
+                    failures.push_back(std::to_string(status) + " " + (result ? result->body : ""));
+                }
+            }
+        });
+    }
+    for (auto& client : clients) client.join();
+    int answered = 0;
+    for (const auto& [status, count] : statuses) answered += count;
+    EXPECT_GT(answered, 1000);
+    EXPECT_EQ(statuses[200], answered) << testing::PrintToString(failures);
+    EXPECT_EQ(statuses.count(500), 0u);
+
+    // Every instance shows the same board for the same day.
+    std::string query = "score/view?game_id=3&date=" + ServerClock::Today();
+    ApiAnswer board = api[0].Get(query);
+    ASSERT_EQ(board.json["data"]["scores"].size(), players.size());
+    EXPECT_EQ(api[1].Get(query).json, board.json);
+    EXPECT_EQ(api[2].Get(query).json, board.json);
+    for (auto& server : servers) EXPECT_EQ(server->Log().find("deadlock"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, SharedLoad, testing::Values(StoreKind::Postgres), StoreName);
 
 INSTANTIATE_TEST_SUITE_P(Stores, SharedService,
                          testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
