@@ -4,6 +4,8 @@
 function(doublane_folder_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  # A folder's rules/ is a library of its own (see doublane_rules_library).
+  list(FILTER srcs EXCLUDE REGEX ".*/rules/.*")
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -15,9 +17,21 @@ function(doublane_folder_library name dir)
   endif()
 endfunction()
 
+# A mode's rules core: plain C++ with no engine service, linked by the game, the server and the
+# tests alike.
+function(doublane_rules_library name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/rules/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
 # One test executable per folder of tests/, discovered by CTest.
 function(doublane_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # The tests of a rules core are their own executable, which links the core alone.
+  if(NOT name MATCHES "_rules_tests$")
+    list(FILTER srcs EXCLUDE REGEX ".*/rules/.*")
+  endif()
   if(srcs)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)

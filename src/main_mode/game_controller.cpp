@@ -45,7 +45,7 @@ using namespace board_shape;
 void GameController::OnStart() {
     SetLaneIndex();
     Delay(1e-7f, [this] { InitBattle(); });
-    NextBlock();
+    BeginRound(LocalSeed());
     StartEvent();
     ChangeButton(true);
     joined_.push_back(onSpawnBlockAction.Join([this] {
@@ -70,6 +70,9 @@ void GameController::OnStart() {
         if (PlayMode::mode == PlayMode::kMain) Restart();
     }));
     joined_.push_back(GameManager::actionOnGoHome.Join([this] { GoHome(); }));
+    joined_.push_back(GameManager::actionOnGameOver.Join([this] {
+        if (PlayMode::mode == PlayMode::kMain) rules_.GiveUp();
+    }));
     joined_.push_back(GameManager::actionOnPrePlay.Join([this] {
         if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
     }));
@@ -129,8 +132,24 @@ void GameController::InitBattle() {
     layout->childControlWidth = true;
 }
 
+void GameController::BeginRound(uint64_t seed) {
+    roundSeed_ = seed;
+    rules_.StartRound(seed);
+    startReward = rules_.startReward();
+    NextBlock();
+}
+
+// A round nobody replays takes its seed from the game's own stream, so a seeded run (the bot's)
+// plays the same rounds again.
+uint64_t GameController::LocalSeed() const {
+    const uint64_t high = Random::NextUInt32();
+    return (high << 32) | Random::NextUInt32();
+}
+
+// Shows the value the rules hold for the next block.
 void GameController::NextBlock() {
-    nextBlockValue = isDebug ? nextNumberDebug : (int32_t{1} << Random::Range(1, 5));
+    if (isDebug) rules_.ForceNext(nextNumberDebug);
+    nextBlockValue = rules_.next();
     if (nextBlockTxt) nextBlockTxt->text = std::to_string(nextBlockValue);
     if (nextBlockImg) nextBlockImg->color = Block::PaletteColor(templateColors, nextBlockValue);
 }
@@ -229,14 +248,9 @@ void GameController::ClearBoard() {
     isShottingBlock = false;
     currentSpawning = nullptr;
 
-    // A chain cut short never reaches its end: its counter and state go with it.
+    // A chain cut short never reaches its end: its counter goes with it (the rules' chain state
+    // goes with the next round's start).
     ComboController::Combo(0);
-    specialCase = false;
-    specialBlock = nullptr;
-    chainSteps_ = 0;
-    chainBest_ = 0;
-    roundMerges_ = 0;
-    roundLongestChain_ = 0;
     if (warning_) {
         warning_ = false;
         AudioManager::SoundAlertLoop(false);
@@ -280,17 +294,17 @@ void GameController::ResetRound() {
     ChangeButton(true);
     isGamePause = false;
     count = 0;
-    startReward = GameStatistic::startReward;
 }
 
 void GameController::Restart() {
     ResetRound();
-    NextBlock();
+    BeginRound(LocalSeed());
     if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
 }
 
 void GameController::GoHome() {
     ResetRound();
+    BeginRound(LocalSeed());
     if (homeAnim) homeAnim->DoShow();
 }
 
@@ -312,6 +326,7 @@ void GameController::isAchivingCoin(bool value) {
     // Only a pending reward that is cleared resumes the round; clearing it twice (a claim after
     // the triple, say) must not spawn a second block.
     if (value || !was) return;
+    self->rules_.SettleReward();
     self->CurrentRound().StartRoutine(self->ResumeAfterCoinReward());
 }
 

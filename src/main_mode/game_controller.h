@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "feedback/coin_reward_gate.h"
+#include "main_mode/rules/board_rules.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
@@ -120,14 +121,19 @@ public:
     bool ignoreBlockRaycast = true;
     int32_t count = 0;
     Lane* CurerentLane = nullptr;
-    bool specialCase = false;
-    LiveRef<Block> specialBlock;
     Node* rk = nullptr;  // the rocket in flight
     Node* topCannon = nullptr;
     Node* leftPos = nullptr;
     Image* cover = nullptr;
 
     float highOffset() const { return blockSize / 2; }
+
+    // The round's rules: the board as plain values, which this scene plays as animation.
+    BoardRules& rules() { return rules_; }
+    const BoardRules& rules() const { return rules_; }
+    uint64_t roundSeed() const { return roundSeed_; }
+    // A new round on the rules, with the seed of its blocks; the preview shows its first block.
+    void BeginRound(uint64_t seed);
 
     // Board and round control.
     void SetLaneIndex();
@@ -156,7 +162,8 @@ public:
     void OnKey(Key key);
 
     // Merge resolution.
-    void GetBlockNeighboor(Block* mainBlock);
+    // Plays a landing's chain, one step at a time as its animation completes.
+    void GetBlockNeighboor(std::shared_ptr<std::vector<BoardStep>> chain, size_t index);
     void DeMoveToTarget(Block* blockToMove, float start, float end,
                         std::function<void()> actionOnDone);
     void SpawnMergeEffect(Block* block);
@@ -187,8 +194,8 @@ public:
     static constexpr const char* kItemHideState = "Hide";
 
     // Statistics of the round for the play bot and tests: merge steps and the longest chain.
-    int32_t roundMerges() const { return roundMerges_; }
-    int32_t roundLongestChain() const { return roundLongestChain_; }
+    int32_t roundMerges() const { return rules_.merges(); }
+    int32_t roundLongestChain() const { return rules_.longestChain(); }
 
 protected:
     void OnStart() override;
@@ -200,11 +207,16 @@ private:
         Lane* currLane = nullptr;
         bool ableToMoveDown = false;
         LiveRef<Block> mainBlock;
+        std::shared_ptr<std::vector<BoardStep>> chain;  // the landing's steps
+        size_t index = 0;                               // this step's place among them
     };
 
     void OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed);
     void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
-    void EndOfChain(Block* main);
+    void EndOfChain(const BoardStep& end);
+    // The scene's block at a cell of the rules' board, or null.
+    Block* BlockAt(LaneCell cell) const;
+    uint64_t LocalSeed() const;
     // A chain's end opens the coin-reward panel or the revive offer a moment later, and never
     // under the pause panel: a pause meanwhile holds it back until the player has resumed.
     Routine OpenAfterChainEnd(std::function<void()> open);
@@ -227,12 +239,8 @@ private:
     Routine ReviveClearance();
 
     Round* round_ = nullptr;
-    int32_t chainSteps_ = 0;
-    // The largest value the chain under way has made, on whichever block: its milestone counts
-    // when the chain ends, also after the chain has handed over to another block.
-    int32_t chainBest_ = 0;
-    int32_t roundMerges_ = 0;
-    int32_t roundLongestChain_ = 0;
+    BoardRules rules_;
+    uint64_t roundSeed_ = 0;
     bool warning_ = false;
     Node* sweep_ = nullptr;  // the column sweep under way
     DelayedCallId itemRefusedHide_ = 0;

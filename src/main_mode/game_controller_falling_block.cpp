@@ -43,6 +43,9 @@ using namespace board_shape;
 
 void GameController::SpawnBlock() {
     if (currentSpawning || allLanes.empty()) return;
+    if (isDebug) rules_.ForceNext(nextNumberDebug);
+    const Steps spawned = rules_.Spawn();
+    if (!spawned.ok) return;  // the round is over
     isShottingBlock = true;
     currentLane = std::clamp(currentLane, 0, static_cast<int32_t>(allLanes.size()) - 1);
     Lane* lane = allLanes[static_cast<size_t>(currentLane)];
@@ -58,7 +61,7 @@ void GameController::SpawnBlock() {
         return;
     }
     block->laneId = lane->laneIndex;
-    block->value = nextBlockValue;
+    block->value = spawned.steps.front().value;
     if (block->numTxt) block->numTxt->text = std::to_string(block->value);
     n.MakeRect({blockSize, blockSize});
     block->SetColor();
@@ -180,6 +183,8 @@ void GameController::OnBlockMoveDone() {
         CurerentLane->allBlocks.back()->value != falling->value)
         return;  // a full lane of another value: the block waits at the entry row
     if (!falling) return;
+    auto chain = std::make_shared<std::vector<BoardStep>>(rules_.Land(currentLane).steps);
+    if (chain->empty()) return;  // the rules know no block in play here
     Block* main = falling;
     currentSpawning = nullptr;
     Lane* lane = allLanes[static_cast<size_t>(currentLane)];
@@ -195,7 +200,8 @@ void GameController::OnBlockMoveDone() {
         const Vec2 at = main->node().position() - Vec2{0, main->node().localScale().y / 2};
         PlayEffects(scene().pool().Take(puff, node(), at));
     }
-    GetBlockNeighboor(main);
+    startReward = rules_.startReward();
+    GetBlockNeighboor(chain, 1);  // the first step after the landing
 }
 
 }  // namespace dl

@@ -41,52 +41,50 @@ using namespace board_shape;
 // ---------------------------------------------------------------------------------------------
 // Merge resolution
 
-void GameController::GetBlockNeighboor(Block* main) {
-    if (!main || main->laneId < 0 || main->laneId >= static_cast<int32_t>(allLanes.size())) return;
+Block* GameController::BlockAt(LaneCell cell) const {
+    if (cell.lane < 0 || cell.lane >= static_cast<int32_t>(allLanes.size())) return nullptr;
+    const std::vector<Block*>& stack = allLanes[static_cast<size_t>(cell.lane)]->allBlocks;
+    if (cell.row < 0 || cell.row >= static_cast<int32_t>(stack.size())) return nullptr;
+    return stack[static_cast<size_t>(cell.row)];
+}
+
+// The rules have worked out the whole chain; each step is played here when the animation of the
+// one before has completed, so the board shows the blocks the rules hold at every step.
+void GameController::GetBlockNeighboor(std::shared_ptr<std::vector<BoardStep>> chain,
+                                       size_t index) {
+    if (!chain || index >= chain->size()) return;
+    const BoardStep& s = (*chain)[index];
+    if (s.kind == BoardStep::Kind::Handover) {
+        // A block that fell into a gap takes the chain over; the next block comes in its lane.
+        currentLane = s.at.lane;
+        CurerentLane = allLanes[static_cast<size_t>(currentLane)];
+        GetBlockNeighboor(chain, index + 1);
+        return;
+    }
+    Block* main = BlockAt(s.at);
+    if (!main) return;
+    if (s.kind == BoardStep::Kind::EndChain) {
+        if (main->numTxt) main->numTxt->text = Block::Label(main->value);
+        main->SetColor();
+        EndOfChain(s);
+        return;
+    }
+    if (s.kind != BoardStep::Kind::Merge) return;
+
     auto step = std::make_shared<MergeStep>();
-    step->currLane = allLanes[static_cast<size_t>(main->laneId)];
+    step->currLane = allLanes[static_cast<size_t>(s.at.lane)];
     step->mainBlock = main;
-    Lane* currLane = step->currLane;
+    step->ableToMoveDown = s.movesDown;
+    step->chain = chain;
+    step->index = index;
     std::vector<Block*> merged;
-    int32_t k = 0;
-    // A block may grow only up to the largest value: beyond it nothing more is absorbed.
-    const int32_t room = Block::kMaxExponent - Block::Exponent(main->value);
-
-    // The block under the main block and the blocks beside it, in its own row. After a landing
-    // the main block is the top of its lane; a special block that takes a chain over may have
-    // blocks resting on it, and those take no part (the main block must never take in itself).
-    const std::vector<Block*>& stack = currLane->allBlocks;
-    const auto at = std::find(stack.begin(), stack.end(), main);
-    if (at != stack.end()) {
-        const size_t row = static_cast<size_t>(at - stack.begin());
-        if (row > 0 && room > 0 && stack[row - 1]->value == main->value) {
-            merged.push_back(stack[row - 1]);
-            currLane->blocksToRemove.push_back(stack[row - 1]);
-            k = 1;
-            step->ableToMoveDown = true;
-        }
-        for (Lane* n : currLane->laneNeighboor) {
-            if (n->allBlocks.size() <= row) continue;
-            if (n->allBlocks[row]->value == main->value && k < room) {
-                merged.push_back(n->allBlocks[row]);
-                n->blocksToRemove.push_back(n->allBlocks[row]);
-                if (n->allBlocks.size() > row + 1) specialBlock = n->allBlocks[row + 1];
-                ++k;
-            }
-            n->checkToResetPos = true;
-        }
+    for (LaneCell c : s.absorbed) {
+        Block* absorbed = BlockAt(c);
+        if (!absorbed) continue;
+        merged.push_back(absorbed);
+        allLanes[static_cast<size_t>(c.lane)]->blocksToRemove.push_back(absorbed);
     }
-
-    if (merged.empty() && specialCase) {
-        specialCase = false;
-        if (Block* special = specialBlock.get()) {
-            specialBlock = nullptr;
-            currentLane = special->laneId;
-            CurerentLane = allLanes[static_cast<size_t>(currentLane)];
-            GetBlockNeighboor(special);
-            return;
-        }
-    }
+    for (int32_t n : s.settling) allLanes[static_cast<size_t>(n)]->checkToResetPos = true;
 
     const Vec2 target = main->node().position();
     for (Block* absorbed : merged) {
@@ -98,26 +96,18 @@ void GameController::GetBlockNeighboor(Block* main) {
             .OnComplete([this, step, absorbed] { OnAbsorbedArrived(step, absorbed); });
     }
 
-    main->value = int32_t{1} << (Block::Exponent(main->value) + k);
-    if (k > 0) {
-        GameStatistic::CurrScore(
-            GameStatistic::SaturatingAdd(GameStatistic::CurrScore(), main->value));
-        if (scoreNotice.build) {
-            Node& notice = scene().pool().Take(scoreNotice, node(), target);
-            notice.SetLocalScale(1);
-            if (ScoreNotice* sn = notice.Get<ScoreNotice>()) sn->DoShow(target, main->value);
-        }
-        ComboController::Combo(ComboController::Combo() + 1);
-        AudioManager::OnMergeBlock(static_cast<float>(std::min(ComboController::Combo(), 3)));
-        SpawnMergeEffect(main);
-        ++chainSteps_;
-        ++roundMerges_;
-        chainBest_ = std::max(chainBest_, main->value);
+    main->value = s.value;
+    GameStatistic::CurrScore(s.score);
+    if (scoreNotice.build) {
+        Node& notice = scene().pool().Take(scoreNotice, node(), target);
+        notice.SetLocalScale(1);
+        if (ScoreNotice* sn = notice.Get<ScoreNotice>()) sn->DoShow(target, main->value);
     }
+    ComboController::Combo(ComboController::Combo() + 1);
+    AudioManager::OnMergeBlock(static_cast<float>(std::min(ComboController::Combo(), 3)));
+    SpawnMergeEffect(main);
     if (main->numTxt) main->numTxt->text = Block::Label(main->value);
     main->SetColor();
-    if (k > 0) return;
-    EndOfChain(main);
 }
 
 void GameController::OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed) {
@@ -141,23 +131,22 @@ void GameController::CompleteMergeStep(const std::shared_ptr<MergeStep>& step) {
     onTriggerVibration.Invoke();
     Block* main = step->mainBlock.get();
     if (!main) return;
+    auto chain = step->chain;
+    const size_t next = step->index + 1;
     if (!step->ableToMoveDown) {
         isShottingBlock = false;
         // Owned by the main block: a block cleared by a restart takes its chain with it.
-        main->Delay(GameStatistic::TimeBlockMove(0, blockSize, defaultSpeed), [this, main] {
-            specialCase = true;
-            GetBlockNeighboor(main);
-        });
+        main->Delay(GameStatistic::TimeBlockMove(0, blockSize, defaultSpeed),
+                    [this, chain, next] { GetBlockNeighboor(chain, next); });
     } else {
         // The main block moves down into the place of the block it took in, and what rests on
         // it comes down with it. Renumbering the lane gives the main block its new row now.
         currLane->ResetIndex();
         currLane->ResetPosAbove(*main);
         DeMoveToTarget(main, main->GetAnchorY(), main->targetList[static_cast<size_t>(main->id)],
-                       [this, step, main] {
+                       [this, step, chain, next] {
                            step->ableToMoveDown = false;
-                           specialCase = true;
-                           GetBlockNeighboor(main);
+                           GetBlockNeighboor(chain, next);
                        });
     }
 }
@@ -185,36 +174,35 @@ void GameController::SpawnMergeEffect(Block* block) {
     PlayEffects(effect);
 }
 
-void GameController::EndOfChain(Block* main) {
+void GameController::EndOfChain(const BoardStep& end) {
     isShottingBlock = false;
-    roundLongestChain_ = std::max(roundLongestChain_, chainSteps_);
-    chainSteps_ = 0;
     ComboController::OnCombo.Invoke();
     // The best score may have grown: keep it if the app is closed now.
     KeyValueStore::Current().Flush();
 
-    // The highest milestone of the chain, whichever block carries it now.
-    const int32_t value = std::max(main->value, chainBest_);
-    chainBest_ = 0;
-    auto laneWith = [this](size_t blocks) {
-        return std::any_of(allLanes.begin(), allLanes.end(),
-                           [blocks](Lane* l) { return l->allBlocks.size() == blocks; });
-    };
-    if (startReward <= Block::Exponent(value)) {
-        startReward = Block::Exponent(value) + 1;
-        isAchivingCoin(true);
-        CurrentRound().StartRoutine(OpenAfterChainEnd([this, value] {
-            CoinRewardController::DoShow(value);
-            if (coinReward) coinReward->DoShow();
-        }));
-    } else if (laneWith(kWarningLane)) {
-        DoWarning();
-    } else if (laneWith(kFullLane)) {
-        CurrentRound().StartRoutine(
-            OpenAfterChainEnd([] { GameManager::actionOnReviveChance.Invoke(); }));
-    } else if (!isAchivingCoin()) {
-        EnableThenAutoHideCover();
-        onSpawnBlockAction.Invoke();
+    switch (end.end) {
+        case ChainEnd::CoinReward: {
+            const int32_t value = end.value;  // the chain's highest, whichever block has it
+            isAchivingCoin(true);
+            CurrentRound().StartRoutine(OpenAfterChainEnd([this, value] {
+                CoinRewardController::DoShow(value);
+                if (coinReward) coinReward->DoShow();
+            }));
+            break;
+        }
+        case ChainEnd::Warning:
+            DoWarning();
+            break;
+        case ChainEnd::ReviveOffer:
+            CurrentRound().StartRoutine(
+                OpenAfterChainEnd([] { GameManager::actionOnReviveChance.Invoke(); }));
+            break;
+        case ChainEnd::NextBlock:
+            if (!isAchivingCoin()) {
+                EnableThenAutoHideCover();
+                onSpawnBlockAction.Invoke();
+            }
+            break;
     }
 }
 

@@ -162,6 +162,9 @@ void GameController::OnCannoDone() {
         SpawnMergeEffect(target);
         if (target->laneId >= 0 && target->laneId < static_cast<int32_t>(allLanes.size())) {
             Lane* lane = allLanes[static_cast<size_t>(target->laneId)];
+            const auto at = std::find(lane->allBlocks.begin(), lane->allBlocks.end(), target);
+            if (at != lane->allBlocks.end())
+                rules_.Cannon(lane->laneIndex, static_cast<int32_t>(at - lane->allBlocks.begin()));
             // Taken out by reference: a destroyed block must never stay in its lane, whatever
             // its row number says. The blocks above it then fall into the gap.
             if (std::erase(lane->allBlocks, target) > 0 && !lane->allBlocks.empty()) {
@@ -211,6 +214,7 @@ Routine GameController::SweepColumn(Lane* lane, Node* effect) {
         tweens.MoveY(*effect, laneHeight / 2, kStep, Space::Local);
         co_await WaitSeconds{kStep};
     }
+    rules_.HammerColumn(lane->laneIndex);
     for (Block* block : std::vector<Block*>(lane->allBlocks)) {
         SpawnMergeEffect(block);
         std::erase(allBlocks, block);
@@ -230,8 +234,8 @@ void GameController::DestroyNumber(int32_t numToDestroy) {
     AudioManager::CannonSound(false);
     Disarm();
     std::vector<Block*> hit;
-    for (Block* block : allBlocks)
-        if (block->value == numToDestroy) hit.push_back(block);
+    for (const BoardStep& s : rules_.HammerNumber(numToDestroy).steps)
+        if (Block* block = BlockAt(s.at)) hit.push_back(block);
     for (Block* block : hit) RemovePlacedBlock(block, true);
     for (Lane* lane : allLanes) lane->ResetIndex();
     for (Lane* lane : allLanes) lane->ResetPos();
@@ -252,11 +256,9 @@ Routine GameController::ReviveClearance() {
     }
     AudioManager::CannonSound(false);
     Disarm();
-    int32_t h = -1;
-    for (Block* block : allBlocks) h = std::max(h, block->id);
     std::vector<Block*> hit;
-    for (Block* block : allBlocks)
-        if (h < 3 || block->id >= h - 2) hit.push_back(block);
+    for (const BoardStep& s : rules_.ClearTopRows().steps)
+        if (Block* block = BlockAt(s.at)) hit.push_back(block);
     for (Block* block : hit) RemovePlacedBlock(block, true);
     ReAimFallingBlock();
     CurrentRound().Delay(1, [this] {

@@ -80,7 +80,7 @@ protected:
         GameController::isShottingBlock = false;
         gc().currentLane = laneIndex;
         gc().CurerentLane = &lane(laneIndex);
-        gc().nextBlockValue = value;
+        gc().rules().ForceNext(value);
         gc().SpawnBlock();
         return *GameController::currentSpawning;
     }

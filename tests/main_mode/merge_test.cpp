@@ -159,7 +159,7 @@ TEST_F(BoardTest, AMergeStopsAtTheLargestValue) {
 }
 
 TEST_F(BoardTest, TheScoreStopsAtTheLargestInt) {
-    GameStatistic::CurrScore(INT_MAX - 10);
+    gc().rules().SetScore(INT_MAX - 10);
     Put(2, 8);
     Drop(2, 8);
     EXPECT_EQ(GameStatistic::CurrScore(), INT_MAX);

@@ -32,6 +32,7 @@ inline Block& PutRestingBlock(Scene& scene, GameController& gc, Lane& lane, int3
     b.blockImage->raycastTarget = !gc.ignoreBlockRaycast;  // as the board sets its blocks
     lane.allBlocks.push_back(&b);
     gc.allBlocks.push_back(&b);
+    gc.rules().Place(lane.laneIndex, value);  // the rules hold the same board
     return b;
 }
 

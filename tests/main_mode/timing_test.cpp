@@ -81,6 +81,7 @@ TEST_F(BoardTest, BlocksAboveARemovedOneFallAtTheDefaultSpeed) {
 TEST_F(BoardTest, ThePreviewShowsTwoFourEightOrSixteenInItsColour) {
     std::set<int32_t> seen;
     for (int i = 0; i < 200; ++i) {
+        gc().rules().Spawn();  // the rules draw the value after it
         gc().NextBlock();
         seen.insert(gc().nextBlockValue);
         EXPECT_EQ(gc().nextBlockTxt->text, std::to_string(gc().nextBlockValue));

@@ -16,10 +16,6 @@ public:
     // Uniform in [0, 1).
     static float Value();
     static uint32_t NextUInt32();
-
-private:
-    static uint64_t state_;
-    static uint64_t increment_;
 };
 
 }  // namespace dl

@@ -1,0 +1,262 @@
+#include "main_mode/rules/board_rules.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace dl {
+
+void BoardRules::StartRound(uint64_t seed) {
+    *this = BoardRules{};
+    blocks_.Seed(seed);
+    next_ = Draw();
+}
+
+int32_t BoardRules::Draw() {
+    return int32_t{1} << blocks_.Range(1, 5);
+}
+
+Steps BoardRules::Spawn() {
+    if (phase_ == Phase::Over) return {false, {}};
+    falling_ = next_;
+    next_ = Draw();
+    phase_ = Phase::Falling;
+    ++spawns_;
+    BoardStep s;
+    s.kind = BoardStep::Kind::Spawn;
+    s.value = falling_;
+    s.next = next_;
+    s.score = score_;
+    return {true, {s}};
+}
+
+bool BoardRules::CanLand(int32_t lane) const {
+    if (falling_ == 0 || lane < 0 || lane >= kLanes) return false;
+    const std::vector<Block>& stack = this->lane(lane);
+    // A full lane takes only a block of its top value, which merges into it at once.
+    return static_cast<int32_t>(stack.size()) < kFullLane || stack.back().value == falling_;
+}
+
+Steps BoardRules::Land(int32_t lane) {
+    if (!CanLand(lane)) return {false, {}};
+    Steps out;
+    Block b{nextId_++, falling_};
+    falling_ = 0;
+    std::vector<Block>& stack = lanes_[static_cast<size_t>(lane)];
+    stack.push_back(b);
+    BoardStep land;
+    land.kind = BoardStep::Kind::Land;
+    land.at = {lane, static_cast<int32_t>(stack.size()) - 1};
+    land.value = b.value;
+    land.score = score_;
+    out.steps.push_back(land);
+    Resolve(b.id, out.steps);
+    return out;
+}
+
+BoardRules::Where BoardRules::Find(int32_t id) const {
+    if (id == 0) return {};
+    for (int32_t l = 0; l < kLanes; ++l) {
+        const std::vector<Block>& stack = lane(l);
+        for (size_t r = 0; r < stack.size(); ++r)
+            if (stack[r].id == id) return {l, static_cast<int32_t>(r)};
+    }
+    return {};
+}
+
+void BoardRules::Resolve(int32_t mainId, std::vector<BoardStep>& out) {
+    for (;;) {
+        const Where w = Find(mainId);
+        if (w.lane < 0) return;
+        std::vector<Block>& stack = lanes_[static_cast<size_t>(w.lane)];
+        const size_t row = static_cast<size_t>(w.row);
+        const int32_t value = stack[row].value;
+        // A block grows only up to the largest value: beyond it nothing more is taken in.
+        const int32_t room = kMaxExponent - Exponent(value);
+
+        // The block under the growing one, then the blocks beside it in its own row, left lane
+        // first. A block that takes a chain over may carry blocks; those take no part.
+        BoardStep step;
+        step.kind = BoardStep::Kind::Merge;
+        step.at = {w.lane, w.row};
+        std::vector<int32_t> taken;
+        int32_t k = 0;
+        if (row > 0 && room > 0 && stack[row - 1].value == value) {
+            step.absorbed.push_back({w.lane, w.row - 1});
+            taken.push_back(stack[row - 1].id);
+            k = 1;
+            step.movesDown = true;
+        }
+        for (int32_t n : {w.lane - 1, w.lane + 1}) {
+            if (n < 0 || n >= kLanes) continue;
+            const std::vector<Block>& side = lane(n);
+            if (side.size() <= row) continue;
+            if (side[row].value == value && k < room) {
+                step.absorbed.push_back({n, w.row});
+                taken.push_back(side[row].id);
+                // The block resting on it falls into the gap: it may merge once the growing
+                // block can merge no more (a later side overwrites an earlier one).
+                if (side.size() > row + 1) specialBlock_ = side[row + 1].id;
+                ++k;
+            }
+            step.settling.push_back(n);
+        }
+
+        if (k == 0 && specialCase_) {
+            specialCase_ = false;
+            const int32_t special = specialBlock_;
+            specialBlock_ = 0;
+            const Where s = Find(special);
+            if (s.lane >= 0) {
+                BoardStep handover;
+                handover.kind = BoardStep::Kind::Handover;
+                handover.at = {s.lane, s.row};
+                handover.value = lane(s.lane)[static_cast<size_t>(s.row)].value;
+                handover.score = score_;
+                out.push_back(handover);
+                mainId = special;
+                continue;
+            }
+        }
+
+        if (k == 0) {
+            BoardStep end;
+            end.kind = BoardStep::Kind::EndChain;
+            end.at = {w.lane, w.row};
+            end.value = value;
+            out.push_back(end);
+            EndChain(value, out);
+            return;
+        }
+
+        const int32_t grown = int32_t{1} << (Exponent(value) + k);
+        stack[row].value = grown;
+        score_ = SaturatingAdd(score_, grown);
+        ++chainSteps_;
+        ++merges_;
+        chainBest_ = std::max(chainBest_, grown);
+        step.value = grown;
+        step.score = score_;
+        out.push_back(step);
+        // The blocks taken in go; what rested on them (and on the one below) comes down a row.
+        for (std::vector<Block>& l : lanes_)
+            std::erase_if(l, [&taken](const Block& b) {
+                return std::find(taken.begin(), taken.end(), b.id) != taken.end();
+            });
+        specialCase_ = true;
+    }
+}
+
+void BoardRules::EndChain(int32_t mainValue, std::vector<BoardStep>& out) {
+    BoardStep& end = out.back();
+    longestChain_ = std::max(longestChain_, chainSteps_);
+    end.combo = chainSteps_;
+    chainSteps_ = 0;
+    // The highest milestone of the chain, whichever block carries it now.
+    const int32_t value = std::max(mainValue, chainBest_);
+    chainBest_ = 0;
+    end.value = value;
+    end.score = score_;
+    if (startReward_ <= Exponent(value)) {
+        startReward_ = Exponent(value) + 1;
+        end.end = ChainEnd::CoinReward;
+        end.coins = RewardCoins(value);
+        phase_ = Phase::CoinReward;
+    } else if (AnyLaneOf(kWarningLane)) {
+        end.end = ChainEnd::Warning;
+        phase_ = Phase::AwaitSpawn;
+    } else if (AnyLaneOf(kFullLane)) {
+        end.end = ChainEnd::ReviveOffer;
+        phase_ = Phase::ReviveOffer;
+    } else {
+        end.end = ChainEnd::NextBlock;
+        phase_ = Phase::AwaitSpawn;
+    }
+}
+
+bool BoardRules::AnyLaneOf(int32_t blocks) const {
+    return std::any_of(lanes_.begin(), lanes_.end(), [blocks](const std::vector<Block>& l) {
+        return static_cast<int32_t>(l.size()) == blocks;
+    });
+}
+
+void BoardRules::Remove(Where at, Steps& out) {
+    BoardStep s;
+    s.kind = BoardStep::Kind::Remove;
+    s.at = {at.lane, at.row};
+    s.value = lane(at.lane)[static_cast<size_t>(at.row)].value;
+    s.score = score_;
+    out.steps.push_back(s);
+}
+
+Steps BoardRules::Cannon(int32_t laneIndex, int32_t row) {
+    if (laneIndex < 0 || laneIndex >= kLanes || row < 0 || row >= LaneSize(laneIndex))
+        return {false, {}};
+    Steps out;
+    Remove({laneIndex, row}, out);
+    std::vector<Block>& stack = lanes_[static_cast<size_t>(laneIndex)];
+    stack.erase(stack.begin() + row);
+    return out;
+}
+
+Steps BoardRules::HammerColumn(int32_t laneIndex) {
+    if (laneIndex < 0 || laneIndex >= kLanes) return {false, {}};
+    Steps out;
+    std::vector<Block>& stack = lanes_[static_cast<size_t>(laneIndex)];
+    for (int32_t r = 0; r < static_cast<int32_t>(stack.size()); ++r) Remove({laneIndex, r}, out);
+    stack.clear();
+    return out;
+}
+
+Steps BoardRules::HammerNumber(int32_t value) {
+    Steps out;
+    for (int32_t l = 0; l < kLanes; ++l)
+        for (int32_t r = 0; r < LaneSize(l); ++r)
+            if (lane(l)[static_cast<size_t>(r)].value == value) Remove({l, r}, out);
+    for (std::vector<Block>& l : lanes_)
+        std::erase_if(l, [value](const Block& b) { return b.value == value; });
+    return out;
+}
+
+Steps BoardRules::ClearTopRows() {
+    int32_t h = -1;
+    for (int32_t l = 0; l < kLanes; ++l) h = std::max(h, LaneSize(l) - 1);
+    // Below row 3 the whole board goes; else the three highest rows, which leaves no gap.
+    const int32_t from = h < 3 ? 0 : h - 2;
+    Steps out;
+    for (int32_t l = 0; l < kLanes; ++l) {
+        for (int32_t r = from; r < LaneSize(l); ++r) Remove({l, r}, out);
+        std::vector<Block>& stack = lanes_[static_cast<size_t>(l)];
+        if (static_cast<int32_t>(stack.size()) > from) stack.resize(static_cast<size_t>(from));
+    }
+    if (phase_ == Phase::ReviveOffer) phase_ = Phase::AwaitSpawn;
+    return out;
+}
+
+void BoardRules::SettleReward() {
+    if (phase_ == Phase::CoinReward) phase_ = Phase::AwaitSpawn;
+}
+
+void BoardRules::GiveUp() {
+    phase_ = Phase::Over;
+}
+
+void BoardRules::Place(int32_t laneIndex, int32_t value) {
+    if (laneIndex < 0 || laneIndex >= kLanes) return;
+    lanes_[static_cast<size_t>(laneIndex)].push_back({nextId_++, value});
+}
+
+int32_t BoardRules::Exponent(int32_t value) {
+    int32_t e = 0;
+    while (value > 1) {
+        value >>= 1;
+        ++e;
+    }
+    return e;
+}
+
+int32_t BoardRules::SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
+
+}  // namespace dl
