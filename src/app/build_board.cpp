@@ -327,9 +327,8 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
     help.Add<ButtonBase>();
     kit::Picture(help, "Icon", "icons/help.svg", {60, 60}, {-140, 4});
     kit::OutlinedLabel(help, "Caption", "How to play", 48, {300, 90}, {36, 4});
-    tutorial.node().Keep(helpButton.onClick.Join([&tutorial] {
-        if (tutorial.uiAnim) tutorial.uiAnim->DoShow();
-    }));
+    // Its Play starts the round that waits behind this screen.
+    tutorial.node().Keep(helpButton.onClick.Join([&tutorial] { tutorial.Open(nullptr, true); }));
 
     StartBtnController& start = root.Add<StartBtnController>();
     start.classicModeObj = &board;

@@ -1,9 +1,11 @@
-// The tutorial pager: four pages of our own on the main mode and its power-ups.
+// The tutorial pager: pages of our own for each game, a tab per game, a dot per page and a
+// Play button on the last page.
 #include "app/authoring_kit.h"
 #include "app/board_builders.h"
 #include "app/palette.h"
 #include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
+#include "main_mode/play_mode.h"
 #include "panels/tutorial_controller.h"
 #include "platform/core/node.h"
 #include "platform/ui/button.h"
@@ -29,34 +31,73 @@ Button& PagerButton(Node& parent, const std::string& name, const std::string& fa
 
 TutorialController& BuildTutorialPanel(Node& panelCanvas) {
     Node& root = kit::PanelRoot(panelCanvas, "TutorialPanel");
-    Node& card = kit::Card(root, {900, 1240});
-    kit::Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, 600});
-    kit::OutlinedLabel(card, "Title", "How to play", 70, {600, 110}, {0, 612});
+    Node& card = kit::Card(root, {900, 1300});
+    kit::Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, 630});
+    kit::OutlinedLabel(card, "Title", "How to play", 70, {600, 110}, {0, 642});
 
     TutorialController& tutor = root.Add<TutorialController>();
-    tutor.content = &kit::Picture(card, "Picture", "", {620, 620}, {0, 170});
-    tutor.contentTxt = &kit::Label(card, "Text", "", 44, palette::textDark, {800, 250}, {0, -300});
-    tutor.sprs = {"ui/tutorial_drop.svg", "ui/tutorial_merge.svg", "ui/coin.svg",
-                  "ui/tutorial_powerups.svg"};
-    tutor.strgs = {
-        "Press a lane to steer the falling block.\nSlide to the next lane to move it,\nand let go "
-        "to drop it.",
-        "Blocks of the same number merge.\nThe landed block doubles for every\nblock it takes in, "
-        "and chains go on!",
-        "Build a 1024 block, and then each\ndoubling after it, to win coins.\nA full lane ends the "
-        "round.",
-        "Spend coins on power-ups: the cannon\nblasts one block, the hammers clear\na lane or "
-        "every block of one number.",
-    };
+    // A tab per game: the pager opens on the game in play, and either can be read.
+    const char* tabNames[] = {"ClassicTab", "AdvanceTab"};
+    const char* tabTexts[] = {"Classic", "Advance"};
+    for (size_t m = 0; m < 2; ++m) {
+        Button& tab = kit::PlainWideButton(card, tabNames[m], "ui/button_plain.svg", tabTexts[m],
+                                           {320, 104}, {m == 0 ? -170.f : 170.f, 490});
+        tutor.modeTabs[m] = &tab;
+        tutor.modeTabFaces[m] = tab.node().Get<Image>();
+    }
+    tutor.tabOnColor = palette::ToColor(palette::buttonSecondary);
+    tutor.tabOffColor = palette::ToColor(palette::buttonInactive);
+
+    tutor.content = &kit::Picture(card, "Picture", "", {560, 560}, {0, 150});
+    tutor.contentTxt = &kit::Label(card, "Text", "", 44, palette::textDark, {800, 220}, {0, -270});
+    tutor.modePages[PlayMode::kMain] = {
+        {"ui/tutorial_drop.svg", "ui/tutorial_merge.svg", "ui/coin.svg",
+         "ui/tutorial_powerups.svg"},
+        {
+            "Press a lane to steer the falling block.\nSlide to the next lane to move it,\nand "
+            "let go to drop it.",
+            "Blocks of the same number merge.\nThe landed block doubles for every\nblock it "
+            "takes in, and chains go on!",
+            "Build a 1024 block, and then each\ndoubling after it, to win coins.\nA full lane "
+            "ends the round.",
+            "Spend coins on power-ups: the cannon\nblasts one block, the hammers clear\na lane "
+            "or every block of one number.",
+        }};
+    tutor.modePages[PlayMode::kAdvance] = {
+        {"ui/tutorial_adv_drag.svg", "ui/tutorial_adv_merge.svg", "ui/tutorial_adv_lines.svg",
+         "ui/tutorial_adv_hearts.svg", "ui/tutorial_adv_levels.svg"},
+        {
+            "Drag a block with your finger. Let go\nover a free spot, and it falls onto\nthe "
+            "blocks below.",
+            "Drop a block onto one with the same\nnumber: the two merge into the next\nnumber, "
+            "which adds to your score.",
+            "When the time line runs out, a new line\nrises from below. A block in the top\nrow "
+            "then ends the round.",
+            "Lost? Continue for coins or a video:\ntwo rows of the grid are cleared, and\neach "
+            "continue costs a heart.",
+            "The numbers you reach unlock start\nlevels 5, 10, 15 and on: bigger numbers\nfrom "
+            "the start, a shorter time line.",
+        }};
+
+    // One dot per page of the longer set; the pager centres those of the set shown.
+    Node& dots = kit::Box(card, "Dots", {600, 40}, {0, -420});
+    for (int i = 0; i < 5; ++i)
+        tutor.dots.push_back(&kit::Picture(dots, "Dot" + std::to_string(i),
+                                           "ui/button_round_plain.svg", {30, 30}, {0, 0}));
+    tutor.dotOnColor = palette::ToColor(palette::buttonSecondary);
+    tutor.dotOffColor = palette::ToColor(palette::buttonInactive);
 
     Button& previous =
-        PagerButton(card, "PreviousButton", "ui/button_round.svg", "icons/back.svg", {-300, -520});
+        PagerButton(card, "PreviousButton", "ui/button_round.svg", "icons/back.svg", {-300, -540});
     Button& next =
-        PagerButton(card, "NextButton", "ui/button_round.svg", "icons/back.svg", {300, -520}, 180);
+        PagerButton(card, "NextButton", "ui/button_round.svg", "icons/back.svg", {300, -540}, 180);
+    tutor.nextBtn = &next;
+    tutor.playBtn = &kit::WideButton(card, "PlayButton", "ui/button_primary.svg", "Play",
+                                     {300, 130}, {250, -540}, nullptr, 0.42f);
     tutor.node().Keep(previous.onClick.Join([&tutor] { tutor.SwichTutor(-1); }));
     tutor.node().Keep(next.onClick.Join([&tutor] { tutor.SwichTutor(1); }));
     tutor.closeButton =
-        &PagerButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", {400, 570});
+        &PagerButton(card, "CloseButton", "ui/button_round_red.svg", "icons/close.svg", {400, 600});
 
     UIAnimation& anim = root.Add<UIAnimation>();
     anim.showAtStart = false;

@@ -180,8 +180,10 @@ void BuildScene(Scene& scene, const AppConfig& config) {
     modes.mainMenuAnim = menuAnim;
     modes.rateAnim = menu.rateAnim;
     settings.rateCtrl = rating.ratePanel;
-    if (Node* tutorial = layout.panelCanvas->Find("TutorialPanel"))
+    if (Node* tutorial = layout.panelCanvas->Find("TutorialPanel")) {
         settings.tutorAnim = tutorial->Get<UIAnimation>();
+        settings.tutorial = tutorial->Get<TutorialController>();
+    }
     settings.share = rating.share;
     // The account screens.
     auto online = [&scene](const char* panel) -> UIAnimation* {

@@ -3,12 +3,15 @@
 #include "ad_networks/ad_network_b.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
+#include "menus/mode_content.h"
+#include "platform/core/node.h"
 #include "platform/ui/button.h"
 
 namespace dl {
 
 void ModeSelectionController::ShowCallToAction(Behaviour& owner, UIAnimation& callToAction) {
     UIAnimation* cta = &callToAction;
+    if (ModeContent* content = cta->node().Get<ModeContent>()) content->Show();
     cta->DoShow([&owner, cta] {
         owner.Delay(kCallToActionHold,
                     [cta] { cta->DoHide([] { GameManager::actionOnPrePlay.Invoke(); }); });

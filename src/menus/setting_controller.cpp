@@ -5,6 +5,7 @@
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/share_manager.h"
+#include "panels/tutorial_controller.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/system_services.h"
 #include "platform/services/url_escape.h"
@@ -38,7 +39,14 @@ void SettingController::RestartEvent() {
             if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance)
                 ads->ShowRewardedVideo(RewardType::BonusStar);
         });
-    if (turoialBtn) tutorial_ = turoialBtn->onClick.Join([this, show] { show(tutorAnim); });
+    if (turoialBtn)
+        tutorial_ = turoialBtn->onClick.Join([this, show] {
+            if (tutorial) {
+                tutorial->Open(uiAnim);
+            } else {
+                show(tutorAnim);
+            }
+        });
     OnSoundChange();
     soundStage_ = AudioManager::OnSoundStageChange.Join([this] { OnSoundChange(); });
 }

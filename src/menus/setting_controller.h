@@ -13,6 +13,7 @@ class Button;
 class Image;
 class ShareManager;
 class Text;
+class TutorialController;
 class UIAnimation;
 
 class SettingController : public ScreenBase {
@@ -28,6 +29,8 @@ public:
     UIAnimation* rateCtrl = nullptr;
     UIAnimation* loginAnim = nullptr;
     UIAnimation* tutorAnim = nullptr;
+    // The pager behind tutorAnim: opened on the game in play, its Play closes this panel too.
+    TutorialController* tutorial = nullptr;
     Button* loginBtn = nullptr;
     Button* soundBtn = nullptr;
     Button* shareBtn = nullptr;

@@ -163,6 +163,30 @@ TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeldThr
     EXPECT_NE(GameController::currentSpawning, nullptr);
 }
 
+TEST_F(MainMenuTest, TheCallToActionTellsOfTheGameChosen) {
+    LaunchToHome();
+    for (const char* chosen : {"Advance", "Classic"}) {
+        SCOPED_TRACE(chosen);
+        Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+        runtime->RunFor(1.5f);
+        Tap(std::string(kModes) + "/Content/" + chosen + "Card/" + chosen + "Button");
+        runtime->RunFor(1.5f);
+        ASSERT_TRUE(Shown(kCallToAction));
+        const std::string card = std::string(kCallToAction) + "/Content/";
+        const bool advance = std::string(chosen) == "Advance";
+        EXPECT_EQ(Visible(card + "Advance"), advance);
+        EXPECT_EQ(Visible(card + "Classic"), !advance);
+        const std::string line = TextOf(card + chosen + "/Reward/Text");
+        // Advance rounds are not uploaded: only the classic card speaks of the daily board.
+        EXPECT_EQ(line.find("daily board") != std::string::npos, !advance) << line;
+        EXPECT_EQ(Get<Image>(card + chosen + "/Picture").sprite,
+                  advance ? "ui/tutorial_adv_merge.svg" : "ui/tutorial_merge.svg");
+        runtime->RunFor(3.0f);
+        GameManager::actionOnGoHome.Invoke();
+        runtime->RunFor(1.5f);
+    }
+}
+
 TEST_F(MainMenuTest, ALoggedInPlayerGoesStraightToPlayWithTheBanner) {
     adsFill = true;
     LaunchToHome();
