@@ -1,5 +1,7 @@
 #include "http_front.h"
 
+#include <arpa/inet.h>
+
 #include <chrono>
 
 #include "server_log.h"
@@ -33,7 +35,12 @@ std::string ClientAddress(const HttpRequest& req, bool trustProxy) {
         const std::string& list = req.Header("x-forwarded-for");
         auto comma = list.rfind(',');
         std::string last = Trim(comma == std::string::npos ? list : list.substr(comma + 1));
-        if (!last.empty() && last.size() <= 64) return last;
+        // Only an address is taken: anything else would end up in rate-limit keys and the log.
+        unsigned char bytes[sizeof(in6_addr)];
+        if (inet_pton(AF_INET, last.c_str(), bytes) == 1 ||
+            inet_pton(AF_INET6, last.c_str(), bytes) == 1) {
+            return last;
+        }
     }
     return req.peer;
 }
@@ -147,6 +154,7 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
     if (!route) return ApiReply::Raw(404, ConnectionLoop::MessageBody(404));
     try {
         if (!route->handler) {
+            if (draining_) return ApiReply{503, {{"status", "stopping"}}};
             bool up = false;
             try {
                 up = store_.Healthy();
@@ -187,6 +195,10 @@ void HttpFront::Serve() {
 
 void HttpFront::Stop() {
     loop_->Stop();
+}
+
+void HttpFront::Drain() {
+    draining_ = true;
 }
 
 }  // namespace dl

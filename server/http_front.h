@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     void Serve();
     // Safe from any thread.
     void Stop();
+    // From now on /healthz answers 503 "stopping" while every other request is still served,
+    // so a load balancer sends no more before the connections are refused. Safe from any thread.
+    void Drain();
 
 private:
     using Handler = ApiReply (AccountService::*)(const ApiRequest&);
@@ -62,6 +66,7 @@ private:
     WorkerPool requests_;
     WorkerPool hashing_;
     std::unique_ptr<ConnectionLoop> loop_;
+    std::atomic<bool> draining_{false};
 };
 
 }  // namespace dl

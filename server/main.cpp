@@ -78,6 +78,31 @@ void KeepPrivate(const std::string& database) {
     }
 }
 
+// A database that is still starting (or a network not yet up) is tried again for a while; the
+// log says so once every few seconds.
+void WaitForDatabase(const ConnectionPool::Factory& factory, int seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto nextWord = std::chrono::steady_clock::now();
+    for (;;) {
+        try {
+            factory();
+            return;
+        } catch (const SqlError& error) {
+            auto now = std::chrono::steady_clock::now();
+            sigset_t pending;
+            sigpending(&pending);
+            bool stop = sigismember(&pending, SIGTERM) || sigismember(&pending, SIGINT);
+            if (now >= deadline || stop) throw;
+            if (now >= nextWord) {
+                ServerLog::Warning(std::string(error.what()) + "; trying again for up to " +
+                                   std::to_string(seconds) + " s");
+                nextWord = now + std::chrono::seconds(5);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+}
+
 int Run(const ServerConfig& config) {
     // Whatever the server creates (database, key, mails) is for its own user only.
     ::umask(077);
@@ -106,6 +131,7 @@ int Run(const ServerConfig& config) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
     RaiseFileLimit();
@@ -113,7 +139,7 @@ int Run(const ServerConfig& config) {
     ConnectionPool::Factory factory;
     if (config.UsesPostgres()) {
         std::string url = config.database;
-        factory = [url] { return std::make_unique<PostgresConnection>(url); };
+        factory = [url] { return std::make_unique<PostgresConnection>(url, "doublane-server"); };
     } else {
         std::filesystem::path file(config.database);
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
@@ -121,7 +147,9 @@ int Run(const ServerConfig& config) {
         std::string path = config.database;
         factory = [path] { return std::make_unique<SqliteConnection>(path); };
     }
-    ConnectionPool pool(factory, static_cast<size_t>(config.threads + config.hashThreads) + 3);
+    // The score writer keeps one connection of its own beside the pool.
+    ConnectionPool pool(factory, static_cast<size_t>(config.DatabaseConnections() - 1));
+    if (config.UsesPostgres()) WaitForDatabase(factory, config.databaseWait);
     // Instances on one SQLite file share a counter of leaderboard changes in a file beside it.
     auto boards = config.UsesPostgres()
                       ? std::make_unique<SharedCounter>()
@@ -171,7 +199,19 @@ int Run(const ServerConfig& config) {
     bool stopping = false;
     std::thread signalWaiter([&] {
         int signalNumber = 0;
-        sigwait(&stopSignals, &signalNumber);
+        while (sigwait(&stopSignals, &signalNumber) == 0 && signalNumber == SIGHUP) {
+            // Nothing to reopen: the log is stderr, which a service manager keeps.
+            ServerLog::Info("SIGHUP: still serving (the log goes to stderr; nothing to reopen)");
+        }
+        if (config.drainSeconds > 0) {
+            ServerLog::Info("draining: /healthz answers 503 for " +
+                            std::to_string(config.drainSeconds) + " s before connections close");
+            front.Drain();
+            // A second SIGTERM or Ctrl-C cuts the wait short.
+            timespec wait{config.drainSeconds, 0};
+            while (sigtimedwait(&stopSignals, nullptr, &wait) == SIGHUP) {
+            }
+        }
         ServerLog::Info("stopping: finishing the requests in progress");
         {
             std::lock_guard lock(mutex);
@@ -195,10 +235,12 @@ int Run(const ServerConfig& config) {
         } while (!stopped.wait_for(lock, std::chrono::minutes(10), [&] { return stopping; }));
     });
 
-    ServerLog::Info(
-        "listening on " + config.host + ":" + std::to_string(port) + " with " +
-        (config.UsesPostgres() ? std::string("PostgreSQL") : "SQLite " + config.database) +
-        ", today is " + ServerClock::Today());
+    ServerLog::Info("listening on " + config.host + ":" + std::to_string(port) + " with " +
+                    (config.UsesPostgres()
+                         ? "PostgreSQL (at most " + std::to_string(config.DatabaseConnections()) +
+                               " connections)"
+                         : "SQLite " + config.database) +
+                    ", today is " + ServerClock::Today());
     front.Serve();
     signalWaiter.join();
     sweeper.join();

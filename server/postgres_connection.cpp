@@ -39,8 +39,11 @@ constexpr size_t kMostKeptStatements = 256;
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& url) {
-    conn_ = PQconnectdb(url.c_str());
+PostgresConnection::PostgresConnection(const std::string& url, const std::string& applicationName) {
+    const char* keywords[] = {"dbname", "fallback_application_name", nullptr};
+    const char* values[] = {url.c_str(), applicationName.c_str(), nullptr};
+    if (applicationName.empty()) keywords[1] = nullptr;
+    conn_ = PQconnectdbParams(keywords, values, 1);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         // The URL may hold a password, so only libpq's own message is passed on.
         std::string message = conn_ ? ErrorText(conn_, nullptr) : "out of memory";

@@ -9,10 +9,11 @@ struct pg_conn;
 
 namespace dl {
 
-// A connection to PostgreSQL through libpq, given a postgresql:// URL.
+// A connection to PostgreSQL through libpq, given a postgresql:// URL. `applicationName` names
+// the connection in pg_stat_activity unless the URL names it itself.
 class PostgresConnection : public SqlConnection {
 public:
-    explicit PostgresConnection(const std::string& url);
+    explicit PostgresConnection(const std::string& url, const std::string& applicationName = "");
     ~PostgresConnection() override;
     PostgresConnection(const PostgresConnection&) = delete;
     PostgresConnection& operator=(const PostgresConnection&) = delete;

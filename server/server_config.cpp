@@ -141,6 +141,23 @@ const std::vector<Flag>& Flags() {
         {"trust-proxy", "",
          "take the client address from X-Forwarded-For (only behind a reverse proxy that sets it)",
          [](ServerConfig& c, const std::string& v) { c.trustProxy = v != "0" && v != "false"; }},
+        {"drain-seconds", "SECONDS",
+         "after SIGTERM, answer /healthz with 503 this long before refusing connections, so a "
+         "load balancer stops sending first (default 0)",
+         [](ServerConfig& c, const std::string& v) {
+             c.drainSeconds = static_cast<int>(Number("drain-seconds", v, 0, 3600));
+         }},
+        {"database-wait", "SECONDS",
+         "keep trying to reach the database this long at start before giving up (default 30)",
+         [](ServerConfig& c, const std::string& v) {
+             c.databaseWait = static_cast<int>(Number("database-wait", v, 0, 3600));
+         }},
+        {"database-connections", "N",
+         "connections to the database at most; fewer than threads + hash threads + 4 makes "
+         "requests wait for one (default: that sum)",
+         [](ServerConfig& c, const std::string& v) {
+             c.databaseConnections = static_cast<int>(Number("database-connections", v, 2, 10000));
+         }},
         {"help", "", "show this text and exit",
          [](ServerConfig& c, const std::string&) { c.showHelp = true; }},
         {"version", "", "show the version and exit",
@@ -268,6 +285,10 @@ std::string ServerConfig::MissingPaths() const {
     if (smtpUrl.empty()) need(mailOutbox, "--mail-outbox");
     if (missing.empty()) return {};
     return "neither HOME nor the XDG folders are set, so give " + missing;
+}
+
+int ServerConfig::DatabaseConnections() const {
+    return databaseConnections > 0 ? databaseConnections : threads + hashThreads + 4;
 }
 
 bool ServerConfig::UsesPostgres() const {

@@ -39,6 +39,13 @@ public:
     int rateLimitAddress = 50;
     std::int64_t rateWindow = 900;
     bool trustProxy = false;
+    // Seconds /healthz answers 503 after SIGTERM before connections are refused.
+    int drainSeconds = 0;
+    // Seconds to keep trying the database at start before giving up.
+    int databaseWait = 30;
+    // Connections to the database at most, the score writer's own included; 0: threads +
+    // hash threads + 4, so that no request thread waits for one.
+    int databaseConnections = 0;
 
     // Things worth a line in the log, such as a DOUBLANE_SERVER_ variable no flag knows.
     std::vector<std::string> warnings;
@@ -61,6 +68,8 @@ public:
     std::string MissingPaths() const;
 
     bool UsesPostgres() const;
+    // What the settings above come to.
+    int DatabaseConnections() const;
 };
 
 }  // namespace dl

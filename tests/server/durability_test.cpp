@@ -223,6 +223,63 @@ TEST_P(Stopping, SigtermAnswersTheRequestsInProgressThenExits) {
     EXPECT_EQ(ApiClient(port).Get("/healthz").status, -1);
 }
 
+TEST_P(Stopping, SighupKeepsServingAndSigtermDrainsTheHealthCheckFirst) {
+    auto server = Start({"--drain-seconds", "2"});
+    ApiClient client(server->Port());
+    kill(server->Pid(), SIGHUP);
+    EXPECT_NE(server->LogOnceItHas("SIGHUP").find("still serving"), std::string::npos);
+    ASSERT_EQ(client.Get("/healthz").status, 200);
+
+    kill(server->Pid(), SIGTERM);
+    auto signalled = std::chrono::steady_clock::now();
+    ApiAnswer health;
+    for (int i = 0; i < 200 && health.status != 503; ++i) {
+        health = client.Get("/healthz");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(health.status, 503);
+    EXPECT_EQ(health.json["status"], "stopping");
+    // The rest is still answered while the balancer takes the instance out.
+    EXPECT_EQ(client.Get("score/view?game_id=3&date=" + ServerClock::Today()).status, 200);
+    // Then connections are refused (a second SIGTERM would have cut the wait short).
+    for (int i = 0; i < 1000 && health.status != -1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        health = client.Get("/healthz");
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(1900));
+    EXPECT_EQ(server->Terminate(), 0);
+}
+
+TEST_P(Stopping, ADatabaseThatNeverAnswersIsTriedForTheSetTimeThenGivenUp) {
+    // A loopback port where nothing listens.
+    int port = 0;
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        close(fd);
+    }
+    auto started = std::chrono::steady_clock::now();
+    std::string failure;
+    try {
+        Start({"--database-wait", "1"},
+              "postgresql://nobody@127.0.0.1:" + std::to_string(port) + "/none");
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_NE(failure.find("trying again for up to 1 s"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("cannot start: cannot connect to PostgreSQL"), std::string::npos)
+        << failure;
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(10));
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, Stopping, testing::Values(StoreKind::Sqlite), StoreName);
 
 }  // namespace

@@ -400,6 +400,21 @@ TEST_P(Security, HostileRequestsAreAnsweredAndHarmNothing) {
     EXPECT_EQ(*users.at(0).at(0), "1");
 }
 
+TEST_P(Security, BehindATrustedProxyOnlyAForwardedAddressIsTaken) {
+    auto server = Start({"--trust-proxy"});
+    for (const char* forwarded : {"203.0.113.7", "10.0.0.1, 2001:db8::5", "drop-me table",
+                                  "10.0.0.1, 999.1.1.1", "1.2.3.4:80", "198.51.100.9"}) {
+        ApiClient(server->Port(), forwarded).Get("/healthz");
+    }
+    std::string log = server->LogOnceItHas("198.51.100.9");
+    EXPECT_NE(log.find("access 203.0.113.7 GET /healthz"), std::string::npos) << log;
+    EXPECT_NE(log.find("access 2001:db8::5 GET /healthz"), std::string::npos) << log;
+    // Text that is no address leaves the connection's own address in its place.
+    for (const char* refused : {"drop-me", "999.1.1.1", "1.2.3.4:80"}) {
+        EXPECT_EQ(log.find(refused), std::string::npos) << refused;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, Security,
                          testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
 

@@ -85,7 +85,10 @@ class SharedLoad : public StoreTest {};
 
 TEST_P(SharedLoad, ThreeInstancesUnderMixedLoadAnswerEverythingAndAgree) {
     std::vector<std::unique_ptr<ServerProcess>> servers;
-    for (int i = 0; i < 3; ++i) servers.push_back(Start({"--rate-limit", "4"}));
+    // Fewer connections than threads: requests wait for one rather than fail.
+    for (int i = 0; i < 3; ++i) {
+        servers.push_back(Start({"--rate-limit", "4", "--database-connections", "5"}));
+    }
     std::vector<ApiClient> api;
     for (auto& server : servers) api.emplace_back(server->Port());
 
@@ -153,6 +156,10 @@ TEST_P(SharedLoad, ThreeInstancesUnderMixedLoadAnswerEverythingAndAgree) {
         });
     }
     for (auto& client : clients) client.join();
+    auto named = Connect()->Run(
+        "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'doublane-server'", {});
+    EXPECT_GE(std::stoi(*named[0][0]), 3);
+    EXPECT_LE(std::stoi(*named[0][0]), 3 * 5);
     int answered = 0;
     for (const auto& [status, count] : statuses) answered += count;
     EXPECT_GT(answered, 1000);
