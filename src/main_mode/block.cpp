@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "main_mode/game_controller.h"
 #include "platform/core/node.h"
-#include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/trail.h"
@@ -51,27 +49,16 @@ float Block::GetAnchorY() const {
     return rectTransform->anchoredPosition().y;
 }
 
-void Block::OnUpdate() {
-    if (!check) return;
-    if (GameController::preUseItem || GameController::isGamePause ||
-        GameController::isAchivingCoin())
-        return;
-    if (GameController::isSweeping) return;
-    if ((targetAnchor.x == 0 && targetAnchor.y == 0) || GameController::currentSpawning != this)
-        return;
-
+bool Block::FallStep(float delta) {
+    if ((targetAnchor.x == 0 && targetAnchor.y == 0)) return false;
     const Vec2 from = rectTransform->anchoredPosition();
-    const Vec2 delta = targetAnchor - from;
-    const float distance = delta.Length();
-    const float step = speed * Time::deltaTime();
+    const Vec2 toTarget = targetAnchor - from;
+    const float distance = toTarget.Length();
+    const float step = speed * delta;
     const Vec2 next =
-        distance <= step || distance == 0 ? targetAnchor : from + delta * (step / distance);
+        distance <= step || distance == 0 ? targetAnchor : from + toTarget * (step / distance);
     rectTransform->SetAnchoredPosition({from.x, next.y});
-
-    if (std::fabs(rectTransform->anchoredPosition().y - targetAnchor.y) < 0.1f) {
-        check = false;
-        GameController::actionOnBlockMoveDone.Invoke();
-    }
+    return std::fabs(rectTransform->anchoredPosition().y - targetAnchor.y) < 0.1f;
 }
 
 }  // namespace dl

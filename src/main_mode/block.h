@@ -40,6 +40,9 @@ public:
 
     void SetColor();
     float GetAnchorY() const;
+    // One frame of the fall: moves towards the target by at most speed x delta (y only) and
+    // tells whether the block has arrived. The board's falling-block routine calls it.
+    bool FallStep(float delta);
 
     // log2 of a power of two.
     static int32_t Exponent(int32_t value);
@@ -51,7 +54,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnUpdate() override;
 };
 
 }  // namespace dl

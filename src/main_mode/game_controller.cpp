@@ -173,7 +173,6 @@ void GameController::StartEvent() {
     wire(rocketBtn, 1, GameStatistic::cannonPrice);
     wire(removeColumnBtn, 2, GameStatistic::hammerColPrice);
     wire(remove3LineBtn, 3, GameStatistic::hammerNumsPrice);
-    joined_.push_back(actionOnBlockMoveDone.Join([this] { OnBlockMoveDone(); }));
 }
 
 void GameController::ChangeButton(bool value) {

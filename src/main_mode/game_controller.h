@@ -50,7 +50,6 @@ public:
     static inline ClassWide<float> defaultSpeed{0};
     static inline ClassWide<bool> isGamePause{false};
     static inline ClassWide<bool> preUseItem{false};
-    static inline ClassWideEvent<> actionOnBlockMoveDone;
     static inline LiveRef<Block> blockToDestroy;
     static inline ClassWideReset blockToDestroyReset{[] { blockToDestroy = LiveRef<Block>{}; }};
     static inline ClassWide<int32_t> colToDestroy{0};
@@ -153,6 +152,10 @@ public:
     void SpawnBlock();
     void UpdateBlockPosWhileDrag(Lane* lane);
     void OnBlockMoveDone();
+    // The block in play, from its grow-in to its landing: it falls one step a frame while
+    // nothing holds it (the pause, an armed power-up, a pending coin reward, a column sweep),
+    // and lands on arrival. Runs on the round, so a restart ends it.
+    Routine FallingBlock(LiveRef<Block> block);
 
     // Lane input: press, slide onto, release.
     void OnLanePointerDown(Lane& lane);

@@ -23,6 +23,7 @@
 #include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/random.h"
 #include "platform/services/system_services.h"
@@ -82,10 +83,25 @@ void GameController::SpawnBlock() {
                                block->targetList[filled] + highOffset()};
         block->check = true;
     });
+    CurrentRound().StartRoutine(FallingBlock(block));
     if (block->blockImage) block->blockImage->raycastTarget = !ignoreBlockRaycast;
     if (!CurerentLane) CurerentLane = lane;
     AudioManager::OnSpawnBlock();
     NextBlock();
+}
+
+Routine GameController::FallingBlock(LiveRef<Block> ref) {
+    for (;;) {
+        co_await NextFrame{};
+        Block* block = ref.get();
+        if (!block || block != currentSpawning) co_return;
+        if (!block->check || preUseItem || isGamePause || isAchivingCoin() || isSweeping) continue;
+        if (!block->FallStep(Time::deltaTime())) continue;
+        block->check = false;
+        // A full lane of another value leaves it waiting at the entry row, still in play,
+        // until it is moved to another lane.
+        OnBlockMoveDone();
+    }
 }
 
 void GameController::UpdateBlockPosWhileDrag(Lane* lane) {

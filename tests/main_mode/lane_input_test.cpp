@@ -137,17 +137,13 @@ TEST_F(LaneInput, AFullLaneRefusesAnotherValueAndLocksBriefly) {
 
 TEST_F(LaneInput, AFullLaneTakesTheSameValueAsItsSeventhBlock) {
     Stack(2, {2, 4, 2, 4, 2, 4});
-    size_t sizeAtLanding = 0;
-    int32_t rowAtLanding = -1;
-    const Subscription joined = GameController::actionOnBlockMoveDone.Join([&] {
-        if (lane(2).allBlocks.size() == 7) {
-            sizeAtLanding = 7;
-            rowAtLanding = lane(2).allBlocks.back()->id;
-        }
-    });
     Spawn(2, 4);
     runtime->PointerDown(LaneCentre(2));
     runtime->PointerUp(LaneCentre(2));
+    // The frame it lands it is the lane's seventh block; the merge that follows takes one away.
+    for (int i = 0; i < 60 && GameController::currentSpawning; ++i) runtime->Step();
+    const size_t sizeAtLanding = lane(2).allBlocks.size();
+    const int32_t rowAtLanding = sizeAtLanding ? lane(2).allBlocks.back()->id : -1;
     Settle();
     EXPECT_EQ(sizeAtLanding, 7u);
     EXPECT_EQ(rowAtLanding, 6);
