@@ -37,6 +37,12 @@ Text& OutlinedLabel(Node& parent, const std::string& name, const std::string& te
     return t;
 }
 
+Text& Wrapping(Text& label, float least) {
+    label.wrap = true;
+    label.minFontSize = least;
+    return label;
+}
+
 Node& PanelRoot(Node& parent, const std::string& name, palette::Rgba cover) {
     Node& root = parent.AddChild(name);
     root.MakeRect({0, 0}).rect().Stretch();

@@ -27,6 +27,13 @@ Image& Picture(Node& parent, const std::string& name, const std::string& sprite,
 Text& Label(Node& parent, const std::string& name, const std::string& text, float fontSize,
             palette::Rgba colour, Vec2 box, Vec2 at, TextAlign align = TextAlign::Center);
 
+// Smallest font size of a wrapping text, in canvas units: 17 pixels on the default window.
+inline constexpr float kLeastLegible = 34;
+
+// The label breaks into lines as wide as its box and shrinks only while they stand taller than
+// it, to no less than least: for notices and hints, whose texts vary.
+Text& Wrapping(Text& label, float least = kLeastLegible);
+
 // A label with the game's dark outline around it, light unless told otherwise.
 Text& OutlinedLabel(Node& parent, const std::string& name, const std::string& text, float fontSize,
                     Vec2 box, Vec2 at, palette::Rgba colour = palette::textLight,

@@ -213,7 +213,8 @@ void AuthorHintBar(Node& top, GameController& gc) {
                              {0, TopGameController::kHiddenY})
                     .node();
     Image& icon = kit::Picture(bar, "Icon", "icons/cannon.svg", {120, 120}, {-370, 0});
-    Text& text = kit::Label(bar, "Hint", "", 44, palette::textDark, {680, 140}, {60, 0});
+    Text& text =
+        kit::Wrapping(kit::Label(bar, "Hint", "", 44, palette::textDark, {680, 140}, {60, 0}));
     TopGameController& hint = holder.Add<TopGameController>();
     hint.itemTutor = &bar;
     hint.imgIcon = &icon;

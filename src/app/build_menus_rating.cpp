@@ -38,8 +38,8 @@ RateController& BuildRatePanel(Node& canvas, const BuildSettings& settings) {
     Node& card = kit::Card(root, {900, 1000});
     kit::Ribbon(card, "Rate us");
     kit::Label(card, "Question", "Enjoying Doublane?", 64, palette::textDark, {800, 90}, {0, 280});
-    kit::Label(card, "Hint", "Tap the stars to tell us how much.", 44, palette::textMuted,
-               {800, 70}, {0, 190});
+    kit::Wrapping(kit::Label(card, "Hint", "Tap the stars to tell us how much.", 44,
+                             palette::textMuted, {800, 90}, {0, 190}));
 
     RateController& rate = root.Add<RateController>();
     rate.storeUrl = settings.storeUrl;
@@ -81,8 +81,8 @@ ThankYou& BuildThankYouPanel(Node& canvas) {
     Node& card = kit::Card(root, {900, 800});
     kit::Ribbon(card, "Thank you!");
     kit::Picture(card, "Heart", "ui/heart.svg", {200, 200}, {0, 150});
-    kit::Label(card, "Message", "Your stars help us make Doublane better.", 46, palette::textDark,
-               {800, 80}, {0, -10});
+    kit::Wrapping(kit::Label(card, "Message", "Your stars help us make Doublane better.", 46,
+                             palette::textDark, {800, 100}, {0, -10}));
     Button& ok = kit::WideButton(card, "OkButton", "ui/button_primary.svg", "OK", {480, 150},
                                  {0, -220}, nullptr, kButtonFontScale);
     ThankYou& thanks = root.Add<ThankYou>();

@@ -23,7 +23,8 @@ Button& ModeCard(Node& content, const std::string& name, const std::string& pict
     kit::Picture(card, "Picture", picture, pictureSize, {-270, 60});
     kit::Label(card, "Title", title, 76, palette::textDark, {520, 100}, {160, 150},
                TextAlign::Left);
-    kit::Label(card, "Hint", hint, 40, palette::textMuted, {520, 130}, {160, 30}, TextAlign::Left);
+    kit::Wrapping(kit::Label(card, "Hint", hint, 40, palette::textMuted, {520, 130}, {160, 30},
+                             TextAlign::Left));
     // The button keeps clear of the card's rim, its lettering of the button's ends.
     return kit::WideButton(card, name + "Button", face, button, {500, 140}, {160, -160}, nullptr,
                            0.34f);
@@ -65,13 +66,15 @@ UIAnimation& BuildCallToAction(Node& menuCanvas) {
                            const std::string& icon, const std::string& line) -> Node& {
         Node& n = kit::Box(card, name, {900, 1000});
         kit::Picture(n, "Picture", picture, {440, 440}, {0, 160});
-        kit::Label(n, "Message", message, 48, palette::textDark, {820, 150}, {0, -170});
+        kit::Wrapping(
+            kit::Label(n, "Message", message, 48, palette::textDark, {820, 150}, {0, -170}));
         Node& gift = kit::Box(n, "Reward", {700, 110}, {0, -340});
         Node& disc = kit::Picture(gift, "Badge", badge, {110, 110}, {-290, 0},
                                   palette::ToColor(palette::gold))
                          .node();
         kit::Picture(disc, "Icon", icon, {70, 70}, {0, 4});
-        kit::Label(gift, "Text", line, 44, palette::coinDark, {560, 80}, {60, 0}, TextAlign::Left);
+        kit::Wrapping(kit::Label(gift, "Text", line, 44, palette::coinDark, {560, 100}, {60, 0},
+                                 TextAlign::Left));
         return n;
     };
     ModeContent& modes = root.Add<ModeContent>();

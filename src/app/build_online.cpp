@@ -46,8 +46,8 @@ LoadingManager& BuildLoadingOverlay(Scene& scene) {
     Node& root = kit::PanelRoot(canvas, "LoadingOverlay");
     Node& card = kit::Card(root, {860, 560});
     LoadingManager& loading = root.Add<LoadingManager>();
-    Text& message = kit::Label(card, "Message", "", 52, palette::textDark, {760, 220}, {0, 110});
-    message.shrinkToFit = true;
+    Text& message =
+        kit::Wrapping(kit::Label(card, "Message", "", 52, palette::textDark, {760, 240}, {0, 100}));
     loading.text = &message;
     Node& spinner = kit::Picture(card, "Spinner", "ui/spinner.svg", {150, 150}, {0, -120},
                                  palette::ToColor(palette::textMuted))
@@ -67,8 +67,8 @@ LoginCotroller& BuildLoginPanel(Node& canvas) {
     LogIn& form = card.Add<LogIn>();
     screen.logIn = &form;
 
-    kit::Label(card, "Hint", "Keep your coins and best score online", 44, palette::textMuted,
-               {800, 70}, {0, 480});
+    kit::Wrapping(kit::Label(card, "Hint", "Keep your coins and best score online", 44,
+                             palette::textMuted, {800, 90}, {0, 480}));
     form.email_username = &online_parts::Field(card, "NameField", "User name or e-mail",
                                                {kFieldWidth, 130}, {0, 340}, false);
     form.passWord =
@@ -125,7 +125,8 @@ Forgot& BuildForgotPanel(Node& canvas) {
     Node& card = kit::Card(root, {900, 1400});
     kit::Ribbon(card, "New password");
     Forgot& forgot = root.Add<Forgot>();
-    Text& notice = kit::Label(card, "Notice", "", 44, palette::textDark, {800, 150}, {0, 450});
+    Text& notice =
+        kit::Wrapping(kit::Label(card, "Notice", "", 44, palette::textDark, {800, 150}, {0, 450}));
     forgot.noticeTxt = &notice;
     // The notice pulses to draw the eye when something went wrong.
     Animator& pulse = notice.node().Add<Animator>();
@@ -172,8 +173,8 @@ ActiveController& BuildActivePanel(Node& canvas) {
     kit::Ribbon(card, "Activate");
     ActiveController& screen = root.Add<ActiveController>();
     ActiveAccount& form = root.Add<ActiveAccount>();
-    kit::Label(card, "Hint", "Enter the code we sent to your e-mail", 44, palette::textMuted,
-               {800, 70}, {0, 230});
+    kit::Wrapping(kit::Label(card, "Hint", "Enter the code we sent to your e-mail", 44,
+                             palette::textMuted, {800, 90}, {0, 230}));
     form.code = &online_parts::Field(card, "CodeField", "Activation code", {kFieldWidth, 130},
                                      {0, 90}, false);
     form.activeBtn = &kit::WideButton(card, "ActiveButton", "ui/button_primary.svg", "Activate",

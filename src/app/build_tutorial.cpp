@@ -49,7 +49,8 @@ TutorialController& BuildTutorialPanel(Node& panelCanvas) {
     tutor.tabOffColor = palette::ToColor(palette::buttonInactive);
 
     tutor.content = &kit::Picture(card, "Picture", "", {560, 560}, {0, 150});
-    tutor.contentTxt = &kit::Label(card, "Text", "", 44, palette::textDark, {800, 220}, {0, -270});
+    tutor.contentTxt =
+        &kit::Wrapping(kit::Label(card, "Text", "", 44, palette::textDark, {800, 220}, {0, -270}));
     tutor.modePages[PlayMode::kMain] = {
         {"ui/tutorial_drop.svg", "ui/tutorial_merge.svg", "ui/coin.svg",
          "ui/tutorial_powerups.svg"},

@@ -217,6 +217,36 @@ TEST_F(RendererTest, TextsStayInTheirRectsWithAlignmentShrinkAndOutline) {
     EXPECT_GT(shot->Count(kWhite, o[0], o[1], o[2], o[3], 40), 200);
 }
 
+TEST_F(RendererTest, ALongTextWrapsToItsRectAtALegibleSize) {
+    // 500 x 400 canvas units: 250 x 200 pixels, the font 48 units (24 pixels) tall.
+    Node& n = canvas.AddChild("Notice");
+    n.MakeRect({500, 400});
+    Text& notice =
+        n.Add<Text>("The username may hold only letters, digits, dots, dashes and underscores", 48,
+                    Color::White());
+    notice.wrap = true;
+    notice.minFontSize = 32;
+    const auto shot = Shoot();
+    const int x0 = Px(-250), x1 = Px(250), y0 = Py(200), y1 = Py(-200);
+    // All of it inside the rect.
+    const int inside = shot->Count(kWhite, x0, y0, x1, y1, 40);
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(shot->Count(kWhite, x0 - 40, y0 - 40, x1 + 40, y1 + 40, 40), inside);
+    // Lines of glyphs: bands of rows with ink, each as tall as legible letters.
+    std::vector<int> bands;
+    int run = 0;
+    for (int y = y0; y <= y1; ++y) {
+        if (y < y1 && shot->Count(kWhite, x0, y, x1, y + 1, 40) > 0) {
+            ++run;
+        } else if (run > 0) {
+            bands.push_back(run);
+            run = 0;
+        }
+    }
+    ASSERT_GE(bands.size(), 3u) << "not broken into lines";
+    for (int h : bands) EXPECT_GE(h, 12) << "a line under 16 pixels of font";
+}
+
 TEST_F(RendererTest, AnotherAspectRatioIsLetterboxed) {
     // 600 x 600: the game area is 337.5 pixels wide, centred; the rest is the letterbox colour.
     // The bars are painted even where an opaque backdrop covers the whole game area.

@@ -20,6 +20,10 @@ public:
     float outlineWidth = 0;  // 0: no outline
     bool raycastTarget = false;
     bool shrinkToFit = true;  // scale down a line that is wider than the rect
+    // Break the text at spaces into lines as wide as the rect, and scale it down only while the
+    // lines are taller than the rect, to no less than minFontSize (0: no limit).
+    bool wrap = false;
+    float minFontSize = 0;
 
     Text() = default;
     Text(std::string t, float size, Color c = Color::White())

@@ -102,7 +102,7 @@ void FrameChangeDetector::LookOf(const DrawItem& item, Look& look) {
         look.align = item.text->align;
         look.outlineColor = item.text->outlineColor;
         look.outlineWidth = item.text->outlineWidth;
-        look.shrinkToFit = item.text->shrinkToFit;
+        look.shrinkToFit = item.text->shrinkToFit || item.text->wrap;
     }
 }
 
@@ -153,7 +153,7 @@ bool FrameChangeDetector::LooksAs(const DrawItem& item, const Look& look) {
                look.outlineColor == Color{} && look.outlineWidth == 0 && !look.shrinkToFit;
     return t->text == look.text && t->fontSize == look.fontSize && t->align == look.align &&
            t->outlineColor == look.outlineColor && t->outlineWidth == look.outlineWidth &&
-           t->shrinkToFit == look.shrinkToFit;
+           (t->shrinkToFit || t->wrap) == look.shrinkToFit;
 }
 
 Rect FrameChangeDetector::PixelBounds(const DrawItem& item, const Viewport& viewport) {
@@ -161,7 +161,7 @@ Rect FrameChangeDetector::PixelBounds(const DrawItem& item, const Viewport& view
     static const std::string kNoText;
     const Text* t = item.text;
     return Bounds(item, t ? t->text : kNoText, t ? t->fontSize : 0, t ? t->outlineWidth : 0,
-                  t ? t->align : TextAlign::Center, t && t->shrinkToFit, viewport);
+                  t ? t->align : TextAlign::Center, t && (t->shrinkToFit || t->wrap), viewport);
 }
 
 Rect FrameChangeDetector::Bounds(const Look& look, const Viewport& viewport) {

@@ -8,6 +8,7 @@
 
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_wrap.h"
 #include "runtime/sdl/frame_change_detector.h"
 
 namespace dl {
@@ -15,6 +16,8 @@ namespace dl {
 namespace {
 
 constexpr float kDegreesPerRadian = 57.2957795f;
+// A line of the game's font is this many em high (its ascent and descent).
+constexpr float kLineHeight = 1.17f;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -634,7 +637,24 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
     };
 
     const float rectW = item.local.width * ppuX;
-    if (t.shrinkToFit && rectW >= 1) {
+    std::string wrapped;
+    if (t.wrap && rectW >= 1) {
+        // Lines as wide as the rect; smaller only while they stand taller than it.
+        const float rectH = item.local.height * ppuY;
+        const int least = std::max(1, static_cast<int>(std::lround(t.minFontSize * ppuY)));
+        for (int tries = 0; tries < 12; ++tries) {
+            const float room = rectW - 2 * outlineFor(size);
+            wrapped = WrapText(t.text, room, [&](const std::string& line) {
+                return static_cast<float>(texts_.MeasureWidth(line, size));
+            });
+            const int lines =
+                1 + static_cast<int>(std::count(wrapped.begin(), wrapped.end(), '\n'));
+            const float high = static_cast<float>(lines) * kLineHeight * static_cast<float>(size);
+            const bool fits = high <= rectH && texts_.MeasureWidth(wrapped, size) <= room;
+            if (fits || size <= least) break;
+            size = std::max(least, std::min(size - 1, static_cast<int>(size * 0.92f)));
+        }
+    } else if (t.shrinkToFit && rectW >= 1) {
         // Re-rasterise smaller rather than squeeze the bitmap, so a long line stays crisp.
         for (int tries = 0; tries < 8 && size > 1; ++tries) {
             const int width = texts_.MeasureWidth(t.text, size) + 2 * outlineFor(size);
@@ -645,7 +665,8 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
     }
     const int standIns = texts_.StandInCount();
     const Color outlineColor = t.outlineColor.WithAlpha(t.outlineColor.a * item.color.a);
-    const SdlTextCache::Rendered r = texts_.Get(t.text, size, outlineFor(size), t.align,
+    const std::string& shown = wrapped.empty() ? t.text : wrapped;
+    const SdlTextCache::Rendered r = texts_.Get(shown, size, outlineFor(size), t.align,
                                                 Packed(item.color), Packed(outlineColor));
     if (!r.fill && !r.fillSurface) return;
     if (texts_.StandInCount() > standIns)

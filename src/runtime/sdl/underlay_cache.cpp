@@ -66,6 +66,8 @@ uint64_t UnderlayCache::Fingerprint(const DrawItem& item) {
         h.Value(static_cast<int>(t->align));
         h.Colour(t->outlineColor);
         h.Value(t->shrinkToFit);
+        h.Value(t->wrap);
+        h.Floats({t->minFontSize});
     }
     return h.value();
 }
