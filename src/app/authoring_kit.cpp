@@ -66,7 +66,8 @@ Node& Card(Node& root, Vec2 size, Vec2 at) {
 void Ribbon(Node& card, const std::string& title) {
     const float top = card.RectSize().y / 2;
     Node& ribbon = Picture(card, "Ribbon", "ui/panel_ribbon.svg", {760, 170}, {0, top - 10}).node();
-    OutlinedLabel(ribbon, "Title", title, 72, {600, 110}, {0, 10});
+    // Inside the band with room at both ends: a long title shrinks rather than touch them.
+    OutlinedLabel(ribbon, "Title", title, 72, {500, 110}, {0, 10});
 }
 
 Button& RoundButton(Node& parent, const std::string& name, const std::string& sprite,

@@ -235,7 +235,9 @@ void BuildOnlineScreens(Scene& scene, const AppConfig& config) {
     BuildNoticeActivePanel(canvas, active.node().Get<UIAnimation>());
     login.registerAnim = registration.node().Get<UIAnimation>();
     login.forgotPass = &forgot;
+    forgot.loginName = login.logIn->email_username;
     registration.loginAnim = login.node().Get<UIAnimation>();
+    registration.form->logIn = login.logIn;
 
     manager.loading = &BuildLoadingOverlay(scene);
     scene.EndAuthoring();

@@ -34,8 +34,9 @@ SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& set
                          SettingController::kSoundOnText, size, next(), &soundLabel);
     panel.soundSettingTxt = soundLabel;
     panel.soundImage = panel.soundBtn->node().Find("Icon")->Get<Image>();
-    panel.loginBtn = &kit::IconButton(card, "LoginButton", "ui/button_secondary.svg",
-                                      "icons/user.svg", "Log in", size, next());
+    panel.loginBtn =
+        &kit::IconButton(card, "LoginButton", "ui/button_secondary.svg", "icons/user.svg",
+                         SettingController::kLogInText, size, next(), &panel.loginTxt);
     panel.shareBtn = &kit::IconButton(card, "ShareButton", "ui/button_secondary.svg",
                                       "icons/share.svg", "Share", size, next());
     panel.emailBtn = &kit::IconButton(card, "MailButton", "ui/button_secondary.svg",

@@ -29,6 +29,11 @@ void MainMenuController::ButtonEvent() {
     if (activeBtn) active_ = activeBtn->onClick.Join([this] { OnActive(); });
     loginDone_ = Manager::ActionOnLoginDone.Join([this] { ShowLoggedIn(); });
     allDataLoaded_ = Manager::ActionOnAllDataLoaded.Join([this] { DrawCoins(); });
+    itemsFailed_ = Manager::ActionOnAllDataFailed.Join([this] {
+        itemsMissing_ = true;
+        DrawCoins();
+    });
+    activeDone_ = Manager::ActionOnActiveDone.Join([this] { DrawName(); });
     loggedOut_ = Manager::ActionOnLogOut.Join([this] { ShowGuest(); });
     bestScoreChange_ = GameStatistic::actionOnBestScoreChange.Join([this] { DrawBestScore(); });
     // A second listener to the same change; both write the same text.
@@ -52,7 +57,30 @@ void MainMenuController::DrawBestScore() {
 }
 
 void MainMenuController::DrawCoins() {
-    if (coinsTxt) coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
+    if (!coinsTxt) return;
+    // A logged-in player's coins are the service's: until they are here, say so rather than
+    // show a balance that is not theirs.
+    Manager* m = Manager::instance;
+    if (Manager::isLogedIn && m && !m->itemsLoaded) {
+        coinsTxt->text = itemsMissing_ ? kCoinsUnknown : kCoinsLoading;
+        return;
+    }
+    coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
+}
+
+void MainMenuController::DrawName() {
+    if (!userNameTxt) return;
+    if (!Manager::isLogedIn) {
+        userNameTxt->text = kGuestName;
+        return;
+    }
+    std::string name;
+    int status = 1;
+    if (Manager::instance) {
+        name = Manager::instance->sesionData.data.user.username;
+        status = Manager::instance->sesionData.data.user.status;
+    }
+    userNameTxt->text = status == 0 ? name + kNotActivated : name;
 }
 
 void MainMenuController::Leave(std::function<void()> next) {
@@ -119,16 +147,9 @@ void MainMenuController::OnActive() {
 }
 
 void MainMenuController::ShowLoggedIn() {
+    itemsMissing_ = false;
     if (playTxt) playTxt->text = kPlayerPlayText;
-    if (userNameTxt) {
-        std::string name;
-        int status = 1;
-        if (Manager::instance) {
-            name = Manager::instance->sesionData.data.user.username;
-            status = Manager::instance->sesionData.data.user.status;
-        }
-        userNameTxt->text = status == 0 ? name + kNotActivated : name;
-    }
+    DrawName();
     DrawBestScore();
     DrawCoins();
     if (logOutBtn) logOutBtn->node().SetActive(true);
@@ -142,9 +163,10 @@ void MainMenuController::ShowLoggedIn() {
 
 void MainMenuController::ShowGuest() {
     if (playTxt) playTxt->text = kGuestPlayText;
-    if (userNameTxt) userNameTxt->text = kGuestName;
-    DrawCoins();
-    DrawBestScore();
+    DrawName();
+    // Every label of the coins and the best score (the play screen's too) is the guest's again.
+    GameStatistic::actionOnCoinsChange.Invoke();
+    GameStatistic::actionOnBestScoreChange.Invoke();
     if (logOutBtn) logOutBtn->node().SetActive(false);
     if (playAsGuestBtn) playAsGuestBtn->node().SetActive(true);
 }

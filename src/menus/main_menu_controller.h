@@ -22,8 +22,10 @@ public:
     static constexpr const char* kGuestPlayText = "LOGIN & REWARD";
     static constexpr const char* kPlayerPlayText = "PLAY & REWARD";
     static constexpr const char* kGuestName = "Guest";
-    static constexpr const char* kNotActivated = " (Tap To Active)";
-    static constexpr float kSettingHighlight = 1;  // seconds the settings button stays lit
+    static constexpr const char* kNotActivated = " (tap to activate)";
+    static constexpr const char* kCoinsLoading = "...";  // a login's items are on their way
+    static constexpr const char* kCoinsUnknown = "--";   // and did not come
+    static constexpr float kSettingHighlight = 1;        // seconds the settings button stays lit
 
     UIAnimation* settingAnim = nullptr;
     UIAnimation* loginAnim = nullptr;
@@ -71,7 +73,9 @@ private:
 
     Subscription play_, guest_, logOut_, setting_, leaderboard_, active_;
     Subscription loginDone_, allDataLoaded_, loggedOut_, bestScoreChange_, bestScoreAgain_;
-    Subscription coinsChange_, goHome_;
+    Subscription coinsChange_, goHome_, activeDone_, itemsFailed_;
+    void DrawName();
+    bool itemsMissing_ = false;  // this login's item download failed
     bool leaving_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/share_manager.h"
+#include "online/manager.h"
 #include "panels/tutorial_controller.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/system_services.h"
@@ -24,7 +25,10 @@ void SettingController::RestartEvent() {
     auto show = [](UIAnimation* panel) {
         if (panel) panel->DoShow();
     };
-    if (loginBtn) login_ = loginBtn->onClick.Join([this, show] { show(loginAnim); });
+    if (loginBtn) login_ = loginBtn->onClick.Join([this] { OnLogin(); });
+    loginDone_ = Manager::ActionOnLoginDone.Join([this] { DrawLogin(); });
+    loggedOut_ = Manager::ActionOnLogOut.Join([this] { DrawLogin(); });
+    DrawLogin();
     if (soundBtn) sound_ = soundBtn->onClick.Join([this] { OnSound(); });
     if (shareBtn)
         share_ = shareBtn->onClick.Join([this] {
@@ -49,6 +53,18 @@ void SettingController::RestartEvent() {
         });
     OnSoundChange();
     soundStage_ = AudioManager::OnSoundStageChange.Join([this] { OnSoundChange(); });
+}
+
+void SettingController::OnLogin() {
+    if (Manager::isLogedIn) {
+        Manager::LogOut();
+    } else if (loginAnim) {
+        loginAnim->DoShow();
+    }
+}
+
+void SettingController::DrawLogin() {
+    if (loginTxt) loginTxt->text = Manager::isLogedIn ? kLogOutText : kLogInText;
 }
 
 void SettingController::OnSoundChange() {

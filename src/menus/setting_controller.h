@@ -20,6 +20,8 @@ class SettingController : public ScreenBase {
 public:
     static constexpr const char* kSoundOnText = "Sound Effect On";
     static constexpr const char* kSoundOffText = "Sound Effect Off";
+    static constexpr const char* kLogInText = "Log in";
+    static constexpr const char* kLogOutText = "Log out";
     static constexpr const char* kMailSubject = "My Subject";
     static constexpr const char* kMailBody = "Hello! Orlenta support team.";
     // The advance mode keeps its own sound switch under this key (1 on, 0 off); the settings
@@ -41,6 +43,7 @@ public:
     Button* turoialBtn = nullptr;
     Image* soundImage = nullptr;
     Text* soundSettingTxt = nullptr;
+    Text* loginTxt = nullptr;  // loginBtn's label: log in for a guest, log out when logged in
     std::string soundOnSpr;
     std::string soundOffSpr;
     // The scene's screenshot share, which shareBtn starts (the button has no action of its own).
@@ -60,6 +63,9 @@ public:
 
     void OnSoundChange();
     void OnSound();
+    // Opens the login for a guest; logs a logged-in player out.
+    void OnLogin();
+    void DrawLogin();
 
 protected:
     void OnStart() override;
@@ -68,7 +74,7 @@ private:
     void RestartEvent();
 
     Subscription login_, sound_, share_, email_, policy_, rate_, video_, tutorial_;
-    Subscription soundStage_;
+    Subscription soundStage_, loginDone_, loggedOut_;
 };
 
 }  // namespace dl

@@ -25,7 +25,8 @@ Routine ActiveAccount::ActiveAcc(std::string typed) {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         Log::Error("Activating failed: " + Manager::FailureText(answer));
-        Manager::Overlay().DoShowNotice(kFailText);
+        Manager::Overlay().DoShowNotice(answer.transportError ? Manager::kUnreachableText
+                                                              : kFailText);
     } else if (answer.body.find("blank") != std::string::npos) {
         Log::Debug(kBlankText);
         Manager::Overlay().DoShowNotice(kBlankText);
@@ -34,6 +35,7 @@ Routine ActiveAccount::ActiveAcc(std::string typed) {
         Manager::Overlay().DoShowNotice(kInvalidText);
     } else {
         Manager::Overlay().DoShowNotice(kSuccessText);
+        if (Manager* m = Manager::instance) m->sesionData.data.user.status = 1;
         if (UIAnimation* panel = node().Get<UIAnimation>()) panel->DoHide();
         Manager::ActionOnActiveDone.Invoke();
     }

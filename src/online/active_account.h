@@ -1,5 +1,6 @@
 #pragma once
-// The activation form: sends the code the service mailed, bearing the token.
+// The activation form: sends the code the service mailed, bearing the token. Once the service
+// takes it, the session counts as activated at once.
 
 #include <string>
 
@@ -15,11 +16,13 @@ class UIAnimation;
 
 class ActiveAccount : public Behaviour {
 public:
-    static constexpr const char* kWaitText = "Activating, Please wait . . .";
-    static constexpr const char* kFailText = "Faild, Try again!!!";
-    static constexpr const char* kBlankText = "Code cannot be blank!";
-    static constexpr const char* kInvalidText = "Invalidate code!";
-    static constexpr const char* kSuccessText = "Successfull, play now and win reward";
+    static constexpr const char* kWaitText = "Activating your account, please wait...";
+    static constexpr const char* kFailText =
+        "The account could not be activated. Please try again.";
+    static constexpr const char* kBlankText = "Please enter the code from the e-mail.";
+    static constexpr const char* kInvalidText =
+        "That code is not right. Please check the e-mail and try again.";
+    static constexpr const char* kSuccessText = "Your account is active. Have fun!";
 
     InputField* code = nullptr;
     Button* activeBtn = nullptr;  // sends the code

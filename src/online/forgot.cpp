@@ -51,7 +51,19 @@ void Forgot::GetForgotCode() {
     StartRoutine(GetForgotPassCode(TextOf(email)));
 }
 
+std::string Forgot::StepTwoProblem() const {
+    const std::string password = TextOf(newPassword);
+    if (TextOf(verificationCode).empty()) return kCodeBlank;
+    if (password.size() < 6) return kPasswordShort;
+    if (password != TextOf(confirmPass)) return kPasswordMismatch;
+    return {};
+}
+
 void Forgot::ResetPassword() {
+    if (const std::string problem = StepTwoProblem(); !problem.empty()) {
+        Warn(problem);
+        return;
+    }
     StartRoutine(ResetPass({{"email", TextOf(email)},
                             {"code", TextOf(verificationCode)},
                             {"password", TextOf(newPassword)},
@@ -66,7 +78,7 @@ Routine Forgot::GetForgotPassCode(std::string mail) {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         Log::Error("Asking for a reset code failed: " + Manager::FailureText(answer));
-        Warn(Manager::FailureText(answer));
+        Warn(answer.transportError ? Manager::kUnreachableText : Manager::FailureText(answer));
     } else if (Holds(answer.body, "Failure")) {
         Warn(kCodeFailText);
     } else {
@@ -82,14 +94,24 @@ Routine Forgot::ResetPass(HttpFormFields fields) {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         const std::string why = Manager::FailureText(answer);
-        Warn(why);
+        Warn(answer.transportError ? Manager::kUnreachableText : why);
         Log::Error("Resetting the password failed: " + why);
-    } else if (Holds(answer.body, "don't") || Holds(answer.body, "Invalid") ||
-               Holds(answer.body, "blank")) {
+    } else if (Holds(answer.body, "don't")) {
+        Warn(kPasswordMismatch);
+    } else if (Holds(answer.body, "Invalid password")) {
+        Warn(kPasswordShort);
+    } else if (Holds(answer.body, "blank")) {
+        Warn(kCodeBlank);
+    } else if (Holds(answer.body, "Invalid")) {
         Warn(kResetFailText);
     } else {
-        if (uiAnim) uiAnim->DoHide();
         Log::Debug("Password reset: " + answer.body);
+        // Back at the login, which waits for the new password under the same address.
+        for (InputField* field : {verificationCode, newPassword, confirmPass})
+            if (field) field->SetTextWithoutNotify("");
+        if (loginName) loginName->SetTextWithoutNotify(TextOf(email));
+        if (uiAnim) uiAnim->DoHide();
+        Manager::Overlay().DoShowNotice(kChangedText);
     }
 }
 

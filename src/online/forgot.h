@@ -20,11 +20,19 @@ class Text;
 
 class Forgot : public ScreenBase {
 public:
-    static constexpr const char* kSendingText = "Sendding Email";
-    static constexpr const char* kResettingText = "Reset your password, please wait!!!";
-    static constexpr const char* kCodeFailText = "Failure! Check your email then try again!";
-    static constexpr const char* kCodeSentText = "Come back to play and win reward!!!";
-    static constexpr const char* kResetFailText = "Failure! Try again";
+    static constexpr const char* kSendingText = "Sending the e-mail, please wait...";
+    static constexpr const char* kResettingText = "Changing your password, please wait...";
+    static constexpr const char* kCodeFailText =
+        "No code could be sent. Please check the e-mail address and try again.";
+    static constexpr const char* kCodeSentText =
+        "We mailed you a code. Enter it here with your new password, twice.";
+    static constexpr const char* kResetFailText =
+        "The password was not changed. Please check the code and try again.";
+    static constexpr const char* kCodeBlank = "Please enter the code from the e-mail.";
+    static constexpr const char* kPasswordShort = "The new password needs at least 6 characters.";
+    static constexpr const char* kPasswordMismatch = "The two new passwords are not the same.";
+    static constexpr const char* kChangedText =
+        "Your password is changed. Log in with the new one.";
     static constexpr const char* kNoticeAnimation = "forgotPass";
 
     InputField* email = nullptr;
@@ -37,6 +45,7 @@ public:
     Node* resetPass = nullptr;       // step two
     Button* getCodeBtn = nullptr;
     Button* resetBtn = nullptr;
+    InputField* loginName = nullptr;  // the login form's name, filled in after a reset
 
     void GetForgotCode();
     void ResetPassword();
@@ -51,6 +60,8 @@ protected:
 private:
     Routine GetForgotPassCode(std::string mail);
     Routine ResetPass(HttpFormFields fields);
+    // Why the new password cannot be sent as typed, or empty.
+    std::string StepTwoProblem() const;
     void Warn(const std::string& text);
 
     std::vector<Subscription> subscriptions_;

@@ -38,18 +38,24 @@ void LogIn::OnEnable() {
 }
 
 void LogIn::Login() {
-    CancelDelayed(hideFailure_);  // a second attempt's wait must not vanish with the first's text
-    StartRoutine(LoginAction(email_username ? email_username->text() : "",
-                             passWord ? passWord->text() : ""));
+    LoginAs(email_username ? email_username->text() : "", passWord ? passWord->text() : "", "");
 }
 
-void LogIn::Fail(const std::string& why) {
+void LogIn::LoginAs(const std::string& login, const std::string& password,
+                    const std::string& then) {
+    // Should this fail, the form is ready for another try with the name.
+    if (email_username) email_username->SetTextWithoutNotify(login);
+    StartRoutine(LoginAction(login, password, then));
+}
+
+void LogIn::Fail(const HttpResponse* answer, const std::string& why) {
     Log::Error("Login failed: " + why);
-    Manager::Overlay().DoShowLoading(kFailText);
-    hideFailure_ = Delay(1, [] { Manager::Overlay().DoHide(); });
+    // No answer at all is a service out of reach, which the player should hear as such.
+    const bool unreachable = answer && answer->transportError;
+    Manager::Overlay().DoShowNotice(unreachable ? kUnreachableText : kFailText);
 }
 
-Routine LogIn::LoginAction(std::string login, std::string password) {
+Routine LogIn::LoginAction(std::string login, std::string password, std::string then) {
     ServiceCall call = Manager::Post("user/login",
                                      {{"login", login},
                                       {"password", password},
@@ -59,7 +65,7 @@ Routine LogIn::LoginAction(std::string login, std::string password) {
     while (!call.Done()) co_await NextFrame{};
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
-        Fail(Manager::FailureText(answer));
+        Fail(&answer, Manager::FailureText(answer));
         co_return;
     }
     // An answer that reads as a login record with a token is a login, whatever words the
@@ -69,12 +75,13 @@ Routine LogIn::LoginAction(std::string login, std::string password) {
     const bool isRecord = RecordJson::Parse(answer.body, record, error);
     if (!isRecord || record.data.user.token.empty()) {
         if (Holds(answer.body, "failure")) {
-            Fail("the service reported a failure");
+            Fail(nullptr, "the service reported a failure");
         } else if (Holds(answer.body, "blank") || Holds(answer.body, "Invalid")) {
             Log::Error(kRejectedText);
             Manager::Overlay().DoShowNotice(kRejectedText);
         } else {
-            Fail(isRecord ? "the answer carries no token" : "the answer is not a login: " + error);
+            Fail(nullptr,
+                 isRecord ? "the answer carries no token" : "the answer is not a login: " + error);
         }
         co_return;
     }
@@ -83,11 +90,13 @@ Routine LogIn::LoginAction(std::string login, std::string password) {
     Manager::isLogedIn = true;
     if (!m->userData(answer.body)) {
         Manager::isLogedIn = false;
-        Fail("the login answer cannot be read");
+        Fail(nullptr, "the login answer cannot be read");
         co_return;
     }
     Remember(login, password);
     Manager::ActionOnLoginDone.Invoke();
+    // The login screen took the overlay down with the login; the news comes after.
+    if (!then.empty()) Manager::Overlay().DoShowNotice(then);
 }
 
 void LogIn::Remember(const std::string& login, const std::string& password) {

@@ -43,6 +43,7 @@ bool Manager::userData(const std::string& text) {
     }
     userData_ = text;
     sesionData = std::move(parsed);
+    itemsLoaded = false;  // a new session: its items are still to come
     const User& user = sesionData.data.user;
     userToken = user.token;
     userName = user.username;
@@ -61,6 +62,7 @@ bool Manager::itemData(const std::string& text) {
     }
     itemData_ = text;
     allData = parsed;
+    itemsLoaded = true;
     if (game) game->SetCoins(allData.coin);
     ActionOnAllDataLoaded.Invoke();
     return true;
@@ -84,6 +86,7 @@ void Manager::OnLogOut() {
 
 void Manager::LogOut() {
     OnLogOut();
+    if (instance) instance->itemsLoaded = false;
     userName = std::string();
     userToken = std::string();
     ActionOnLogOut.Invoke();

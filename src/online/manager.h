@@ -23,6 +23,10 @@ class LoadingOverlay;
 
 class Manager : public Behaviour, public SingleInstance<Manager> {
 public:
+    // What a form says when a request got no answer at all.
+    static constexpr const char* kUnreachableText =
+        "The game's service cannot be reached. Check your connection and try again.";
+
     // Session values that outlive any one screen.
     static inline ClassWide<std::string> serverURL{ServiceAddress::BuiltIn()};
     static inline ClassWide<int> GameID{3};
@@ -38,6 +42,8 @@ public:
     static inline ClassWideEvent<> ActionOnActiveDone;
     static inline ClassWideEvent<> ActionOnLogOut;
     static inline ClassWideEvent<> ActionOnAllDataLoaded;
+    // The item download after a login failed: the coins at the service are not known.
+    static inline ClassWideEvent<> ActionOnAllDataFailed;
     static inline ClassWideEvent<> ActionOnReciverRegisterReward;
     static inline ClassWideEvent<> ActionOnReciverDailyReward;
     static inline ClassWideEvent<> ActionOnGetLeaderboardSuccess;
@@ -45,8 +51,11 @@ public:
     // waits for it with the overlay up takes it down.
     static inline ClassWideEvent<> ActionOnGetLeaderboardFail;
 
-    Root sesionData;            // the parsed login answer
-    UserItemData allData;       // coins and power-up stock kept by the service
+    Root sesionData;       // the parsed login answer
+    UserItemData allData;  // coins and power-up stock kept by the service
+    // allData came down for this session. Until it has, the coins shown are not the player's,
+    // and an upload would overwrite theirs at the service.
+    bool itemsLoaded = false;
     LeaderBoardRoot boardRoot;  // the last leaderboard answer
 
     // Wired by app/: the game's statistics and the overlay the account screens report through.

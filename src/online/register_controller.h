@@ -1,5 +1,6 @@
 #pragma once
-// The registration screen: its back button returns to the login screen.
+// The registration screen: its back button returns to the login screen, and so does a new
+// account.
 
 #include "feedback/screen_base.h"
 #include "platform/core/event.h"
@@ -23,6 +24,7 @@ protected:
 private:
     Subscription onBack_;
     Subscription onRegister_;
+    Subscription onRegistered_;
 };
 
 }  // namespace dl

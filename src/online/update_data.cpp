@@ -34,7 +34,9 @@ void UpdateData::GetData() {
 }
 
 void UpdateData::SendData() {
-    if (Manager::isLogedIn) StartRoutine(SendDataToServer());
+    // Items that never came down are not the player's: sending them would replace theirs.
+    if (Manager::isLogedIn && Manager::instance && Manager::instance->itemsLoaded)
+        StartRoutine(SendDataToServer());
 }
 
 void UpdateData::ReciverRegisterGift() {
@@ -53,6 +55,8 @@ Routine UpdateData::GetDataFromServer() {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         Log::Error("Downloading the items failed: " + Manager::FailureText(answer));
+        if (Manager::isLogedIn && Manager::userToken.get() == session)
+            Manager::ActionOnAllDataFailed.Invoke();
         co_return;
     }
     // Items of a session that has ended since (a log-out, another login) are not this
@@ -65,6 +69,7 @@ Routine UpdateData::GetDataFromServer() {
     std::string error;
     if (!RecordJson::Parse(answer.body, all, error)) {
         Log::Error("The item download cannot be read: " + error);
+        Manager::ActionOnAllDataFailed.Invoke();
         co_return;
     }
     if (Manager* m = Manager::instance) m->itemData(RecordJson::Write(all.data));

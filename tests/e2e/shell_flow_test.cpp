@@ -20,6 +20,7 @@
 #include "app/scene_builder.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/play_mode.h"
+#include "menus/main_menu_controller.h"
 #include "menus/mode_selection_controller.h"
 #include "online/manager.h"
 #include "platform/core/node.h"
@@ -251,7 +252,7 @@ TEST_P(ShellFlowTest, FromLaunchThroughBothHomesToPlay) {
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/PlayButton/Label").Get<Text>()->text,
               "PLAY & REWARD");
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/UserBadge/UserName").Get<Text>()->text,
-              name + " (Tap To Active)");
+              name + MainMenuController::kNotActivated);
 
     Tap("MenuCanvas/MainMenu/Content/PlayButton");
     Wait(1.0f);

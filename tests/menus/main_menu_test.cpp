@@ -10,7 +10,9 @@
 #include "main_mode/play_mode.h"
 #include "menus/main_menu_controller.h"
 #include "menus/mode_selection_controller.h"
+#include "menus/setting_controller.h"
 #include "online/manager.h"
+#include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
 #include "shell_fixture.h"
 
@@ -59,14 +61,14 @@ TEST_F(MainMenuTest, TheMenuShowsWhoPlaysInEachState) {
         const char* what;
         std::function<void()> act;
         const char* playText;
-        const char* nameText;
+        std::string nameText;
         bool guestButton;
     };
     const std::vector<Case> cases = {
         {"a guest", [] {}, "LOGIN & REWARD", "Guest", true},
         {"an activated player", [&] { LogIn("alice", 1); }, "PLAY & REWARD", "alice", false},
         {"a player not yet activated", [&] { LogIn("bob", 0); }, "PLAY & REWARD",
-         "bob (Tap To Active)", false},
+         std::string("bob") + MainMenuController::kNotActivated, false},
         {"after logging out",
          [&] {
              // The not-activated notice came with bob's login; closed, the menu is in front.
@@ -89,6 +91,40 @@ TEST_F(MainMenuTest, TheMenuShowsWhoPlaysInEachState) {
     // Coins and best score are redrawn from the statistics, which changes reach at once.
     GameStatistic::CurrCoins(300);
     EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Coins/Amount"), "300");
+}
+
+TEST_F(MainMenuTest, EveryLabelShowsTheSessionItNamesAtOnce) {
+    LaunchToHome();
+    const std::string coins = std::string(kMenu) + "/Content/Coins/Amount";
+    const std::string settingsLogin = std::string(kSettings) + "/Content/LoginButton";
+    auto label = [&](const std::string& button) { return TextOf(button + "/Label"); };
+    EXPECT_EQ(label(settingsLogin), SettingController::kLogInText);
+
+    // Logged in: the coins are the service's, and this shell's has none to give (the download
+    // fails at once): they are not known, and surely not the guest's.
+    LogIn("alice", 1);
+    EXPECT_EQ(TextOf(coins), MainMenuController::kCoinsUnknown);
+    ASSERT_TRUE(Manager::instance->itemData(R"({"coin":70})"));
+    EXPECT_EQ(TextOf(coins), "70");
+    EXPECT_EQ(GameController::instance->coinsTxt->text, "70");
+
+    // The settings know who is logged in, and their button logs out.
+    Tap(std::string(kMenu) + "/Content/RoundButtons/SettingsButton");
+    runtime->RunFor(1.0f);
+    ASSERT_TRUE(Shown(kSettings));
+    EXPECT_EQ(label(settingsLogin), SettingController::kLogOutText);
+    Tap(settingsLogin);
+    runtime->RunFor(1.0f);
+    EXPECT_FALSE(Manager::isLogedIn);
+    EXPECT_TRUE(Away("OnlineCanvas/LoginPanel")) << "logging out opens no login form";
+    EXPECT_EQ(label(settingsLogin), SettingController::kLogInText);
+
+    // Every figure is the guest's again, the play screen's and the revive offer's too.
+    EXPECT_EQ(TextOf(coins), "250");
+    EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Best/BestScore"), "4096");
+    EXPECT_EQ(GameController::instance->coinsTxt->text, "250");
+    EXPECT_EQ(GameController::instance->bestScoreTxt->text, "4096");
+    EXPECT_EQ(ReviveManager::instance->coinTxt->text, "250");
 }
 
 TEST_F(MainMenuTest, AGuestsPlayButtonOpensTheLoginAndTheActivationIsOnlyForTheNotActivated) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "main_mode/game_statistic.h"
+#include "menus/main_menu_controller.h"
 #include "online/active_account.h"
 #include "online/active_controller.h"
 #include "online/forgot.h"
@@ -65,17 +66,17 @@ TEST_F(AccountScreensTest, TheLoginAnswerIsJudgedAsARecordFirstThenByItsPhrases)
          ScriptedHttpClient::Ok(R"({"message":"The login or the password is blank"})"), false,
          LogIn::kRejectedText, true},
         {"a failure beats Invalid", ScriptedHttpClient::Ok("Invalid input: failure"), false,
-         LogIn::kFailText, false},
+         LogIn::kFailText, true},
         {"a server error", ScriptedHttpClient::Status(500, "Invalid"), false, LogIn::kFailText,
-         false},
+         true},
         {"no connection", ScriptedHttpClient::TransportFailure("Couldn't connect to server"), false,
-         LogIn::kFailText, false},
-        {"not JSON", ScriptedHttpClient::Ok("<html>hello</html>"), false, LogIn::kFailText, false},
+         LogIn::kUnreachableText, true},
+        {"not JSON", ScriptedHttpClient::Ok("<html>hello</html>"), false, LogIn::kFailText, true},
         {"a token of the wrong type",
          ScriptedHttpClient::Ok(R"({"data":{"user":{"username":"a","token":5}}})"), false,
-         LogIn::kFailText, false},
+         LogIn::kFailText, true},
         {"a record without a token", ScriptedHttpClient::Ok(LoginRecord("mira", "")), false,
-         LogIn::kFailText, false},
+         LogIn::kFailText, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,8 +95,8 @@ TEST_F(AccountScreensTest, TheLoginAnswerIsJudgedAsARecordFirstThenByItsPhrases)
             EXPECT_EQ(OverlayText(), c.shown);
         }
         EXPECT_EQ(Overlay().closable(), c.closable);
-        // The waiting failure goes away by itself a second later; a notice waits for its button.
-        runtime->RunFor(1.1f);
+        // Every outcome that needs a word waits for its button: nothing vanishes unread.
+        runtime->RunFor(3);
         EXPECT_EQ(Overlay().shown(), c.closable);
         if (c.closable) Tap("LoadingCanvas/LoadingOverlay/Content/CloseButton");
         EXPECT_FALSE(Overlay().shown());
@@ -110,19 +111,6 @@ TEST_F(AccountScreensTest, TheLoginAnswerIsJudgedAsARecordFirstThenByItsPhrases)
     EXPECT_EQ(login.headerName, "");
 }
 
-TEST_F(AccountScreensTest, ASecondTryRightAfterAFailureKeepsItsWaitingOverlay) {
-    http.answer = [](const SentRequest&) { return ScriptedHttpClient::Status(502, ""); };
-    LogInWith("mira", "secret1");
-    runtime->Step(2);
-    ASSERT_EQ(OverlayText(), LogIn::kFailText);
-    runtime->RunFor(0.5f);
-    http.hold = true;  // the second answer takes its time
-    runtime->FindNode("OnlineCanvas/LoginPanel/Content")->Get<LogIn>()->Login();
-    runtime->RunFor(0.8f);
-    EXPECT_TRUE(Overlay().shown());
-    EXPECT_EQ(OverlayText(), LogIn::kWaitText);
-}
-
 TEST_F(AccountScreensTest, ALoginStoresTheSessionAndTheBestScoreAndNeverLogsTheToken) {
     Log::StartCapture();
     http.answer = [](const SentRequest& r) {
@@ -130,7 +118,14 @@ TEST_F(AccountScreensTest, ALoginStoresTheSessionAndTheBestScoreAndNeverLogsTheT
             return ScriptedHttpClient::Ok(LoginRecord("mira", "s3cr3t-token"));
         return ScriptedHttpClient::Ok(R"({"data":{"coin":250,"remove3Line":2}})");
     };
+    GameStatistic::CurrCoins(30);  // the guest's
+    http.holdPaths = {"user/get-score"};
     LogInWith("mira", "hunter22");
+    Settle();
+    // Until the items come, home shows no balance that is not the player's.
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text,
+              MainMenuController::kCoinsLoading);
+    http.holdPaths.clear();
     Settle();
     EXPECT_TRUE(Manager::isLogedIn);
     EXPECT_EQ(Manager::userName.get(), "mira");
@@ -142,6 +137,7 @@ TEST_F(AccountScreensTest, ALoginStoresTheSessionAndTheBestScoreAndNeverLogsTheT
     EXPECT_EQ(http.sent[1].url, std::string(kBase) + "user/get-score?game_id=3");
     EXPECT_EQ(http.sent[1].headerValue, "Bearer s3cr3t-token");
     EXPECT_EQ(GameStatistic::CurrCoins(), 250);
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text, "250");
     for (const LogLine& line : Log::Captured()) {
         EXPECT_EQ(line.text.find("s3cr3t-token"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("hunter22"), std::string::npos) << line.text;
@@ -200,7 +196,12 @@ TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
     const Case cases[] = {
         {"", "no-at-sign", "secret1", "secret1", Register::kNameEmpty},
         {"mira", "", "secret1", "secret1", Register::kNameEmpty},
-        {" ", "mira.example.org", "secret1", "secret1", Register::kEmailInvalid},
+        {" ", "mira@example.org", "secret1", "secret1", Register::kNameRule},
+        {"Zo\u00eb_\u00f1and", "zoe@example.org", "secret1", "secret1", Register::kNameRule},
+        {"ab", "mira@example.org", "secret1", "secret1", Register::kNameRule},
+        {"a23456789_123456789_123456789_123", "mira@example.org", "secret1", "secret1",
+         Register::kNameRule},  // 33 characters
+        {"mira", "mira.example.org", "secret1", "secret1", Register::kEmailInvalid},
         {"mira", "mira@example.org", "12345", "12345", Register::kPasswordShort},
         {"mira", "mira@example.org", "123456", "123457", Register::kPasswordMismatch},
     };
@@ -209,6 +210,7 @@ TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
         EXPECT_EQ(Register::Check(c.name, c.mail, c.password, c.confirmation), c.notice);
     }
     EXPECT_EQ(Register::Check("mira", "mira@example.org", "123456", "123456"), "");
+    EXPECT_EQ(Register::Check("M.ira-2_x", "mira@example.org", "123456", "123456"), "");
 
     // Through the screen: a refused form sends nothing, a good one is sent without the
     // confirmation.
@@ -217,8 +219,14 @@ TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
     Tap(std::string(kLogin) + "RegisterButton");
     Settle();
     ASSERT_TRUE(Shown("OnlineCanvas/RegisterPanel"));
-    Type(std::string(kRegister) + "UserNameField", "mira");
+    Type(std::string(kRegister) + "UserNameField", "Zo\u00eb_\u00f1and");
     Type(std::string(kRegister) + "EmailField", "mira@example.org");
+    Type(std::string(kRegister) + "PasswordField", "123456");
+    Type(std::string(kRegister) + "ConfirmField", "123456");
+    Tap(std::string(kRegister) + "RegisterButton");
+    EXPECT_EQ(OverlayText(), Register::kNameRule);
+    Tap("LoadingCanvas/LoadingOverlay/Content/CloseButton");
+    Type(std::string(kRegister) + "UserNameField", "mira");
     Type(std::string(kRegister) + "PasswordField", "12345");
     Type(std::string(kRegister) + "ConfirmField", "12345");
     Tap(std::string(kRegister) + "RegisterButton");
@@ -228,7 +236,8 @@ TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
     Type(std::string(kRegister) + "PasswordField", "123456");
     Type(std::string(kRegister) + "ConfirmField", "123456");
     Tap(std::string(kRegister) + "RegisterButton");
-    ASSERT_EQ(http.sent.size(), 1u);
+    ASSERT_GE(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent[0].Path(kBase), "user/register");
     EXPECT_EQ(http.sent[0].fields,
               (HttpFormFields{
                   {"username", "mira"}, {"email", "mira@example.org"}, {"password", "123456"}}));
@@ -248,8 +257,7 @@ TEST_F(AccountScreensTest, RegistrationAnswersBecomeNoticesAndTheServicesOwnRefu
         {ScriptedHttpClient::Status(422, R"({"message":"A user name may hold only letters"})"),
          "A user name may hold only letters", 0},
         {ScriptedHttpClient::Status(500, "oops"), Register::kFailText, 0},
-        {ScriptedHttpClient::TransportFailure("Timeout was reached"), Register::kFailText, 0},
-        {ScriptedHttpClient::Ok(R"({"message":"Registered"})"), Register::kSuccess, 1},
+        {ScriptedHttpClient::TransportFailure("Timeout was reached"), Manager::kUnreachableText, 0},
     };
     Register& form = *runtime->FindNode("OnlineCanvas/RegisterPanel")->Get<Register>();
     int registered = 0;
@@ -273,6 +281,46 @@ TEST_F(AccountScreensTest, RegistrationAnswersBecomeNoticesAndTheServicesOwnRefu
         EXPECT_EQ(registered, c.registered);
         Overlay().DoHide();
     }
+}
+
+TEST_F(AccountScreensTest, ANewAccountIsLoggedInWithAnEmptyFormAndLedToTheActivation) {
+    http.answer = [](const SentRequest& r) {
+        if (r.Path(kBase) == "user/register")
+            return ScriptedHttpClient::Ok(R"({"message":"Registered"})");
+        if (r.Path(kBase) == "user/login")
+            return ScriptedHttpClient::Ok(LoginRecord("mira", "tok", 0));
+        return ScriptedHttpClient::Ok(R"({"data":{"coin":0}})");
+    };
+    int registered = 0;
+    Subscription counting = Manager::ActionOnRegisterSuccesd.Join([&] { ++registered; });
+    OpenLogin();
+    Tap(std::string(kLogin) + "RegisterButton");
+    Settle();
+    Type(std::string(kRegister) + "UserNameField", "mira");
+    Type(std::string(kRegister) + "EmailField", "mira@example.org");
+    Type(std::string(kRegister) + "PasswordField", "secret1");
+    Type(std::string(kRegister) + "ConfirmField", "secret1");
+    Tap(std::string(kRegister) + "RegisterButton");
+    Settle();
+    EXPECT_EQ(registered, 1);
+    // Logged in with what was typed, and told where the code went.
+    ASSERT_GE(http.sent.size(), 2u);
+    EXPECT_EQ(http.sent[1].Path(kBase), "user/login");
+    EXPECT_EQ(http.sent[1].Field("login"), "mira");
+    EXPECT_EQ(http.sent[1].Field("password"), "secret1");
+    EXPECT_TRUE(Manager::isLogedIn);
+    EXPECT_EQ(OverlayText(), Register::SuccessText("mira@example.org"));
+    EXPECT_TRUE(Overlay().closable());
+    // The form holds nothing any more, and the screens left lead to the activation.
+    for (const char* field : {"UserNameField", "EmailField", "PasswordField", "ConfirmField"})
+        EXPECT_EQ(Find(std::string(kRegister) + field).Get<InputField>()->text(), "") << field;
+    EXPECT_FALSE(Shown("OnlineCanvas/RegisterPanel"));
+    EXPECT_FALSE(Shown("OnlineCanvas/LoginPanel"));
+    Tap("LoadingCanvas/LoadingOverlay/Content/CloseButton");
+    EXPECT_TRUE(Shown("OnlineCanvas/NoticeActivePanel"));
+    Tap("OnlineCanvas/NoticeActivePanel/Content/ActiveButton");
+    Settle();
+    EXPECT_TRUE(Shown("OnlineCanvas/ActivePanel"));
 }
 
 TEST_F(AccountScreensTest, TheForgottenPasswordGoesFromTheMailToTheCodeAndBackOnReopening) {
@@ -307,17 +355,40 @@ TEST_F(AccountScreensTest, TheForgottenPasswordGoesFromTheMailToTheCodeAndBackOn
     EXPECT_TRUE(forgot.resetPass->activeSelf());
     EXPECT_EQ(forgot.noticeTxt->text, Forgot::kCodeSentText);
 
-    // Step two: each refusal phrase keeps the screen; success closes it.
-    for (const char* refusal :
-         {"The passwords don't match", "Invalid or expired code", "A field is blank"}) {
-        SCOPED_TRACE(refusal);
-        http.answer = [refusal](const SentRequest&) {
-            return ScriptedHttpClient::Ok(std::string(R"({"message":")") + refusal + "\"}");
+    // Step two: what the form can see is said before anything is sent.
+    struct Typed {
+        const char *code, *password, *again, *notice;
+    };
+    const size_t sentBefore = http.sent.size();
+    for (const Typed& t : {Typed{"", "newpass1", "newpass1", Forgot::kCodeBlank},
+                           Typed{"123456", "short", "short", Forgot::kPasswordShort},
+                           Typed{"123456", "newpass1", "newpass2", Forgot::kPasswordMismatch}}) {
+        SCOPED_TRACE(t.notice);
+        Type(step + "ResetPass/CodeField", t.code);
+        Type(step + "ResetPass/NewPasswordField", t.password);
+        Type(step + "ResetPass/ConfirmField", t.again);
+        Tap(step + "ResetPass/ResetButton");
+        EXPECT_EQ(forgot.noticeTxt->text, t.notice);
+    }
+    EXPECT_EQ(http.sent.size(), sentBefore);
+    // Each refusal phrase of the service says what went wrong and keeps the screen.
+    Type(step + "ResetPass/ConfirmField", "newpass1");
+    struct Refusal {
+        const char *phrase, *notice;
+    };
+    for (const Refusal& r :
+         {Refusal{"The passwords don't match", Forgot::kPasswordMismatch},
+          Refusal{"Invalid password: it needs at least 6 characters", Forgot::kPasswordShort},
+          Refusal{"Invalid or expired code", Forgot::kResetFailText},
+          Refusal{"A field is blank", Forgot::kCodeBlank}}) {
+        SCOPED_TRACE(r.phrase);
+        http.answer = [&r](const SentRequest&) {
+            return ScriptedHttpClient::Ok(std::string(R"({"message":")") + r.phrase + "\"}");
         };
         forgot.noticeTxt->text = "";
         Tap(step + "ResetPass/ResetButton");
         runtime->Step(2);
-        EXPECT_EQ(forgot.noticeTxt->text, Forgot::kResetFailText);
+        EXPECT_EQ(forgot.noticeTxt->text, r.notice);
         EXPECT_TRUE(Shown("OnlineCanvas/ForgotPanel"));
     }
     http.answer = [](const SentRequest&) {
@@ -340,6 +411,13 @@ TEST_F(AccountScreensTest, TheForgottenPasswordGoesFromTheMailToTheCodeAndBackOn
                                             {"password_confirmation", "newpass1"}}));
     Settle();
     EXPECT_FALSE(Shown("OnlineCanvas/ForgotPanel"));
+    // Back at the login, with a word and the address as the name.
+    EXPECT_EQ(OverlayText(), Forgot::kChangedText);
+    EXPECT_TRUE(Overlay().closable());
+    EXPECT_TRUE(Shown("OnlineCanvas/LoginPanel"));
+    EXPECT_EQ(Find(std::string(kLogin) + "NameField").Get<InputField>()->text(),
+              "mira@example.org");
+    Tap("LoadingCanvas/LoadingOverlay/Content/CloseButton");
 
     // Opening it again starts at the mail.
     Tap(std::string(kLogin) + "ForgotButton");
@@ -392,8 +470,10 @@ TEST_F(AccountScreensTest, ActivationBearsTheTokenAndTellsEachOutcome) {
         EXPECT_EQ(Shown("OnlineCanvas/ActivePanel"), !c.closes);
     }
     EXPECT_EQ(activated, 1);
-    // The record keeps saying "not activated" until the next login.
-    EXPECT_EQ(Manager::instance->sesionData.data.user.status, 0);
+    // The session counts as activated at once: the home name drops its plea, and its button
+    // no longer opens the form.
+    EXPECT_EQ(Manager::instance->sesionData.data.user.status, 1);
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/UserBadge/UserName").Get<Text>()->text, "mira");
 }
 
 TEST_F(AccountScreensTest, TheKeyboardMovesBetweenFieldsConfirmsAndCloses) {

@@ -33,6 +33,13 @@ void ScriptedHttpClient::Poll() {
     auto due = std::move(pending_);
     pending_.clear();
     for (auto& [request, callback] : due) {
+        bool held = false;
+        for (const std::string& path : holdPaths)
+            held = held || request.url.find(path) != std::string::npos;
+        if (held) {
+            pending_.emplace_back(std::move(request), std::move(callback));
+            continue;
+        }
         const HttpResponse response = answer ? answer(request) : Ok("{}");
         if (callback) callback(response);
     }

@@ -28,6 +28,8 @@ public:
     std::function<HttpResponse(const SentRequest&)> answer;
     // While held, requests wait unanswered.
     bool hold = false;
+    // Requests whose URL holds one of these wait unanswered; the others are answered.
+    std::vector<std::string> holdPaths;
 
     std::vector<SentRequest> sent;
 

@@ -96,29 +96,44 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
     Build(http, Base(server->Port()));
     const std::string name = "mira_online", mail = "mira@example.org", password = "secret-123";
 
-    // Register through the forms.
+    // Register through the forms: the new account is logged in at once and led to the
+    // activation.
+    LoginCotroller::instance->DoShow();
+    Settle();
+    auto fillRegistration = [&](const std::string& who, const std::string& address) {
+        Type(std::string(kRegister) + "UserNameField", who);
+        Type(std::string(kRegister) + "EmailField", address);
+        Type(std::string(kRegister) + "PasswordField", password);
+        Type(std::string(kRegister) + "ConfirmField", password);
+        Tap(std::string(kRegister) + "RegisterButton");
+    };
+    Tap(std::string(kLogin) + "RegisterButton");
+    Settle();
+    fillRegistration(name, mail);
+    ASSERT_TRUE(WaitForNotice(Register::SuccessText(mail))) << OverlayText();
+    EXPECT_TRUE(Manager::isLogedIn);
+    EXPECT_EQ(Manager::userName.get(), name);
+    CloseNotice();
+    Settle();
+    EXPECT_TRUE(Shown("OnlineCanvas/NoticeActivePanel"));
+    EXPECT_FALSE(Shown("OnlineCanvas/RegisterPanel"));
+    Tap("OnlineCanvas/NoticeActivePanel/Content/CloseButton");
+    Manager::LogOut();
+
+    // The same name again is refused with the service's phrase.
     LoginCotroller::instance->DoShow();
     Settle();
     Tap(std::string(kLogin) + "RegisterButton");
     Settle();
-    Type(std::string(kRegister) + "UserNameField", name);
-    Type(std::string(kRegister) + "EmailField", mail);
-    Type(std::string(kRegister) + "PasswordField", password);
-    Type(std::string(kRegister) + "ConfirmField", password);
-    Tap(std::string(kRegister) + "RegisterButton");
-    ASSERT_TRUE(WaitForNotice(Register::kSuccess)) << OverlayText();
-    CloseNotice();
-    // The same name again is refused with the service's phrase.
-    Tap(std::string(kRegister) + "RegisterButton");
+    fillRegistration(name, mail);
     ASSERT_TRUE(WaitForNotice(Register::kNameTaken)) << OverlayText();
     CloseNotice();
-    // A name the form does not check but the service refuses: its own words are shown.
-    Type(std::string(kRegister) + "UserNameField", "no spaces allowed");
-    Type(std::string(kRegister) + "EmailField", "other@example.org");
-    Tap(std::string(kRegister) + "RegisterButton");
+    // A name the form lets through but the service refuses: its own words are shown.
+    fillRegistration("my_failure", "other@example.org");
     ASSERT_TRUE(WaitFor([&] { return Overlay().closable(); }));
     EXPECT_NE(OverlayText(), Register::kFailText);
-    EXPECT_NE(OverlayText(), Register::kSuccess);
+    EXPECT_NE(OverlayText(), Register::SuccessText("other@example.org"));
+    EXPECT_FALSE(Manager::isLogedIn);
     CloseNotice();
     Tap(std::string(kRegister) + "BackButton");
     Settle();
@@ -237,8 +252,11 @@ TEST_F(ServerFlowTest, AStoppedServerLeavesAGuestWhoCanStillPlay) {
     Type(std::string(kLogin) + "NameField", "mira");
     Type(std::string(kLogin) + "PasswordField", "secret-123");
     Tap(std::string(kLogin) + "LoginButton");
-    ASSERT_TRUE(WaitFor([&] { return OverlayText() == LogIn::kFailText; }));
-    ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }, 3));
+    // The player hears that the service is out of reach, and reads it before closing it.
+    ASSERT_TRUE(WaitForNotice(LogIn::kUnreachableText));
+    runtime->RunFor(3);
+    EXPECT_TRUE(Overlay().shown());
+    CloseNotice();
     EXPECT_FALSE(Manager::isLogedIn);
     Tap(std::string(kLogin) + "CloseButton");
     Settle();
@@ -285,9 +303,9 @@ TEST_F(ServerFlowTest, AServerThatNeverAnswersTimesOutIntoTheFailureText) {
     Tap(std::string(kLogin) + "LoginButton");
     EXPECT_EQ(OverlayText(), LogIn::kWaitText);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] { return OverlayText() == LogIn::kFailText; }, 5));
+    ASSERT_TRUE(WaitForNotice(LogIn::kUnreachableText, 5));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
-    ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }, 3));
+    CloseNotice();
     Tap(std::string(kLogin) + "CloseButton");
     LeaderboardController::instance->DoShow();
     ASSERT_TRUE(WaitForNotice(LeaderboardController::kFailText, 5));
@@ -323,8 +341,8 @@ TEST_F(ServerFlowTest, GarbageAnswersAreRefusedAndLeaveTheSessionAsItWas) {
         Settle();
         Type(std::string(kLogin) + "NameField", "mira");
         Tap(std::string(kLogin) + "LoginButton");
-        ASSERT_TRUE(WaitFor([&] { return OverlayText() == LogIn::kFailText; }));
-        ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }, 3));
+        ASSERT_TRUE(WaitForNotice(LogIn::kFailText));
+        CloseNotice();
         EXPECT_FALSE(Manager::isLogedIn);
         EXPECT_EQ(Manager::userToken.get(), "");
     }

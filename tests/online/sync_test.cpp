@@ -3,6 +3,7 @@
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
+#include "menus/main_menu_controller.h"
 #include "online/online_fixture.h"
 #include "online/scripted_http_client.h"
 #include "online/update_data.h"
@@ -22,10 +23,14 @@ protected:
         LocalCalendar::SetFixedNow(std::nullopt);
         OnlineTest::TearDown();
     }
-    void LoggedIn(const std::string& token) {
+    // Logged in, and the items came down (unless told otherwise).
+    void LoggedIn(const std::string& token, bool items = true) {
         Manager::isLogedIn = true;
         ASSERT_TRUE(Manager::instance->userData(R"({"data":{"user":{"username":"mira","token":")" +
                                                 token + R"(","status":1}}})"));
+        if (items) {
+            ASSERT_TRUE(Manager::instance->itemData(R"({"coin":5})"));
+        }
     }
     void RoundEnds(int32_t score) {
         http.sent.clear();
@@ -50,7 +55,8 @@ TEST_F(SyncTest, AGuestsRoundEndOnlyAsksForTodaysLeaderboardWithoutAToken) {
 
 TEST_F(SyncTest, ALoggedInRoundUploadsItemsAndScoreAndThenFetchesTheLeaderboard) {
     LoggedIn("tok");
-    Manager::instance->allData = UserItemData{1, 2, 3, 450};
+    ASSERT_TRUE(Manager::instance->itemData(
+        R"({"destroy1Blocks":1,"remove1Columns":2,"remove3Line":3,"coin":450})"));
     http.hold = true;
     RoundEnds(3456);
     // Both uploads leave at once; the leaderboard waits for the score's answer.
@@ -80,6 +86,20 @@ TEST_F(SyncTest, AFailedScoreUploadLeavesTheLeaderboardAlone) {
     RoundEnds(10);
     runtime->Step(4);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"user/update-score", "score"}));
+}
+
+TEST_F(SyncTest, ItemsThatNeverCameDownAreNotUploadedOverThePlayers) {
+    LoggedIn("tok", false);
+    http.answer = [](const SentRequest& r) {
+        return r.Path(kBase) == "user/get-score" ? ScriptedHttpClient::Status(503, "{}")
+                                                 : ScriptedHttpClient::Ok("{}");
+    };
+    UpdateData::instance->GetData();
+    runtime->Step(3);
+    RoundEnds(10);
+    for (const std::string& path : Paths()) EXPECT_NE(path, "user/update-score");
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text,
+              MainMenuController::kCoinsUnknown);
 }
 
 TEST_F(SyncTest, AnAdvanceRoundUploadsNoMainModeScoreButRefreshesTheLeaderboard) {
