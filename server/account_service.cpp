@@ -164,6 +164,8 @@ ApiReply AccountService::Register(const ApiRequest& request) {
     if (store_.UserByEmail(FieldRules::Lower(email))) {
         return Message(200, "This email address has already been taken");
     }
+    // Each registration costs a hash and sends a mail to whatever address it names.
+    if (!limiter_.TakeRegistration(request.address)) return TooMany();
     std::string code = Secrets::NewCode();
     // The mail is queued in the account's own transaction: no account without its code.
     std::string mail =

@@ -186,7 +186,16 @@ bool AccountStore::Activate(std::int64_t codeId, std::int64_t userId) {
         return false;
     }
     conn->Run("UPDATE users SET status = 1 WHERE id = $1", {userId});
+    // The account's scores join the boards of their days now: those boards have changed.
+    bool scored = !conn->Run(
+                           "INSERT INTO board_versions (game_id, day, version) "
+                           "SELECT DISTINCT game_id, day, 1 FROM daily_best WHERE user_id = $1 "
+                           "ON CONFLICT (game_id, day) DO UPDATE SET "
+                           "version = board_versions.version + 1 RETURNING version",
+                           {userId})
+                       .empty();
     tx.Commit();
+    if (scored) boards_.Raise();
     return true;
 }
 
@@ -285,7 +294,7 @@ std::vector<BoardEntry> AccountStore::Board(int gameId, const std::string& day, 
     auto conn = pool_.Acquire();
     auto rows = conn->Run(
         "SELECT d.score_id, d.user_id, u.username, d.score FROM daily_best d "
-        "JOIN users u ON u.id = d.user_id WHERE d.game_id = $1 AND d.day = $2 "
+        "JOIN users u ON u.id = d.user_id WHERE d.game_id = $1 AND d.day = $2 AND u.status <> 0 "
         "ORDER BY d.score DESC, d.score_id ASC LIMIT $3",
         {std::int64_t{gameId}, day, std::int64_t{limit}});
     std::vector<BoardEntry> entries;

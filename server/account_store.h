@@ -95,7 +95,7 @@ public:
     bool SpendTry(std::int64_t codeId, std::int64_t now);
     // Uses the code and sets the password; every session of the account ends.
     bool ResetPassword(std::int64_t codeId, std::int64_t userId, const std::string& passwordHash);
-    // Uses the code and marks the account active.
+    // Uses the code and marks the account active; the boards holding its scores change.
     bool Activate(std::int64_t codeId, std::int64_t userId);
 
     ItemRecord Items(std::int64_t userId, int gameId);
@@ -117,6 +117,8 @@ public:
     // Writes the uploads that wait and takes no more.
     void FinishScores() { scores_.Stop(); }
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
+    // The day's best of each activated player: an account nobody has activated yet stays off
+    // the public board (its scores are kept and appear once it is activated).
     std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
     // Raised by every score that changes the day's board; 0 before the first.
     std::int64_t BoardVersion(int gameId, const std::string& day);

@@ -60,7 +60,7 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
       store_(store),
       settings_(std::move(settings)),
       requests_("request", settings_.threads, settings_.maxQueued),
-      hashing_("password", settings_.hashThreads, settings_.maxQueued) {
+      hashing_("password", settings_.hashThreads, settings_.maxQueuedHashes) {
     const std::string api = "/api/v1/";
     routes_ = {
         {"POST", api + "user/login", &AccountService::Login, true},

@@ -23,6 +23,10 @@ struct FrontSettings {
     size_t maxConnections = 4096;
     // Requests waiting for a thread, per pool; past this they are answered 503 at once.
     size_t maxQueued = 512;
+    // Requests waiting for a hash thread: a few, so that a storm is told 503 at once rather
+    // than every login behind it waiting seconds.
+    size_t maxQueuedHashes = 16;
+    size_t maxConnectionsPerAddress = 256;
     int requestSeconds = 5;
 };
 

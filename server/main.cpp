@@ -171,7 +171,8 @@ int Run(const ServerConfig& config) {
     } else {
         mailer = std::make_unique<OutboxMailer>(config.mailOutbox, config.mailFrom);
     }
-    RateLimiter limiter(store, config.rateLimit, config.rateLimitAddress, config.rateWindow);
+    RateLimiter limiter(store, {config.rateLimit, config.rateLimitAddress, config.rateWindow,
+                                config.registerLimitAddress, config.registerLimit});
     MailQueue mailQueue(store, *mailer);
     PasswordHasher hasher(config.passwordMemoryMiB, config.passwordPasses);
     AccountService service(store, mailQueue, limiter,
@@ -185,6 +186,8 @@ int Run(const ServerConfig& config) {
     frontSettings.trustProxy = config.trustProxy;
     frontSettings.maxConnections = static_cast<size_t>(config.maxConnections);
     frontSettings.maxQueued = static_cast<size_t>(config.maxQueued);
+    frontSettings.maxQueuedHashes = static_cast<size_t>(config.maxQueuedHashes);
+    frontSettings.maxConnectionsPerAddress = static_cast<size_t>(config.maxConnectionsAddress);
     frontSettings.requestSeconds = config.requestTimeout;
     HttpFront front(service, store, frontSettings);
     int port = front.Bind();

@@ -111,10 +111,23 @@ const std::vector<Flag>& Flags() {
          [](ServerConfig& c, const std::string& v) {
              c.maxConnections = static_cast<int>(Number("max-connections", v, 1, 1000000));
          }},
+        {"max-connections-address", "N",
+         "open connections from one client address at most; past it a new one from there is "
+         "answered 503 (default 256)",
+         [](ServerConfig& c, const std::string& v) {
+             c.maxConnectionsAddress =
+                 static_cast<int>(Number("max-connections-address", v, 1, 1000000));
+         }},
         {"max-queued", "N",
          "requests waiting for a thread at most; past it they are answered 503 (default 512)",
          [](ServerConfig& c, const std::string& v) {
              c.maxQueued = static_cast<int>(Number("max-queued", v, 1, 1000000));
+         }},
+        {"max-queued-hashes", "N",
+         "logins, registrations and resets waiting for a hash thread at most; past it they are "
+         "answered 503 at once (default 16)",
+         [](ServerConfig& c, const std::string& v) {
+             c.maxQueuedHashes = static_cast<int>(Number("max-queued-hashes", v, 1, 1000000));
          }},
         {"request-timeout", "SECONDS", "time a request may take to arrive whole (default 5)",
          [](ServerConfig& c, const std::string& v) {
@@ -133,6 +146,17 @@ const std::vector<Flag>& Flags() {
         {"rate-limit-address", "N", "the same, per client address (default 50)",
          [](ServerConfig& c, const std::string& v) {
              c.rateLimitAddress = static_cast<int>(Number("rate-limit-address", v, 1, 1000000));
+         }},
+        {"register-limit-address", "N",
+         "registrations (each sends a mail) allowed per client address in one window (default 10)",
+         [](ServerConfig& c, const std::string& v) {
+             c.registerLimitAddress =
+                 static_cast<int>(Number("register-limit-address", v, 1, 1000000));
+         }},
+        {"register-limit", "N",
+         "registrations allowed in all in one window, from every address together (default 500)",
+         [](ServerConfig& c, const std::string& v) {
+             c.registerLimit = static_cast<int>(Number("register-limit", v, 1, 100000000));
          }},
         {"rate-window", "SECONDS", "length of a rate-limit window (default 900)",
          [](ServerConfig& c, const std::string& v) {

@@ -26,7 +26,9 @@ public:
     int threads = 8;
     int hashThreads = 2;
     int maxConnections = 4096;
+    int maxConnectionsAddress = 256;
     int maxQueued = 512;
+    int maxQueuedHashes = 16;
     int requestTimeout = 5;
     // argon2id cost of new password hashes.
     int passwordMemoryMiB = 64;
@@ -38,6 +40,8 @@ public:
     int rateLimit = 10;
     int rateLimitAddress = 50;
     std::int64_t rateWindow = 900;
+    int registerLimitAddress = 10;
+    int registerLimit = 500;
     bool trustProxy = false;
     // Seconds /healthz answers 503 after SIGTERM before connections are refused.
     int drainSeconds = 0;

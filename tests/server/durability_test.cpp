@@ -114,6 +114,8 @@ TEST_P(Durability, TwoServersOnOneDatabaseSeeEachOthersAccountsAndScores) {
         clientA.Post("score", {{"score", "700"}, {"game_id", "3"}}, bob["token"].get<std::string>())
             .status,
         200);
+    // Only activated players are on the public board.
+    Connect()->Run("UPDATE users SET status = 1", {});
     std::string query = "score/view?game_id=3&date=" + ServerClock::Today();
     ApiAnswer boardA = clientA.Get(query);
     ApiAnswer boardB = clientB.Get(query);

@@ -77,8 +77,8 @@ TEST_P(HostileLoad, SlowAndIdleClientsLeaveTheServerAnswering) {
 }
 
 TEST_P(HostileLoad, PastTheConnectionAndQueueBoundsTheAnswerIs503AtOnce) {
-    auto server = Start({"--max-connections", "20", "--hash-threads", "1", "--max-queued", "1"});
-    const int port = server->Port();
+    auto server = Start({"--max-connections", "20"});
+    int port = server->Port();
     {
         std::vector<std::unique_ptr<RawConnection>> held;
         for (int i = 0; i < 20; ++i) held.push_back(std::make_unique<RawConnection>(port));
@@ -89,20 +89,22 @@ TEST_P(HostileLoad, PastTheConnectionAndQueueBoundsTheAnswerIs503AtOnce) {
         EXPECT_EQ(Status(reply), 503) << reply;
         EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    // One hashing thread and one place in its queue: of six logins at once some are turned away.
-    const std::string body = "login=nobody&password=secret1&game_id=3";
-    const std::string login =
-        "POST /api/v1/user/login HTTP/1.1\r\nHost: x\r\n"
-        "Content-Type: application/x-www-form-urlencoded\r\n"
-        "Connection: close\r\nContent-Length: " +
-        std::to_string(body.size()) + "\r\n\r\n" + body;
+    // One hashing thread and its queue of a few (whatever --max-queued allows the others): of
+    // thirty logins at once most are turned away at once, and a leaderboard view still answers.
+    auto hashing = Start({"--hash-threads", "1"});
+    port = hashing->Port();
     std::vector<std::unique_ptr<RawConnection>> logins;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 30; ++i) {
+        const std::string body = "login=nobody" + std::to_string(i) + "&password=secret1&game_id=3";
         logins.push_back(std::make_unique<RawConnection>(port));
-        ASSERT_TRUE(logins.back()->Send(login));
+        ASSERT_TRUE(
+            logins.back()->Send("POST /api/v1/user/login HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n"
+                                "Connection: close\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body));
     }
+    EXPECT_EQ(ApiClient(port).Get("score/view?game_id=3&date=" + ServerClock::Today()).status, 200);
     int answered = 0, busy = 0;
     for (auto& conn : logins) {
         int status = Status(conn->Read(10000));
@@ -110,8 +112,8 @@ TEST_P(HostileLoad, PastTheConnectionAndQueueBoundsTheAnswerIs503AtOnce) {
         busy += status == 503;
     }
     EXPECT_GE(answered, 1);
-    EXPECT_GE(busy, 1);
-    EXPECT_EQ(answered + busy, 6);
+    EXPECT_GE(busy, 5);
+    EXPECT_EQ(answered + busy, 30);
     EXPECT_EQ(ApiClient(port).Get("/healthz").status, 200);
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "api_client.h"
+#include "outbox.h"
 #include "server_clock.h"
 #include "store_test.h"
 
@@ -171,6 +172,31 @@ TEST_P(Leaderboard, VersionRowsOfPastDaysAreSweptAndTheirBoardsStillAnswer) {
             client.Get("score/view?game_id=3&date=" + today).json["data"]["scores"][0]["score"],
             10);
     }
+}
+
+TEST_P(Leaderboard, AnAccountNobodyActivatedStaysOffTheBoardUntilItIs) {
+    auto server = Start();
+    auto seeded = SeedPlayers(1, "s");
+    ApiClient client(server->Port());
+    std::string token = client.RegisterAndLogin("mallory")["token"];
+    ASSERT_EQ(client.Post("score", {{"score", "900"}, {"game_id", "3"}}, token).status, 200);
+    ASSERT_EQ(PostScore(client, seeded[0], 100).status, 200);
+    auto names = [&] {
+        std::vector<std::string> list;
+        ApiAnswer board = client.Get("score/view?game_id=3&date=" + ServerClock::Today());
+        for (const json& entry : board.json["data"]["scores"]) {
+            list.push_back(entry["user"]["username"]);
+        }
+        return list;
+    };
+    EXPECT_EQ(names(), std::vector<std::string>{"s0"});
+    EXPECT_EQ(names(), std::vector<std::string>{"s0"});  // and from the kept answer
+
+    // The player's own best is still told at login, and shows for everyone once activated.
+    std::string code = MailOutbox().LatestCode("mallory@example.com", "activation");
+    ASSERT_EQ(client.Post("user/activate", {{"code", code}}, token).body,
+              R"({"message":"Your account is active"})");
+    EXPECT_EQ(names(), (std::vector<std::string>{"mallory", "s0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, Leaderboard,

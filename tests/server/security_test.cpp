@@ -102,8 +102,9 @@ TEST_P(Security, LoginForgotAndActivateAreLimitedPerAccountAndPerAddress) {
 }
 
 TEST_P(Security, ParallelAttemptsNeverPassTheLimit) {
-    auto server = Start({"--rate-limit", "10", "--rate-limit-address", "1000", "--threads", "8",
-                         "--hash-threads", "8", "--password-memory", "19"});
+    auto server =
+        Start({"--rate-limit", "10", "--rate-limit-address", "1000", "--threads", "8",
+               "--hash-threads", "8", "--password-memory", "19", "--max-queued-hashes", "100"});
     ApiClient client(server->Port());
     Register(client, "alice");
     std::string token = client.RegisterAndLogin("bob")["token"];
@@ -129,6 +130,47 @@ TEST_P(Security, ParallelAttemptsNeverPassTheLimit) {
     });
     EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 200), 10);
     EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 429), 50);
+}
+
+TEST_P(Security, RegistrationsAreLimitedPerAddressAndInAllAcrossInstances) {
+    auto first = Start({"--register-limit-address", "3", "--register-limit", "5", "--trust-proxy",
+                        "--hash-threads", "4", "--password-memory", "19"});
+    auto second = Start({"--register-limit-address", "3", "--register-limit", "5", "--trust-proxy",
+                         "--hash-threads", "4", "--password-memory", "19"});
+    auto attempt = [&](int server, const std::string& address, const std::string& name) {
+        return ApiClient((server ? second : first)->Port(), address)
+            .Post("user/register",
+                  {{"username", name}, {"email", name + "@example.com"}, {"password", "secret1"}})
+            .status;
+    };
+    // Twelve at once from one address, on both instances: three get through.
+    std::vector<int> statuses(12, -1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        threads.emplace_back([&, i] {
+            statuses[i] = attempt(static_cast<int>(i % 2), "10.0.0.1", "flood" + std::to_string(i));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 3);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), 9);
+
+    // Another address has its own three, but everyone together only five.
+    EXPECT_EQ(attempt(0, "10.0.0.2", "carol"), 200);
+    EXPECT_EQ(attempt(1, "10.0.0.2", "dave"), 200);
+    EXPECT_EQ(attempt(0, "10.0.0.2", "erin"), 429);
+    EXPECT_EQ(attempt(1, "10.0.0.3", "frank"), 429);
+    EXPECT_EQ(*Connect()->Run("SELECT COUNT(*) FROM users", {}).at(0).at(0), "5");
+    Outbox outbox = MailOutbox();
+    EXPECT_EQ(outbox.CountTo("carol@example.com") + outbox.CountTo("dave@example.com") +
+                  outbox.CountTo("erin@example.com") + outbox.CountTo("frank@example.com"),
+              2);
+
+    // A name already taken is told without counting.
+    Connect()->Run("UPDATE rate_limits SET window_start = window_start - 1000", {});
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt(0, "10.0.0.3", "carol"), 200);
+    EXPECT_EQ(attempt(0, "10.0.0.3", "grace"), 200);
+    EXPECT_EQ(*Connect()->Run("SELECT COUNT(*) FROM users", {}).at(0).at(0), "6");
 }
 
 TEST_P(Security, ForwardedAddressesAreIgnoredUnlessTheProxyIsTrusted) {
