@@ -119,7 +119,8 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     if (!settings_.games.count(static_cast<int>(*gameId))) return Message(200, "Invalid game");
 
     const std::string key = FieldRules::Lower(login);
-    if (!limiter_.Take("login", key, request.address)) return TooMany();
+    LoginTicket ticket = limiter_.TakeLogin(key, request.address);
+    if (!ticket.allowed) return TooMany();
     auto user =
         key.find('@') != std::string::npos ? store_.UserByEmail(key) : store_.UserByName(key);
     bool good = false;
@@ -129,7 +130,7 @@ ApiReply AccountService::Login(const ApiRequest& request) {
         hasher_.VerifyNothing(password);
     }
     if (!good) return Message(200, "Invalid login or password");
-    limiter_.Succeeded("login", key, request.address);
+    limiter_.LoginSucceeded(key, request.address, ticket);
     std::string token = Secrets::NewToken();
     store_.CreateSession(Secrets::Hash(token), user->id, static_cast<int>(*gameId),
                          ServerClock::Now() + kTokenLifetime);

@@ -305,21 +305,48 @@ std::vector<BoardEntry> AccountStore::Board(int gameId, const std::string& day, 
     return entries;
 }
 
-bool AccountStore::RateTake(const std::string& bucket, std::int64_t now, std::int64_t windowStart,
-                            int limit) {
+std::optional<int> AccountStore::RateTake(const std::string& bucket, std::int64_t now,
+                                          std::int64_t windowStart, int limit) {
     auto conn = pool_.Acquire();
     // The check and the count are one row update: the row lock (or SQLite's write lock) makes
     // parallel attempts queue, and each sees the count the one before it left.
+    auto rows = conn->Run(
+        "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
+        "ON CONFLICT (bucket) DO UPDATE SET "
+        "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 "
+        "ELSE rate_limits.hits + 1 END, "
+        "window_start = CASE WHEN rate_limits.window_start <= $3 THEN $2 "
+        "ELSE rate_limits.window_start END "
+        "WHERE rate_limits.window_start <= $3 OR rate_limits.hits < $4 "
+        "RETURNING hits",
+        {bucket, now, windowStart, std::int64_t{limit}});
+    if (rows.empty()) return std::nullopt;
+    return static_cast<int>(Int(rows[0][0]));
+}
+
+std::optional<RateBucket> AccountStore::RateRead(const std::string& bucket) {
+    auto conn = pool_.Acquire();
+    auto rows = conn->Run("SELECT hits, window_start FROM rate_limits WHERE bucket = $1", {bucket});
+    if (rows.empty()) return std::nullopt;
+    return RateBucket{static_cast<int>(Int(rows[0][0])), Int(rows[0][1])};
+}
+
+bool AccountStore::RateSwap(const std::string& bucket, const std::optional<RateBucket>& seen,
+                            const RateBucket& next) {
+    auto conn = pool_.Acquire();
+    if (!seen) {
+        return !conn->Run(
+                        "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, $3) "
+                        "ON CONFLICT (bucket) DO NOTHING RETURNING hits",
+                        {bucket, next.windowStart, std::int64_t{next.hits}})
+                    .empty();
+    }
+    // The row lock makes a second writer wait and then find the values changed.
     return !conn->Run(
-                    "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
-                    "ON CONFLICT (bucket) DO UPDATE SET "
-                    "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 "
-                    "ELSE rate_limits.hits + 1 END, "
-                    "window_start = CASE WHEN rate_limits.window_start <= $3 THEN $2 "
-                    "ELSE rate_limits.window_start END "
-                    "WHERE rate_limits.window_start <= $3 OR rate_limits.hits < $4 "
-                    "RETURNING hits",
-                    {bucket, now, windowStart, std::int64_t{limit}})
+                    "UPDATE rate_limits SET hits = $2, window_start = $3 "
+                    "WHERE bucket = $1 AND hits = $4 AND window_start = $5 RETURNING hits",
+                    {bucket, std::int64_t{next.hits}, next.windowStart, std::int64_t{seen->hits},
+                     seen->windowStart})
                 .empty();
 }
 

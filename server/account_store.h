@@ -53,6 +53,11 @@ struct BoardEntry {
     std::int64_t score = 0;
 };
 
+struct RateBucket {
+    int hits = 0;
+    std::int64_t windowStart = 0;
+};
+
 struct QueuedMail {
     std::int64_t id = 0;
     std::string sealed;
@@ -124,9 +129,17 @@ public:
     std::int64_t BoardVersion(int gameId, const std::string& day);
 
     // Counts one attempt against a rate bucket if it has room, in one statement, so parallel
-    // requests and several instances never pass the limit: false when the bucket is full.
-    // A window that began at or before `windowStart` has passed and starts again.
-    bool RateTake(const std::string& bucket, std::int64_t now, std::int64_t windowStart, int limit);
+    // requests and several instances never pass the limit: the count with this attempt, or
+    // nothing when the bucket is full. A window that began at or before `windowStart` has
+    // passed and starts again.
+    std::optional<int> RateTake(const std::string& bucket, std::int64_t now,
+                                std::int64_t windowStart, int limit);
+    // A bucket as it stands, for limits with rules one statement cannot hold: read it, decide,
+    // and write the next state with RateSwap, which only succeeds when nobody changed the
+    // bucket in between (nothing: there was no row).
+    std::optional<RateBucket> RateRead(const std::string& bucket);
+    bool RateSwap(const std::string& bucket, const std::optional<RateBucket>& seen,
+                  const RateBucket& next);
     // Gives one attempt back (a request that turned out not to count).
     void RateGiveBack(const std::string& bucket, std::int64_t windowStart);
     void RateClear(const std::string& bucket);

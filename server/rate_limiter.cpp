@@ -1,5 +1,7 @@
 #include "rate_limiter.h"
 
+#include <algorithm>
+
 #include "secrets.h"
 #include "server_clock.h"
 
@@ -16,7 +18,72 @@ std::string AddressBucket(const std::string& action, const std::string& address)
     return action + ":address:" + address;
 }
 
+// One row per address and account tried from it, so that the address counts accounts.
+std::string TriedBucket(const std::string& address, const std::string& account) {
+    return "login:tried:" + address + ":" + Secrets::KeyedHash(account);
+}
+
+constexpr int kSwapTries = 64;
+
 }  // namespace
+
+std::int64_t RateLimiter::LoginDelay(int hits) const {
+    if (hits < settings_.perAccount) return 0;
+    int doublings = std::min(hits - settings_.perAccount, 30);
+    return std::min(kFirstLoginDelay << doublings, settings_.window);
+}
+
+LoginTicket RateLimiter::TakeLogin(const std::string& account, const std::string& address) {
+    std::int64_t now = ServerClock::Now();
+    std::int64_t windowStart = now - settings_.window;
+    const std::string tried = TriedBucket(address, account);
+    const std::string addressBucket = AddressBucket("login", address);
+    // A new account for this address counts against it; a full address tries no new one.
+    bool clean = false;
+    bool newForAddress = store_.RateTake(tried, now, windowStart, 1).has_value();
+    if (newForAddress) {
+        auto hits = store_.RateTake(addressBucket, now, windowStart, settings_.perAddress);
+        if (!hits) {
+            store_.RateClear(tried);
+            return {};
+        }
+        clean = *hits == 1;
+    }
+    // The account's count lives as long as attempts keep coming: it is forgotten once a whole
+    // window passes without one. Its window start is the time of the last attempt.
+    const std::string accountBucket = AccountBucket("login", account);
+    for (int i = 0; i < kSwapTries; ++i) {
+        auto seen = store_.RateRead(accountBucket);
+        int hits = seen && seen->windowStart > windowStart ? seen->hits : 0;
+        std::int64_t last = seen ? seen->windowStart : 0;
+        bool waited = now >= last + LoginDelay(hits);
+        if (!clean && !waited) break;
+        if (store_.RateSwap(accountBucket, seen, RateBucket{hits + 1, now})) {
+            return LoginTicket{true, hits};
+        }
+    }
+    if (newForAddress) {
+        store_.RateClear(tried);
+        store_.RateGiveBack(addressBucket, windowStart);
+    }
+    return {};
+}
+
+void RateLimiter::LoginSucceeded(const std::string& account, const std::string& address,
+                                 const LoginTicket& ticket) {
+    std::int64_t windowStart = ServerClock::Now() - settings_.window;
+    const std::string accountBucket = AccountBucket("login", account);
+    if (LoginDelay(ticket.accountHits) == 0) {
+        store_.RateClear(accountBucket);
+    } else {
+        store_.RateGiveBack(accountBucket, windowStart);
+    }
+    const std::string tried = TriedBucket(address, account);
+    if (store_.RateRead(tried)) {
+        store_.RateClear(tried);
+        store_.RateGiveBack(AddressBucket("login", address), windowStart);
+    }
+}
 
 bool RateLimiter::Take(const std::string& action, const std::string& account,
                        const std::string& address) {

@@ -49,29 +49,60 @@ protected:
     }
 };
 
-TEST_P(Security, LoginForgotAndActivateAreLimitedPerAccountAndPerAddress) {
+TEST_P(Security, LoginsAreHeldBackWithoutLockingTheOwnerOut) {
     auto server = Start({"--rate-limit", "3", "--rate-limit-address", "5", "--trust-proxy"});
     auto from = [&](const std::string& address) { return ApiClient(server->Port(), address); };
     ApiClient setup = from("10.0.0.9");
     Register(setup, "alice");
     Register(setup, "bob");
 
-    // Three wrong passwords lock the account for everyone, even with the right password.
+    // Three wrong passwords hold the account back from that address; the owner's right
+    // password from an address with nothing counted against it still gets in.
     ApiClient first = from("10.0.0.1");
+    auto invalid = [](const ApiAnswer& answer) {
+        return answer.status == 200 && answer.body.find("Invalid") != std::string::npos;
+    };
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NE(first.Post("user/login", Login("alice", "wrong" + std::to_string(i)))
-                      .body.find("Invalid"),
-                  std::string::npos);
+        EXPECT_TRUE(invalid(first.Post("user/login", Login("alice", "wrong" + std::to_string(i)))));
     }
     EXPECT_EQ(first.Post("user/login", Login("alice", "secret1")).status, 429);
-    EXPECT_EQ(from("10.0.0.2").Post("user/login", Login("alice", "secret1")).status, 429);
+    EXPECT_TRUE(IsRoot(from("10.0.0.2").Post("user/login", Login("alice", "secret1"))));
     EXPECT_TRUE(IsRoot(from("10.0.0.3").Post("user/login", Login("bob", "secret1"))));
+    // A wrong guess from a fresh address is checked and counted, and that address then waits.
+    EXPECT_TRUE(invalid(from("10.0.0.6").Post("user/login", Login("alice", "guess"))));
+    EXPECT_EQ(from("10.0.0.6").Post("user/login", Login("alice", "secret1")).status, 429);
 
-    // Five failures from one address lock that address, whatever name it tries next.
+    // The delays grow: five attempts counted (three, the owner's, the guess), so the next one
+    // waits 60 s, and the one after that 120 s.
+    auto age = [&](int seconds) {
+        Connect()->Run(
+            "UPDATE rate_limits SET window_start = window_start - $1 WHERE bucket LIKE "
+            "'login:account:%'",
+            {std::int64_t{seconds}});
+    };
+    age(31);
+    EXPECT_EQ(first.Post("user/login", Login("alice", "wrong5")).status, 429);
+    age(30);
+    EXPECT_TRUE(invalid(first.Post("user/login", Login("alice", "wrong6"))));
+    age(61);
+    EXPECT_EQ(first.Post("user/login", Login("alice", "wrong7")).status, 429);
+    age(60);
+    EXPECT_TRUE(invalid(first.Post("user/login", Login("alice", "wrong8"))));
+    EXPECT_EQ(first.Post("user/login", Login("alice", "secret1")).status, 429);
+
+    // An address is limited by the accounts it tries: one player mistyping counts once...
+    ApiClient school = from("10.0.0.7");
+    Register(setup, "carol");
+    for (const char* name : {"carol", "carol", "carol", "ghost", "ghost", "ghost"}) {
+        EXPECT_TRUE(invalid(school.Post("user/login", Login(name, "wrong"))));
+    }
+    // ...and five accounts tried from one address keep it from trying a sixth.
     ApiClient prober = from("10.0.0.4");
-    for (int i = 0; i < 5; ++i)
-        prober.Post("user/login", Login("ghost" + std::to_string(i), "secret1"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(invalid(prober.Post("user/login", Login("ghost" + std::to_string(i), "x"))));
+    }
     EXPECT_EQ(prober.Post("user/login", Login("bob", "secret1")).status, 429);
+    EXPECT_TRUE(invalid(prober.Post("user/login", Login("ghost0", "y"))));
     EXPECT_TRUE(IsRoot(from("10.0.0.5").Post("user/login", Login("bob", "secret1"))));
 
     // The window passing frees the account again.
