@@ -20,6 +20,8 @@ namespace dl {
 namespace {
 
 constexpr size_t kReadChunk = 16 * 1024;
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+constexpr auto kStallReportEvery = std::chrono::seconds(10);
 
 std::string PeerText(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -276,6 +278,13 @@ void ConnectionLoop::Run() {
             if (what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP)) OnReadable(conn);
         }
         TakeDone();
+        if (acceptPaused_ && !closedListener && Clock::now() >= acceptResume_) {
+            acceptPaused_ = false;
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.fd = listenFd_;
+            epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &event);
+        }
         if (Clock::now() >= nextTimerCheck) {
             CheckTimers();
             nextTimerCheck = Clock::now() + std::chrono::milliseconds(100);
@@ -291,8 +300,8 @@ void ConnectionLoop::Accept() {
                          SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno == EMFILE || errno == ENFILE) {
-                ServerLog::Warning("out of file descriptors: new connections wait");
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                PauseAccepting();
             }
             return;
         }
@@ -300,14 +309,7 @@ void ConnectionLoop::Accept() {
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         std::string peer = PeerText(address);
         if (connections_.size() >= settings_.maxConnections) {
-            // Full: say so at once rather than keep the client waiting.
-            std::string bytes = Render(503, MessageBody(503), false, false, settings_.idleSeconds,
-                                       settings_.maxRequestsPerConnection);
-            (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(fd);
-            HttpRequest none;
-            none.peer = peer;
-            refused_(none, 503);
+            Refuse(fd, peer);
             continue;
         }
         auto conn = std::make_unique<Connection>(settings_.limits);
@@ -315,11 +317,58 @@ void ConnectionLoop::Accept() {
         conn->id = nextId_++;
         conn->peer = peer;
         conn->idleSince = Clock::now();
+        // Behind a trusted proxy the address is known once the request has arrived.
+        if (!settings_.addressOf && !CountAgainst(*conn, peer)) {
+            Refuse(fd, peer);
+            continue;
+        }
         connections_[fd] = std::move(conn);
         epoll_event event{};
         event.events = EPOLLIN | EPOLLRDHUP;
         event.data.fd = fd;
         epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
+    }
+}
+
+void ConnectionLoop::Refuse(int fd, const std::string& peer) {
+    // Full: say so at once rather than keep the client waiting.
+    std::string bytes = Render(503, MessageBody(503), false, false, settings_.idleSeconds,
+                               settings_.maxRequestsPerConnection);
+    (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(fd);
+    HttpRequest none;
+    none.peer = peer;
+    refused_(none, 503);
+}
+
+bool ConnectionLoop::CountAgainst(Connection& conn, const std::string& address) {
+    if (conn.counted == address) return true;
+    size_t& count = perAddress_[address];
+    if (count >= settings_.maxPerAddress) {
+        if (count == 0) perAddress_.erase(address);
+        return false;
+    }
+    ++count;
+    if (!conn.counted.empty()) {
+        auto previous = perAddress_.find(conn.counted);
+        if (previous != perAddress_.end() && --previous->second == 0) perAddress_.erase(previous);
+    }
+    conn.counted = address;
+    return true;
+}
+
+void ConnectionLoop::PauseAccepting() {
+    auto now = Clock::now();
+    epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
+    acceptPaused_ = true;
+    acceptResume_ = now + kAcceptPause;
+    ++stallsSinceReport_;
+    if (now >= nextStallReport_) {
+        ServerLog::Warning("out of file descriptors with " + std::to_string(connections_.size()) +
+                           " connections open: accepting paused " +
+                           std::to_string(stallsSinceReport_) + " time(s) since the last report");
+        stallsSinceReport_ = 0;
+        nextStallReport_ = now + kStallReportEvery;
     }
 }
 
@@ -335,6 +384,10 @@ void ConnectionLoop::Close(int fd) {
     if (found == connections_.end()) return;
     epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);
+    if (!found->second->counted.empty()) {
+        auto count = perAddress_.find(found->second->counted);
+        if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+    }
     connections_.erase(found);
 }
 
@@ -393,6 +446,11 @@ void ConnectionLoop::Advance(Connection& conn) {
     }
     HttpRequest& request = conn.parser.Request();
     request.peer = conn.peer;
+    if (settings_.addressOf && !CountAgainst(conn, settings_.addressOf(request))) {
+        refused_(request, 503);
+        Answer(conn, 503, false);
+        return;
+    }
     bool keepAlive = !stopping_ && WantsKeepAlive(request) &&
                      conn.served + 1 < settings_.maxRequestsPerConnection;
     bool head = request.method == "HEAD";

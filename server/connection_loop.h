@@ -20,6 +20,11 @@ struct LoopSettings {
     int port = 8080;
     // Past this many open connections a new one is answered 503 and closed.
     size_t maxConnections = 4096;
+    // Past this many from one client address a new one from there is answered 503 and closed.
+    size_t maxPerAddress = 256;
+    // The client's address of a request (behind a trusted proxy, the one it forwards); empty:
+    // the connection's peer, counted from the moment it is accepted.
+    std::function<std::string(const HttpRequest&)> addressOf;
     // A kept-alive connection that starts no new request within this time is closed.
     int idleSeconds = 2;
     // A request must arrive whole within this time of its first byte, or it is answered 408.
@@ -81,6 +86,8 @@ private:
         Clock::time_point idleSince;
         Clock::time_point requestStart;
         Clock::time_point writeStart;
+        // The address this connection counts against (empty: none yet).
+        std::string counted;
         explicit Connection(const HttpLimits& limits) : parser(limits) {}
     };
 
@@ -92,6 +99,12 @@ private:
     };
 
     void Accept();
+    // Out of descriptors: stop accepting for a moment instead of waking for the same full
+    // backlog again and again, and say so at most once per interval.
+    void PauseAccepting();
+    // Counts the connection against `address`; false when that address holds its most.
+    bool CountAgainst(Connection& conn, const std::string& address);
+    void Refuse(int fd, const std::string& peer);
     void OnReadable(Connection& conn);
     void OnWritable(Connection& conn);
     // Runs the parser on what has arrived and acts on its state.
@@ -113,6 +126,11 @@ private:
     int wakeFd_ = -1;
     std::uint64_t nextId_ = 1;
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    std::unordered_map<std::string, size_t> perAddress_;
+    bool acceptPaused_ = false;
+    Clock::time_point acceptResume_;
+    Clock::time_point nextStallReport_;
+    int stallsSinceReport_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex doneMutex_;
     std::vector<Done> done_;

@@ -80,6 +80,10 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
     loop.host = settings_.host;
     loop.port = settings_.port;
     loop.maxConnections = settings_.maxConnections;
+    loop.maxPerAddress = settings_.maxConnectionsPerAddress;
+    if (settings_.trustProxy) {
+        loop.addressOf = [](const HttpRequest& request) { return ClientAddress(request, true); };
+    }
     loop.requestSeconds = settings_.requestSeconds;
     loop.limits.maxBody = settings_.maxBody;
     loop_ = std::make_unique<ConnectionLoop>(

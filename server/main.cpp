@@ -58,12 +58,24 @@ std::string ReadSecretFile(const std::string& path) {
     return line;
 }
 
-// Every connection is a descriptor: take as many as the system lets this process have.
-void RaiseFileLimit() {
+// Every connection is a descriptor: take as many as the system lets this process have, and say
+// so when that is fewer than the connections it is told to hold.
+void RaiseFileLimit(const ServerConfig& config) {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    // The database connections (up to three files each), the log, the listener and a margin.
+    rlim_t kept = 64 + 3 * static_cast<rlim_t>(config.threads + config.hashThreads + 4);
+    rlim_t wanted = static_cast<rlim_t>(config.maxConnections) + kept;
+    if (limit.rlim_cur != RLIM_INFINITY && wanted > limit.rlim_cur) {
+        ServerLog::Warning("--max-connections " + std::to_string(config.maxConnections) +
+                           " cannot fit in the " + std::to_string(limit.rlim_cur) +
+                           " descriptors this process may open (about " + std::to_string(kept) +
+                           " are kept for the database and the log): raise the limit "
+                           "(ulimit -n, LimitNOFILE=) or lower --max-connections");
     }
 }
 
@@ -134,7 +146,7 @@ int Run(const ServerConfig& config) {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    RaiseFileLimit();
+    RaiseFileLimit(config);
 
     ConnectionPool::Factory factory;
     if (config.UsesPostgres()) {

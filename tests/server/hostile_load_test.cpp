@@ -35,7 +35,8 @@ protected:
 };
 
 TEST_P(HostileLoad, SlowAndIdleClientsLeaveTheServerAnswering) {
-    auto server = Start({"--threads", "8", "--request-timeout", "2"});
+    auto server =
+        Start({"--threads", "8", "--request-timeout", "2", "--max-connections-address", "4096"});
     const int port = server->Port();
     const std::string board = "score/view?game_id=3&date=" + ServerClock::Today();
 
@@ -115,6 +116,71 @@ TEST_P(HostileLoad, PastTheConnectionAndQueueBoundsTheAnswerIs503AtOnce) {
     EXPECT_GE(busy, 5);
     EXPECT_EQ(answered + busy, 30);
     EXPECT_EQ(ApiClient(port).Get("/healthz").status, 200);
+}
+
+TEST_P(HostileLoad, OneAddressCannotTakeEverySlot) {
+    auto server = Start({"--max-connections", "100", "--max-connections-address", "30"});
+    const int port = server->Port();
+    const std::string health = "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 30; ++i) held.push_back(std::make_unique<RawConnection>(port));
+    // The address is full; another one is not, and a slot given back is free again.
+    RawConnection more(port);
+    EXPECT_EQ(Status(more.Read(2000)), 503);
+    RawConnection other(port, 2);
+    ASSERT_TRUE(other.Send(health));
+    EXPECT_EQ(Status(other.Read(2000)), 200);
+    held.resize(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RawConnection again(port);
+    ASSERT_TRUE(again.Send(health));
+    EXPECT_EQ(Status(again.Read(2000)), 200);
+    held.clear();
+
+    // Behind a trusted proxy every connection comes from the proxy: the forwarded address counts.
+    auto proxied = Start({"--max-connections-address", "3", "--trust-proxy"});
+    auto from = [&](const std::string& address, bool keepAlive = false) {
+        auto conn = std::make_unique<RawConnection>(proxied->Port());
+        conn->Send("GET /healthz HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + address +
+                   (keepAlive ? "" : "\r\nConnection: close") + "\r\n\r\n");
+        return conn;
+    };
+    std::vector<std::unique_ptr<RawConnection>> kept;
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(from("10.1.1.1", true));
+        EXPECT_EQ(Status(kept.back()->Read(300)), 200);
+    }
+    EXPECT_EQ(Status(from("10.1.1.1")->Read(2000)), 503);
+    EXPECT_EQ(Status(from("10.1.1.2")->Read(2000)), 200);
+}
+
+TEST_P(HostileLoad, OutOfDescriptorsTheServerBacksOffAndSaysSoOnce) {
+    auto server = Start({"--max-connections", "4096"}, "", 64);
+    const int port = server->Port();
+    EXPECT_NE(server->Log().find("--max-connections 4096 cannot fit in the 64 descriptors"),
+              std::string::npos)
+        << server->Log();
+    // More connections than descriptors, held for a second: the backlog stays full.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 120; ++i) held.push_back(std::make_unique<RawConnection>(port));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::string log = server->Log();
+    size_t reports = 0;
+    for (size_t at = log.find("out of file descriptors"); at != std::string::npos;
+         at = log.find("out of file descriptors", at + 1)) {
+        ++reports;
+    }
+    EXPECT_GE(reports, 1u);
+    EXPECT_LE(reports, 2u) << log.substr(0, 2000);
+    held.clear();
+    // Once descriptors are free again it answers.
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    int status = -1;
+    while (status != 200 && Clock::now() < deadline) {
+        status = ApiClient(port).Get("/healthz").status;
+        if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(status, 200);
 }
 
 TEST_P(HostileLoad, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreRead) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace dl {
@@ -7,7 +8,8 @@ namespace dl {
 // A plain TCP connection to a loopback port, for sending bytes no HTTP client would send.
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // From 127.0.0.`fromLoopback` (every 127.x address is this machine's loopback).
+    explicit RawConnection(int port, std::uint32_t fromLoopback = 1);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -48,13 +48,14 @@ std::string StoreTest::NewDatabase() {
 }
 
 std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
-                                                const std::string& database) {
+                                                const std::string& database, long openFiles) {
     std::vector<std::string> args = {"--database",    database.empty() ? database_ : database,
                                      "--mail-outbox", outbox_,
                                      "--threads",     "4",
                                      "--secret-file", dir_ + "/server.key"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log");
+    return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log",
+                                           openFiles);
 }
 
 Outbox StoreTest::MailOutbox() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ std::string ReadFrom(const std::string& file, size_t offset) {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> args,
-                             std::string logFile)
+                             std::string logFile, long openFiles)
     : logFile_(std::move(logFile)) {
     {
         std::ifstream existing(logFile_, std::ios::binary | std::ios::ate);
@@ -49,6 +50,10 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
             dup2(fd, 1);
             dup2(fd, 2);
             close(fd);
+        }
+        if (openFiles > 0) {
+            rlimit limit{static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles)};
+            setrlimit(RLIMIT_NOFILE, &limit);
         }
         execv(raw[0], raw.data());
         _exit(127);

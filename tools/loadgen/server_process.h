@@ -12,7 +12,9 @@ namespace dl {
 class ServerProcess {
 public:
     // Starts `binary` and waits until it listens; throws with the log when it does not.
-    ServerProcess(const std::string& binary, std::vector<std::string> args, std::string logFile);
+    // `openFiles` above 0 caps the descriptors the process may open (soft and hard limit).
+    ServerProcess(const std::string& binary, std::vector<std::string> args, std::string logFile,
+                  long openFiles = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
