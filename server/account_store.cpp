@@ -324,30 +324,31 @@ std::optional<int> AccountStore::RateTake(const std::string& bucket, std::int64_
     return static_cast<int>(Int(rows[0][0]));
 }
 
-std::optional<RateBucket> AccountStore::RateRead(const std::string& bucket) {
-    auto conn = pool_.Acquire();
-    auto rows = conn->Run("SELECT hits, window_start FROM rate_limits WHERE bucket = $1", {bucket});
-    if (rows.empty()) return std::nullopt;
-    return RateBucket{static_cast<int>(Int(rows[0][0])), Int(rows[0][1])};
-}
-
-bool AccountStore::RateSwap(const std::string& bucket, const std::optional<RateBucket>& seen,
-                            const RateBucket& next) {
-    auto conn = pool_.Acquire();
-    if (!seen) {
-        return !conn->Run(
-                        "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, $3) "
-                        "ON CONFLICT (bucket) DO NOTHING RETURNING hits",
-                        {bucket, next.windowStart, std::int64_t{next.hits}})
-                    .empty();
+std::optional<int> AccountStore::RateTakeAfterDelay(const std::string& bucket, std::int64_t now,
+                                                    std::int64_t windowStart, int limit,
+                                                    const std::vector<std::int64_t>& delays,
+                                                    bool anyway) {
+    // The delay for the bucket's count, written out as a CASE of whole numbers.
+    std::string delay = "CASE WHEN rate_limits.hits < " + std::to_string(limit) + " THEN 0";
+    for (size_t i = 0; i + 1 < delays.size(); ++i) {
+        delay += " WHEN rate_limits.hits = " + std::to_string(limit + static_cast<int>(i)) +
+                 " THEN " + std::to_string(delays[i]);
     }
-    // The row lock makes a second writer wait and then find the values changed.
-    return !conn->Run(
-                    "UPDATE rate_limits SET hits = $2, window_start = $3 "
-                    "WHERE bucket = $1 AND hits = $4 AND window_start = $5 RETURNING hits",
-                    {bucket, std::int64_t{next.hits}, next.windowStart, std::int64_t{seen->hits},
-                     seen->windowStart})
-                .empty();
+    delay += " ELSE " + std::to_string(delays.empty() ? 0 : delays.back()) + " END";
+    auto conn = pool_.Acquire();
+    auto rows = conn->Run(
+        "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
+        "ON CONFLICT (bucket) DO UPDATE SET "
+        "hits = CASE WHEN rate_limits.window_start <= $3 THEN 1 ELSE rate_limits.hits + 1 END, "
+        "window_start = $2 "
+        "WHERE rate_limits.window_start <= $3 OR $4 = 1 OR "
+        "rate_limits.window_start + " +
+            delay +
+            " <= $2 "
+            "RETURNING hits",
+        {bucket, now, windowStart, std::int64_t{anyway ? 1 : 0}});
+    if (rows.empty()) return std::nullopt;
+    return static_cast<int>(Int(rows[0][0]));
 }
 
 void AccountStore::RateGiveBack(const std::string& bucket, std::int64_t windowStart) {
@@ -358,9 +359,10 @@ void AccountStore::RateGiveBack(const std::string& bucket, std::int64_t windowSt
         {bucket, windowStart});
 }
 
-void AccountStore::RateClear(const std::string& bucket) {
+bool AccountStore::RateClear(const std::string& bucket) {
     auto conn = pool_.Acquire();
-    conn->Run("DELETE FROM rate_limits WHERE bucket = $1", {bucket});
+    return !conn->Run("DELETE FROM rate_limits WHERE bucket = $1 RETURNING bucket", {bucket})
+                .empty();
 }
 
 std::optional<QueuedMail> AccountStore::ClaimMail(std::int64_t now,

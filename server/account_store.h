@@ -53,11 +53,6 @@ struct BoardEntry {
     std::int64_t score = 0;
 };
 
-struct RateBucket {
-    int hits = 0;
-    std::int64_t windowStart = 0;
-};
-
 struct QueuedMail {
     std::int64_t id = 0;
     std::string sealed;
@@ -134,15 +129,18 @@ public:
     // passed and starts again.
     std::optional<int> RateTake(const std::string& bucket, std::int64_t now,
                                 std::int64_t windowStart, int limit);
-    // A bucket as it stands, for limits with rules one statement cannot hold: read it, decide,
-    // and write the next state with RateSwap, which only succeeds when nobody changed the
-    // bucket in between (nothing: there was no row).
-    std::optional<RateBucket> RateRead(const std::string& bucket);
-    bool RateSwap(const std::string& bucket, const std::optional<RateBucket>& seen,
-                  const RateBucket& next);
+    // Counts an attempt against a bucket whose window start is its last attempt: past `limit`
+    // attempts the next one must come `delays[hits - limit]` seconds after the last (the last
+    // delay for all further ones), unless `anyway`. One statement, as above: the
+    // count with this attempt, or nothing when it comes too early. A bucket whose last attempt
+    // is at or before `windowStart` starts again.
+    std::optional<int> RateTakeAfterDelay(const std::string& bucket, std::int64_t now,
+                                          std::int64_t windowStart, int limit,
+                                          const std::vector<std::int64_t>& delays, bool anyway);
     // Gives one attempt back (a request that turned out not to count).
     void RateGiveBack(const std::string& bucket, std::int64_t windowStart);
-    void RateClear(const std::string& bucket);
+    // Forgets the bucket; false when there was none.
+    bool RateClear(const std::string& bucket);
 
     // Takes the oldest mail due at `now` and moves its next try on by pause(tries).
     std::optional<QueuedMail> ClaimMail(std::int64_t now,

@@ -23,9 +23,15 @@ std::string TriedBucket(const std::string& address, const std::string& account) 
     return "login:tried:" + address + ":" + Secrets::KeyedHash(account);
 }
 
-constexpr int kSwapTries = 64;
-
 }  // namespace
+
+RateLimiter::RateLimiter(AccountStore& store, RateSettings settings)
+    : store_(store), settings_(settings) {
+    for (int hits = settings_.perAccount;; ++hits) {
+        delays_.push_back(LoginDelay(hits));
+        if (delays_.back() >= settings_.window) break;
+    }
+}
 
 std::int64_t RateLimiter::LoginDelay(int hits) const {
     if (hits < settings_.perAccount) return 0;
@@ -51,17 +57,9 @@ LoginTicket RateLimiter::TakeLogin(const std::string& account, const std::string
     }
     // The account's count lives as long as attempts keep coming: it is forgotten once a whole
     // window passes without one. Its window start is the time of the last attempt.
-    const std::string accountBucket = AccountBucket("login", account);
-    for (int i = 0; i < kSwapTries; ++i) {
-        auto seen = store_.RateRead(accountBucket);
-        int hits = seen && seen->windowStart > windowStart ? seen->hits : 0;
-        std::int64_t last = seen ? seen->windowStart : 0;
-        bool waited = now >= last + LoginDelay(hits);
-        if (!clean && !waited) break;
-        if (store_.RateSwap(accountBucket, seen, RateBucket{hits + 1, now})) {
-            return LoginTicket{true, hits};
-        }
-    }
+    auto hits = store_.RateTakeAfterDelay(AccountBucket("login", account), now, windowStart,
+                                          settings_.perAccount, delays_, clean);
+    if (hits) return LoginTicket{true, *hits - 1};
     if (newForAddress) {
         store_.RateClear(tried);
         store_.RateGiveBack(addressBucket, windowStart);
@@ -79,10 +77,7 @@ void RateLimiter::LoginSucceeded(const std::string& account, const std::string& 
         store_.RateGiveBack(accountBucket, windowStart);
     }
     const std::string tried = TriedBucket(address, account);
-    if (store_.RateRead(tried)) {
-        store_.RateClear(tried);
-        store_.RateGiveBack(AddressBucket("login", address), windowStart);
-    }
+    if (store_.RateClear(tried)) store_.RateGiveBack(AddressBucket("login", address), windowStart);
 }
 
 bool RateLimiter::Take(const std::string& action, const std::string& account,

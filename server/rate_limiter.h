@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "account_store.h"
 
@@ -39,7 +40,7 @@ class RateLimiter {
 public:
     static constexpr std::int64_t kFirstLoginDelay = 30;
 
-    RateLimiter(AccountStore& store, RateSettings settings) : store_(store), settings_(settings) {}
+    RateLimiter(AccountStore& store, RateSettings settings);
 
     // Counts an attempt against the account and the address; false (and nothing counted)
     // when either has used up its window. Call it before the check it guards.
@@ -67,6 +68,9 @@ public:
 private:
     AccountStore& store_;
     RateSettings settings_;
+    // The delays after `perAccount` attempts, one per further attempt, the last one for all
+    // after it.
+    std::vector<std::int64_t> delays_;
 };
 
 }  // namespace dl
