@@ -1,0 +1,139 @@
+#include "main_mode/rules/round_replay.h"
+
+#include <climits>
+
+#include "main_mode/rules/board_rules.h"
+
+namespace dl {
+
+namespace {
+
+int32_t PriceOf(RoundAction::Kind kind) {
+    switch (kind) {
+        case RoundAction::Kind::Cannon:
+            return BoardRules::kCannonPrice;
+        case RoundAction::Kind::HammerColumn:
+            return BoardRules::kHammerColPrice;
+        default:
+            return BoardRules::kHammerNumsPrice;
+    }
+}
+
+}  // namespace
+
+ReplayResult RoundReplay::Run(uint64_t seed, int64_t coins, const RoundLog& log, int64_t lastTick) {
+    ReplayResult result;
+    auto refuse = [&result](std::string why) {
+        result.ok = false;
+        result.refusal = std::move(why);
+        return result;
+    };
+    BoardRules rules;
+    rules.StartRound(seed);
+    int64_t tick = 0;
+    int32_t offers = 0;        // revive offers of this round
+    bool offerVideo = false;   // the open offer's video has been watched
+    int32_t rewardCoins = 0;   // the open milestone's coins
+    bool tripled = false;      // the open milestone has been tripled
+    bool rewardVideo = false;  // and its video's coins granted
+    for (const RoundAction& a : log.actions) {
+        if (a.tick < 0) return refuse("An action comes before the round's start");
+        if (a.tick < tick) return refuse("The round's ticks run backwards");
+        if (a.tick > lastTick)
+            return refuse("The round's actions take longer than the time since it began");
+        tick = a.tick;
+        if (rules.phase() == BoardRules::Phase::AwaitSpawn) rules.Spawn();
+        const BoardRules::Phase phase = rules.phase();
+        switch (a.kind) {
+            case RoundAction::Kind::Land: {
+                if (phase != BoardRules::Phase::Falling)
+                    return refuse("A block is dropped while none is in play");
+                if (!rules.CanLand(a.a)) return refuse("A block is dropped on a full lane");
+                const Steps s = rules.Land(a.a);
+                ++result.landings;
+                const BoardStep& end = s.steps.back();
+                if (end.end == ChainEnd::ReviveOffer) {
+                    ++offers;
+                    offerVideo = false;
+                } else if (end.end == ChainEnd::CoinReward) {
+                    rewardCoins = end.coins;
+                    tripled = false;
+                    rewardVideo = false;
+                }
+                break;
+            }
+            case RoundAction::Kind::Cannon:
+            case RoundAction::Kind::HammerColumn:
+            case RoundAction::Kind::HammerNumber: {
+                if (phase != BoardRules::Phase::Falling)
+                    return refuse("A power-up is used while no block is in play");
+                const int32_t price = PriceOf(a.kind);
+                if (coins < price) return refuse("A power-up is used without the coins for it");
+                Steps s;
+                if (a.kind == RoundAction::Kind::Cannon) s = rules.Cannon(a.a, a.b);
+                if (a.kind == RoundAction::Kind::HammerColumn) s = rules.HammerColumn(a.a);
+                if (a.kind == RoundAction::Kind::HammerNumber) {
+                    if (a.a < 1 || a.a > BoardRules::kMaxExponent)
+                        return refuse("A power-up aims at no block");
+                    s = rules.HammerNumber(int32_t{1} << a.a);
+                }
+                if (!s.ok) return refuse("A power-up aims at no block");
+                coins -= price;
+                break;
+            }
+            case RoundAction::Kind::RewardClaim:
+            case RoundAction::Kind::RewardClose:
+                if (phase != BoardRules::Phase::CoinReward)
+                    return refuse("Coins are taken where no milestone was reached");
+                if (a.kind == RoundAction::Kind::RewardClaim) coins += rewardCoins;
+                rules.SettleReward();
+                break;
+            case RoundAction::Kind::RewardTriple:
+                if (phase != BoardRules::Phase::CoinReward || tripled)
+                    return refuse("Coins are taken where no milestone was reached");
+                tripled = true;
+                coins += int64_t{rewardCoins} * 3;
+                break;
+            case RoundAction::Kind::VideoCoins:
+                // A milestone's video (after its triple) and each revive offer's video grant
+                // coins once.
+                if (phase == BoardRules::Phase::CoinReward && tripled && !rewardVideo) {
+                    rewardVideo = true;
+                } else if (phase == BoardRules::Phase::ReviveOffer && !offerVideo) {
+                    offerVideo = true;
+                } else {
+                    return refuse("Coins are taken for a video that was never offered");
+                }
+                coins += kVideoCoins;
+                break;
+            case RoundAction::Kind::ReviveCoins: {
+                if (phase != BoardRules::Phase::ReviveOffer)
+                    return refuse("A revive where none was offered");
+                // The price doubles with each offer: 200 for a round's first, then 400, 800...
+                const int64_t least = int64_t{kReviveCost} << std::min(offers, 40);
+                if (a.a < least) return refuse("A revive is paid less than its price");
+                if (coins < a.a) return refuse("A revive is paid without the coins for it");
+                coins -= a.a;
+                rules.ClearTopRows();
+                break;
+            }
+            case RoundAction::Kind::ReviveVideo:
+                // Only a round's first offer revives for a video.
+                if (phase != BoardRules::Phase::ReviveOffer || offers != 1 || offerVideo)
+                    return refuse("A revive where none was offered");
+                offerVideo = true;
+                rules.ClearTopRows();
+                break;
+        }
+    }
+    // A round ends on a full lane whose revive offer was declined or ran out.
+    if (rules.phase() != BoardRules::Phase::ReviveOffer)
+        return refuse("The round's log ends before the round did");
+    if (rules.score() > kMaxScore) return refuse("The round's score is larger than any kept");
+    result.ok = true;
+    result.score = rules.score();
+    result.coins = coins;
+    return result;
+}
+
+}  // namespace dl
