@@ -13,7 +13,7 @@ packages=(
   postgresql
   fonts-dejavu-core locales
   libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick clang-format-14
+  imagemagick clang-format-14 file
 )
 
 missing=()
@@ -26,7 +26,15 @@ done
 
 echo "setup: installing ${missing[*]}"
 sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: these packages are missing, and installing them needs root (there is no sudo):" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    echo "setup: run that as root, then this script again." >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

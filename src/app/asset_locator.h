@@ -11,13 +11,13 @@ public:
     struct Places {
         std::string executable;   // this program's own path (/proc/self/exe)
         std::string buildTree;    // <build>/assets, where the build puts them
-        std::string installed;    // relative to the prefix, "share/doublane/assets"
+        std::string installed;    // relative to the prefix, "share/games/doublane"
         std::string prefix;       // the configured install prefix, e.g. "/usr/local"
         std::string environment;  // $DOUBLANE_ASSET_DIR (a developer's or a packager's override)
     };
 
     // The first folder that holds the assets (it has the game's font), in this order: the
-    // environment's; the installed one beside the executable (<exe>/../share/doublane/assets,
+    // environment's; the installed one beside the executable (<exe>/../share/games/doublane,
     // so a copied or moved prefix works); the build tree's; the configured prefix's. The build
     // tree's when none does (the game then runs without pictures or sound and says so).
     static std::string Find(const Places& places);

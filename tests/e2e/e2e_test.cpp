@@ -238,22 +238,23 @@ TEST(EndToEndTest, TextsKeptFromAnEarlierStartAreDrawnWithoutTheFontLibrary) {
 }
 
 // The asset lookup of an installed game: <prefix>/bin/doublane reads
-// <prefix>/share/doublane/assets.
+// <prefix>/share/games/doublane, apart from the player's data (with the prefix ~/.local,
+// ~/.local/share/doublane).
 TEST(EndToEndTest, AnInstalledGameFindsItsAssetsUnderItsPrefix) {
     TempDir dir;
     namespace fs = std::filesystem;
     const fs::path prefix = fs::path(dir.path()) / "prefix";
     fs::create_directories(prefix / "bin");
-    fs::create_directories(prefix / "share" / "doublane");
+    fs::create_directories(prefix / "share" / "games");
     fs::copy_file(DOUBLANE_GAME_BINARY, prefix / "bin" / "doublane");
-    fs::create_directory_symlink(DOUBLANE_BUILT_ASSETS, prefix / "share" / "doublane" / "assets");
+    fs::create_directory_symlink(DOUBLANE_BUILT_ASSETS, prefix / "share" / "games" / "doublane");
     const std::string command = "env -u DOUBLANE_ASSET_DIR DOUBLANE_DEBUG=1 " +
                                 Quote((prefix / "bin" / "doublane").string()) +
                                 " --headless --frames 2 --data-dir " + Quote(dir / "data") +
                                 " >/dev/null 2>" + Quote(dir / "stderr");
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string err = ReadFile(dir / "stderr");
-    EXPECT_NE(err.find("Assets from " + (prefix / "share" / "doublane" / "assets").string()),
+    EXPECT_NE(err.find("Assets from " + (prefix / "share" / "games" / "doublane").string()),
               std::string::npos)
         << err;
 }
