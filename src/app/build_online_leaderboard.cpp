@@ -75,6 +75,9 @@ LeaderboardController& BuildLeaderboardPanel(Node& canvas) {
     board.leaderBoardScrollRect = &scroll;
     board.rowTemplate = Prefab{"Row", BuildRow};
 
+    board.emptyTxt = &kit::Label(card, "Empty", LeaderboardController::kNoScoresToday, 60,
+                                 palette::textMuted, {800, 100}, {0, 200});
+    board.emptyTxt->node().SetActive(false);
     board.dayTxt = &kit::Label(card, "Day", LeaderboardController::kTodayText, 56,
                                palette::textMuted, {700, 90}, {0, 700});
     board.calendarBtn = &kit::IconButton(card, "CalendarButton", "ui/button_secondary.svg",

@@ -168,6 +168,9 @@ GameOverManager& BuildGameOverPanel(Node& canvas) {
     JustRotate& turn = spinner.Add<JustRotate>();
     turn.speed = -240;
     over.loadingObject = &spinner;
+    over.top3Notice =
+        &kit::Wrapping(kit::Label(list, "Notice", "", 46, palette::textDark, {700, 260}, {0, -50}));
+    over.top3Notice->node().SetActive(false);
 
     over.retryButton = &kit::IconButton(card, "RetryButton", "ui/button_primary.svg",
                                         "icons/retry.svg", "Retry", {480, 150}, {0, -425});

@@ -48,13 +48,18 @@ void LeaderboardController::FillLeaderBoard() {
     const std::vector<Score> none;
     const std::vector<Score>& scores =
         Manager::instance ? Manager::instance->boardRoot.data.scores : none;
+    // Only the places someone holds are rows; a day without any says so instead.
     for (size_t i = 0; i < allContents.size(); ++i) {
         const int position = static_cast<int>(i);
+        allContents[i]->node().SetActive(i < scores.size());
         if (i < scores.size())
             allContents[i]->Init(std::to_string(i + 1), scores[i].user.username,
                                  std::to_string(scores[i].score), position);
-        else
-            allContents[i]->Init("--", "--", "--", position);
+    }
+    if (emptyTxt) {
+        const std::string day = waiting_ ? asked_ : Manager::Today();
+        emptyTxt->text = day == Manager::Today() ? kNoScoresToday : kNoScoresOnDay;
+        emptyTxt->node().SetActive(scores.empty());
     }
     if (leaderBoardScrollRect) {
         leaderBoardScrollRect->SetHorizontalNormalizedPosition(0);

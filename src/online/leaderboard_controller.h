@@ -23,6 +23,8 @@ public:
     static constexpr const char* kWaitText = "Getting Leaderboard, please wait!!!";
     static constexpr const char* kFailText = "Leaderboard not available, please try again later";
     static constexpr const char* kTodayText = "Today";
+    static constexpr const char* kNoScoresToday = "No scores yet today";
+    static constexpr const char* kNoScoresOnDay = "No scores on this day";
     static inline ClassWideEvent<> GetLeaderBoardAction;
 
     Node* contentHolder = nullptr;
@@ -31,6 +33,7 @@ public:
     std::vector<LeaderboardContent*> allContents;
     Button* calendarBtn = nullptr;  // opens the calendar to pick another day
     Text* dayTxt = nullptr;         // which day the rows are of: "Today" or the date
+    Text* emptyTxt = nullptr;       // in place of the rows when the day has none
     Calendar* calendar = nullptr;
 
     void InitLeaderboardUI();

@@ -57,6 +57,7 @@ void GameOverManager::OnStart() {
     join(GameStatistic::actionOnBestScoreChange, showBest);
     showBest();  // the board announces the stored best at its own start, maybe before ours
     join(Manager::ActionOnGetLeaderboardSuccess, [this] { FillTop3UI(); });
+    join(Manager::ActionOnGetLeaderboardFail, [this] { Top3Failed(); });
     ButtonEvent();
 }
 
@@ -78,10 +79,8 @@ void GameOverManager::OnGameOver() {
         if (scoreTxt) scoreTxt->text = "0";
         if (bestScoreTxt) bestScoreTxt->text = "Best: " + std::to_string(RoundBest());
         if (loadingObject) loadingObject->SetActive(true);
-        for (size_t i = 0; i < top3Txt.size(); ++i) {
-            if (top3Txt[i]) top3Txt[i]->text = kNoEntry;
-            if (i < top3Score.size() && top3Score[i]) top3Score[i]->text = kNoEntry;
-        }
+        ShowTop3Notice("");
+        ShowTop3Rows(0);  // the spinner has the list to itself
     };
     if (uiAnim) {
         uiAnim->DoShow(start, [this] {
@@ -141,7 +140,31 @@ void GameOverManager::FillTop3UI() {
         if (i < top3Score.size() && top3Score[i])
             top3Score[i]->text = std::to_string(scores[i].score);
     }
+    // Only the places someone holds are shown; an empty day says so, and tells a guest how
+    // to get onto it.
+    ShowTop3Rows(rows);
     if (loadingObject) loadingObject->SetActive(false);
+    ShowTop3Notice(rows > 0 ? "" : Manager::isLogedIn ? kNoScores : kNoScoresGuest);
+}
+
+void GameOverManager::ShowTop3Rows(size_t rows) {
+    for (size_t i = 0; i < top3Txt.size(); ++i)
+        if (top3Txt[i])
+            if (Node* row = top3Txt[i]->node().parent()) row->SetActive(i < rows);
+}
+
+void GameOverManager::Top3Failed() {
+    // Only a wait of ours ends here (the leaderboard screen's own fails are its own).
+    if (!loadingObject || !loadingObject->activeSelf()) return;
+    loadingObject->SetActive(false);
+    ShowTop3Rows(0);
+    ShowTop3Notice(kUnavailable);
+}
+
+void GameOverManager::ShowTop3Notice(const std::string& text) {
+    if (!top3Notice) return;
+    top3Notice->text = text;
+    top3Notice->node().SetActive(!text.empty());
 }
 
 void GameOverManager::OnHome() {

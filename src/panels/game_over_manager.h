@@ -27,6 +27,7 @@ public:
     std::vector<Text*> top3Txt;    // user names, rank order; at least three rows
     std::vector<Text*> top3Score;  // their scores, same order and length
     Node* loadingObject = nullptr;
+    Text* top3Notice = nullptr;  // why the rows are empty: no scores yet, or no answer
     UIAnimation* ratePanel = nullptr;
     Button* homeButton = nullptr;
     Button* retryButton = nullptr;
@@ -36,12 +37,19 @@ public:
 
     static constexpr float kCountUpTime = 2;
     static constexpr const char* kNoEntry = "--";
+    static constexpr const char* kNoScores = "No scores yet today";
+    static constexpr const char* kNoScoresGuest =
+        "No scores yet today. Log in and yours will be on the board.";
+    static constexpr const char* kUnavailable =
+        "Today's top 3 cannot be loaded: the game's service is out of reach.";
 
     // The score count-up; when it ends, the rating panel or an interstitial follows.
     void DoShowScore();
     // Fills the top three from the day's leaderboard the session holder downloaded, and hides
     // the waiting indicator.
     void FillTop3UI();
+    // The day's leaderboard did not come: the waiting ends with a word.
+    void Top3Failed();
     void ButtonEvent();
 
     // From the game over until the count-up has ended (the rating offer or an interstitial
@@ -64,6 +72,8 @@ private:
     // comes over the next round.
     void StopCountUp();
     void ShowConfetti(bool show);
+    void ShowTop3Notice(const std::string& text);
+    void ShowTop3Rows(size_t rows);  // the first `rows` places, the others hidden
 
     bool leaving_ = false;  // home or retry pressed; the panel is sliding out
     bool countingUp_ = false;

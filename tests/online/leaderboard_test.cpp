@@ -58,7 +58,7 @@ protected:
     ScriptedHttpClient http;
 };
 
-TEST_F(LeaderboardTest, OpeningShowsTheWaitThenTodaysRowsAndDashesBelow) {
+TEST_F(LeaderboardTest, OpeningShowsTheWaitThenTodaysRowsAndNothingBelow) {
     http.hold = true;
     board().DoShow();
     runtime->Step();
@@ -72,14 +72,10 @@ TEST_F(LeaderboardTest, OpeningShowsTheWaitThenTodaysRowsAndDashesBelow) {
     EXPECT_EQ(Row(0).usernameTxt->text, "p1");
     EXPECT_EQ(Row(0).scoreTxt->text, "10000");
     EXPECT_EQ(Row(2).rankTxt->text, "3");
-    for (size_t i : {3u, 50u, 99u}) {
-        EXPECT_EQ(Row(i).rankTxt->text, "--");
-        EXPECT_EQ(Row(i).usernameTxt->text, "--");
-        EXPECT_EQ(Row(i).scoreTxt->text, "--");
-        EXPECT_TRUE(Row(i).levelUpIcon->activeSelf());
-        EXPECT_FALSE(Row(i).paypalIcon->activeSelf());
-        EXPECT_FALSE(Row(i).dollarIcon->activeSelf());
-    }
+    // Only the places someone holds are rows.
+    for (size_t i : {0u, 2u}) EXPECT_TRUE(Row(i).node().activeSelf()) << i;
+    for (size_t i : {3u, 50u, 99u}) EXPECT_FALSE(Row(i).node().activeSelf()) << i;
+    EXPECT_FALSE(Find(std::string(kBoard) + "/Content/Empty").activeSelf());
     EXPECT_FLOAT_EQ(board().leaderBoardScrollRect->verticalNormalizedPosition(), 1);
 
     // A second opening keeps the same rows.
@@ -91,6 +87,23 @@ TEST_F(LeaderboardTest, OpeningShowsTheWaitThenTodaysRowsAndDashesBelow) {
     EXPECT_EQ(board().allContents.size(), 100u);
     EXPECT_EQ(&Row(0), first);
     EXPECT_EQ(Find(std::string(kBoard) + "/Content/Viewport/Rows").ChildCount(), 100u);
+
+    // A day nobody played says so, in place of empty rows.
+    entries = 0;
+    const Node& empty = Find(std::string(kBoard) + "/Content/Empty");
+    board().ShowDay("2026-03-18");
+    Settle();
+    EXPECT_TRUE(empty.activeSelf());
+    EXPECT_EQ(empty.Get<Text>()->text, LeaderboardController::kNoScoresToday);
+    EXPECT_FALSE(Row(0).node().activeSelf());
+    board().ShowDay("2026-03-02");
+    Settle();
+    EXPECT_EQ(empty.Get<Text>()->text, LeaderboardController::kNoScoresOnDay);
+    entries = 2;
+    board().ShowDay("2026-03-18");
+    Settle();
+    EXPECT_FALSE(empty.activeSelf());
+    EXPECT_TRUE(Row(1).node().activeSelf());
 }
 
 TEST_F(LeaderboardTest, RanksColourTheRowsAndPickTheirPrizeAndBackgroundsAlternate) {
@@ -153,7 +166,8 @@ TEST_F(LeaderboardTest, AnAnswerWhileTheScreenIsClosedRefillsTheRowsAndHidesTheO
     Overlay().DoShowLoading("something else");
     GetLeaderboard::intance->GetLeaderBoard("2026-03-18");
     runtime->Step(3);
-    EXPECT_EQ(Row(1).usernameTxt->text, "--");
+    EXPECT_TRUE(Row(0).node().activeSelf());
+    EXPECT_FALSE(Row(1).node().activeSelf());
     EXPECT_FALSE(Overlay().shown());
 }
 

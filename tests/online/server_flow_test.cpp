@@ -219,7 +219,7 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
         WaitFor([&] { return !Overlay().shown() && Shown("OnlineCanvas/LeaderboardPanel"); }));
     EXPECT_EQ(board.allContents.at(0)->usernameTxt->text, name);
     EXPECT_EQ(board.allContents.at(0)->scoreTxt->text, botScore);
-    EXPECT_EQ(board.allContents.at(1)->usernameTxt->text, "--");
+    EXPECT_FALSE(board.allContents.at(1)->node().activeSelf());
 
     // Yesterday has no scores.
     Tap("OnlineCanvas/LeaderboardPanel/Content/CalendarButton");
@@ -235,7 +235,9 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
         std::to_string(cell % 7));
     EXPECT_EQ(Calendar::selectedDay.get(), yesterday);
     ASSERT_TRUE(WaitFor([&] { return !Overlay().shown(); }));
-    EXPECT_EQ(board.allContents.at(0)->usernameTxt->text, "--");
+    EXPECT_FALSE(board.allContents.at(0)->node().activeSelf());
+    EXPECT_EQ(Find("OnlineCanvas/LeaderboardPanel/Content/Empty").Get<Text>()->text,
+              LeaderboardController::kNoScoresOnDay);
 
     // No password or token went into the log or the plain store.
     const std::string serverLog = server->Log();

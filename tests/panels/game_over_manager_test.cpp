@@ -87,32 +87,52 @@ TEST_F(GameOverTest, ConfettiOnlyWhenTheScoreIsTheBest) {
     }
 }
 
-TEST_F(GameOverTest, RowsShowDashesUntilTheLeaderboardArrives) {
-    // Last round's names are cleared when the panel comes in.
+TEST_F(GameOverTest, TheTopThreeWaitsWithASpinnerAndSaysWhyItIsEmpty) {
+    auto rowsShown = [this] {
+        std::vector<bool> out;
+        for (const Text* t : over().top3Txt) out.push_back(t->node().parent()->activeSelf());
+        return out;
+    };
+    auto notice = [this] {
+        return over().top3Notice->node().activeSelf() ? over().top3Notice->text : "";
+    };
+    // Last round's names are gone when the panel comes in: the spinner waits alone.
     for (Text* t : over().top3Txt) t->text = "old";
     EndRound(10, 5);
     ASSERT_EQ(over().top3Txt.size(), 3u);
-    EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"--", "--", "--"}));
-    EXPECT_EQ(Rows(over().top3Score), (std::vector<std::string>{"--", "--", "--"}));
+    EXPECT_EQ(rowsShown(), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(over().loadingObject->activeSelf());
-
-    // Without a leaderboard nothing changes.
+    EXPECT_EQ(notice(), "");
     CountUp();
-    EXPECT_TRUE(over().loadingObject->activeSelf());
+    EXPECT_TRUE(over().loadingObject->activeSelf()) << "still waiting, nothing has come";
 
-    // Two entries: two rows, the third keeps its dashes, and the waiting is over.
+    // Two entries: two rows, no third, and the waiting is over.
     LeaderboardArrives("mt");
-    EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"m", "t", "--"}));
-    EXPECT_EQ(Rows(over().top3Score), (std::vector<std::string>{"8900", "8800", "--"}));
+    EXPECT_EQ(rowsShown(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Rows(over().top3Txt)[1], "t");
+    EXPECT_EQ(Rows(over().top3Score)[0], "8900");
     EXPECT_FALSE(over().loadingObject->activeSelf());
-
-    // A longer list fills only the three rows; an empty one leaves the dashes but ends the wait.
+    EXPECT_EQ(notice(), "");
     LeaderboardArrives("abcd");
     EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"a", "b", "c"}));
+
+    // An empty day says so, and tells a guest how to get onto it.
+    for (const bool loggedIn : {false, true}) {
+        Manager::isLogedIn = loggedIn;
+        EndRound(10, 5);
+        LeaderboardArrives("");
+        EXPECT_EQ(rowsShown(), (std::vector<bool>{false, false, false}));
+        EXPECT_FALSE(over().loadingObject->activeSelf());
+        EXPECT_EQ(notice(),
+                  loggedIn ? GameOverManager::kNoScores : GameOverManager::kNoScoresGuest);
+    }
+    Manager::isLogedIn = false;
+
+    // A download that fails stops the spinner at once and says why.
     EndRound(10, 5);
-    LeaderboardArrives("");
-    EXPECT_EQ(Rows(over().top3Txt), (std::vector<std::string>{"--", "--", "--"}));
+    Manager::ActionOnGetLeaderboardFail.Invoke();
     EXPECT_FALSE(over().loadingObject->activeSelf());
+    EXPECT_EQ(notice(), GameOverManager::kUnavailable);
 }
 
 TEST_F(GameOverTest, TheRatingIsOfferedUntilTheGameIsRatedThenAnInterstitial) {
