@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every Doublane test (unit, integration, end to end).
-# Usage: ./test.sh [ctest arguments, e.g. -R KeyValueStore]
+# Sets up, builds and runs every Doublane test (unit, integration, end to end), then the same suite
+# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Usage: ./test.sh [--fast] [ctest arguments, e.g. -R KeyValueStore]
+#   --fast  only the normal build and suite (no sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")"
+fast=0
+if [ "${1:-}" = "--fast" ]; then fast=1; shift; fi
 scripts/setup.sh
 # Kept by checks, not by convention: formatting and the layers of src/ (see the scripts).
 scripts/check_format.sh
@@ -13,3 +17,27 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOUBLANE_WER
 cmake --build "$build" -j "$jobs"
 # Tests that start servers take their own loopback ports, so they may run side by side.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+[ "$fast" = 1 ] && exit 0
+
+# The suite again with ASan and UBSan: any finding stops the program it is in, so its test
+# fails. Warnings are not errors here: GCC warns falsely on code the sanitizers instrument.
+sanitize=${DOUBLANE_SANITIZE_BUILD_DIR:-build/sanitize}
+cmake -S . -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOUBLANE_WERROR=OFF \
+  -DDOUBLANE_SANITIZE=address,undefined >/dev/null
+echo "test.sh: building the suite with ASan and UBSan in $sanitize"
+cmake --build "$sanitize" -j "$jobs" >"$sanitize.log" 2>&1 || { tail -40 "$sanitize.log"; exit 1; }
+# Reports go to files, so one from a program a test starts and stops (the server, the game) is
+# seen too.
+reports=$(mktemp -d)
+status=0
+ASAN_OPTIONS=detect_leaks=1:log_path=$reports/report \
+LSAN_OPTIONS=suppressions=$PWD/scripts/sanitizers/lsan.supp \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$reports/report \
+  ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" "$@" || status=$?
+if grep -l -E "ERROR: |runtime error: " "$reports"/* >/dev/null 2>&1; then
+  grep -h -A30 -E "ERROR: |runtime error: " "$reports"/* | head -200
+  echo "test.sh: the sanitizers found the faults above"
+  status=1
+fi
+rm -rf "$reports"
+[ "$status" = 0 ] || exit "$status"

@@ -20,7 +20,7 @@ namespace dl {
 
 class AdsControl : public Behaviour, public SingleInstance<AdsControl> {
 public:
-    static inline AdsControl*& _instance = SingleInstance<AdsControl>::instance;
+    static inline auto& _instance = SingleInstance<AdsControl>::instance;
     static constexpr const char* kCounterKey = "AdsCounter";
     static constexpr int kCallsPerAd = 3;
 

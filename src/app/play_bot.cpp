@@ -588,7 +588,7 @@ void PlayBot::Stall() {
     std::fprintf(stderr,
                  "doublane: the bot's round %d did not end within %lld frames (stuck at %s)\n",
                  s.round, static_cast<long long>(roundFrameBudget), screen_);
-    if (const GameplayControl* grid = advance ? GameplayControl::instance : nullptr) {
+    if (const GameplayControl* grid = advance ? GameplayControl::instance.get() : nullptr) {
         int moving = 0;
         for (const BlockGame1* b : grid->listAllBlocks) moving += b->isMoving ? 1 : 0;
         std::fprintf(stderr,

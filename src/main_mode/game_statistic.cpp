@@ -14,7 +14,7 @@ namespace dl {
 namespace {
 // The session records count only while someone is logged in and they exist.
 Manager* Session() {
-    return Manager::isLogedIn ? Manager::instance : nullptr;
+    return Manager::isLogedIn ? Manager::instance.get() : nullptr;
 }
 
 int32_t ParseScore(const std::string& text) {

@@ -11,7 +11,7 @@ namespace dl {
 
 class GetLeaderboard : public Behaviour, public SingleInstance<GetLeaderboard> {
 public:
-    static inline GetLeaderboard*& intance = SingleInstance<GetLeaderboard>::instance;
+    static inline auto& intance = SingleInstance<GetLeaderboard>::instance;
 
     // date: "yyyy-MM-dd". Returns at once; the query carries no token.
     void GetLeaderBoard(const std::string& date);
