@@ -246,13 +246,13 @@ void AuthorBottomBar(Node& bottom, GameController& gc) {
     gc.priceColor = palette::ToColor(palette::coinLight);
     gc.priceDimColor = palette::ToColor(palette::textMuted);
 
-    // Over the power-ups for a moment when one is refused because no block is falling.
+    // Over the power-ups for a moment when one is refused, saying why.
     Node& hint = kit::Box(bottom, "ItemRefusedHint", {540, 84}, {150, 150});
     Image& hintImage = hint.Add<Image>(palette::ToColor(palette::textDark).WithAlpha(0.9f));
     hintImage.cornerRadius = 42;
     hintImage.raycastTarget = false;
-    kit::OutlinedLabel(hint, "Text", "Wait for the next block", 40, {500, 70}, {0, 2},
-                       palette::textLight, 2);
+    gc.itemRefusedTxt = &kit::OutlinedLabel(hint, "Text", GameController::kWaitForBlock, 40,
+                                            {500, 70}, {0, 2}, palette::textLight, 2);
     hint.SetActive(false);
     gc.itemRefusedHint = &hint;
 }

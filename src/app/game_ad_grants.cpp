@@ -8,6 +8,9 @@
 namespace dl {
 
 void GameAdGrants::BonusCoins() {
+    // Coins a video grants during a main-mode round are part of that round's log.
+    if (PlayMode::mode == PlayMode::kMain && GameController::instance)
+        GameController::instance->LogAction(RoundAction::Kind::VideoCoins);
     GameStatistic::CurrCoins(
         GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), GameStatistic::coinBonus));
 }

@@ -53,6 +53,8 @@ void CoinRewardController::OnClaim() {
     auto grant = [] {
         // Coins are granted once per milestone: not again after the triple already paid out.
         if (!GameController::isAchivingCoin()) return;
+        if (GameController* board = GameController::instance)
+            board->LogAction(RoundAction::Kind::RewardClaim);
         if (instance)
             GameStatistic::CurrCoins(
                 GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), instance->coinBonus));
@@ -69,6 +71,8 @@ void CoinRewardController::OnTriple() {
     BonusVideo* video = bonusVideo;
     if (!video || !video->IsReady()) return;
     if (!GameController::isAchivingCoin()) return;  // this milestone has been paid already
+    if (GameController* board = GameController::instance)
+        board->LogAction(RoundAction::Kind::RewardTriple);
     GameController::isAchivingCoin(false);
     GameStatistic::CurrCoins(
         GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus * 3));

@@ -24,6 +24,7 @@
 #include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/random.h"
 #include "platform/services/system_services.h"
@@ -132,8 +133,11 @@ void GameController::InitBattle() {
     layout->childControlWidth = true;
 }
 
-void GameController::BeginRound(uint64_t seed) {
+void GameController::BeginRound(uint64_t seed, std::string roundId) {
     roundSeed_ = seed;
+    roundId_ = std::move(roundId);
+    log_.Clear();
+    roundStart_ = Time::time();
     rules_.StartRound(seed);
     startReward = rules_.startReward();
     NextBlock();
@@ -144,6 +148,12 @@ void GameController::BeginRound(uint64_t seed) {
 uint64_t GameController::LocalSeed() const {
     const uint64_t high = Random::NextUInt32();
     return (high << 32) | Random::NextUInt32();
+}
+
+void GameController::LogAction(RoundAction::Kind kind, int32_t a, int32_t b) {
+    const auto tick = static_cast<int64_t>((Time::time() - roundStart_) *
+                                           static_cast<double>(RoundLog::kTicksPerSecond));
+    log_.Add(tick, kind, a, b);
 }
 
 // Shows the value the rules hold for the next block.

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "feedback/coin_reward_gate.h"
 #include "main_mode/rules/board_rules.h"
+#include "main_mode/rules/round_log.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
@@ -63,7 +65,10 @@ public:
     static void isAchivingCoin(bool value);
     // The same state for a screen's close button.
     bool IsAchivingCoin() const override { return achiveCoin; }
-    void ClearCoinReward() override { isAchivingCoin(false); }
+    void ClearCoinReward() override {
+        LogAction(RoundAction::Kind::RewardClose);
+        isAchivingCoin(false);
+    }
 
     // Authored references.
     UIAnimation* pauseAnim = nullptr;
@@ -99,8 +104,10 @@ public:
     // Price colours: one the balance covers, and the dimmed one of a power-up it does not.
     Color priceColor = Color::White();
     Color priceDimColor = Color::White();
-    // Shown a moment when a power-up is refused for want of a falling block.
+    // Shown a moment over the power-ups when one is refused, saying why: too few coins, or no
+    // block falling for it to hold.
     Node* itemRefusedHint = nullptr;
+    Text* itemRefusedTxt = nullptr;
     Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
@@ -131,8 +138,16 @@ public:
     BoardRules& rules() { return rules_; }
     const BoardRules& rules() const { return rules_; }
     uint64_t roundSeed() const { return roundSeed_; }
-    // A new round on the rules, with the seed of its blocks; the preview shows its first block.
-    void BeginRound(uint64_t seed);
+    // A new round on the rules, with the seed of its blocks and, when the account service
+    // issued that seed, its round id; the preview shows its first block.
+    void BeginRound(uint64_t seed, std::string roundId = {});
+    // What the player has done in the round, each action at its tick since the round began,
+    // and the id of the round the service issued (empty for a round of the game's own seed).
+    const RoundLog& roundLog() const { return log_; }
+    const std::string& roundId() const { return roundId_; }
+    // Notes an action of the player in the round's log (the milestone panel, the videos and
+    // the revive call it; the board notes its own).
+    void LogAction(RoundAction::Kind kind, int32_t a = 0, int32_t b = 0);
 
     // Board and round control.
     void SetLaneIndex();
@@ -182,7 +197,8 @@ public:
     void OnCannoDone();
     void DestroyColumn();
     void DestroyNumber(int32_t numToDestroy);
-    void Remove3Line();
+    // The revive clearance, paid with coins (their number) or, with none, by a video.
+    void Remove3Line(int32_t paidCoins = 0);
     void OnCancelChance();
 
     // Seconds the warning shows before the next block.
@@ -193,6 +209,7 @@ public:
     static constexpr float kGrowInTime = 0.5f;
     static constexpr float kBlinkStep = 0.15f;
     static constexpr float kItemRefusedHintTime = 1.5f;
+    static constexpr const char* kWaitForBlock = "Wait for the next block";
     // The state in which an item animation puts its item away.
     static constexpr const char* kItemHideState = "Hide";
 
@@ -229,7 +246,7 @@ private:
     static bool Covers(const UIAnimation* panel);
     void Disarm();
     void ShowPrices();
-    void ShowItemRefusedHint();
+    void ShowItemRefusedHint(const std::string& why);
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
@@ -244,6 +261,9 @@ private:
     Round* round_ = nullptr;
     BoardRules rules_;
     uint64_t roundSeed_ = 0;
+    RoundLog log_;
+    std::string roundId_;
+    double roundStart_ = 0;  // scaled seconds at the round's beginning
     bool warning_ = false;
     Node* sweep_ = nullptr;  // the column sweep under way
     DelayedCallId itemRefusedHide_ = 0;

@@ -201,6 +201,7 @@ void GameController::OnBlockMoveDone() {
     if (!falling) return;
     auto chain = std::make_shared<std::vector<BoardStep>>(rules_.Land(currentLane).steps);
     if (chain->empty()) return;  // the rules know no block in play here
+    LogAction(RoundAction::Kind::Land, currentLane);
     Block* main = falling;
     currentSpawning = nullptr;
     Lane* lane = allLanes[static_cast<size_t>(currentLane)];

@@ -44,7 +44,9 @@ using namespace board_shape;
 void GameController::OnItemButton(int32_t type, int32_t price) {
     if (allBlocks.empty()) return;
     if (GameStatistic::CurrCoins() < price) {
+        // Heard, and seen too (with the sound off the hint alone tells).
         AudioManager::MoreCoinsSound();
+        ShowItemRefusedHint("You need " + std::to_string(price) + " coins");
         return;
     }
     if (preUseItem) return;
@@ -53,7 +55,7 @@ void GameController::OnItemButton(int32_t type, int32_t price) {
     if (!currentSpawning || currentSpawning->checkTarget || isSweeping) {
         // Refused like a purchase without the coins, and the player is told why.
         AudioManager::MoreCoinsSound();
-        ShowItemRefusedHint();
+        ShowItemRefusedHint(kWaitForBlock);
         return;
     }
     GameStatistic::CurrCoins(GameStatistic::CurrCoins() - price);
@@ -73,8 +75,9 @@ void GameController::ShowPrices() {
     show(hammerNumsTxt, GameStatistic::hammerNumsPrice);
 }
 
-void GameController::ShowItemRefusedHint() {
+void GameController::ShowItemRefusedHint(const std::string& why) {
     if (!itemRefusedHint) return;
+    if (itemRefusedTxt) itemRefusedTxt->text = why;
     itemRefusedHint->SetActive(true);
     // Another refusal while it shows keeps it up for the full time again.
     CancelDelayed(itemRefusedHide_);
@@ -163,8 +166,9 @@ void GameController::OnCannoDone() {
         if (target->laneId >= 0 && target->laneId < static_cast<int32_t>(allLanes.size())) {
             Lane* lane = allLanes[static_cast<size_t>(target->laneId)];
             const auto at = std::find(lane->allBlocks.begin(), lane->allBlocks.end(), target);
-            if (at != lane->allBlocks.end())
-                rules_.Cannon(lane->laneIndex, static_cast<int32_t>(at - lane->allBlocks.begin()));
+            const auto row = static_cast<int32_t>(at - lane->allBlocks.begin());
+            if (at != lane->allBlocks.end() && rules_.Cannon(lane->laneIndex, row).ok)
+                LogAction(RoundAction::Kind::Cannon, lane->laneIndex, row);
             // Taken out by reference: a destroyed block must never stay in its lane, whatever
             // its row number says. The blocks above it then fall into the gap.
             if (std::erase(lane->allBlocks, target) > 0 && !lane->allBlocks.empty()) {
@@ -214,7 +218,8 @@ Routine GameController::SweepColumn(Lane* lane, Node* effect) {
         tweens.MoveY(*effect, laneHeight / 2, kStep, Space::Local);
         co_await WaitSeconds{kStep};
     }
-    rules_.HammerColumn(lane->laneIndex);
+    if (rules_.HammerColumn(lane->laneIndex).ok)
+        LogAction(RoundAction::Kind::HammerColumn, lane->laneIndex);
     for (Block* block : std::vector<Block*>(lane->allBlocks)) {
         SpawnMergeEffect(block);
         std::erase(allBlocks, block);
@@ -233,6 +238,7 @@ Routine GameController::SweepColumn(Lane* lane, Node* effect) {
 void GameController::DestroyNumber(int32_t numToDestroy) {
     AudioManager::CannonSound(false);
     Disarm();
+    LogAction(RoundAction::Kind::HammerNumber, BoardRules::Exponent(numToDestroy));
     std::vector<Block*> hit;
     for (const BoardStep& s : rules_.HammerNumber(numToDestroy).steps)
         if (Block* block = BlockAt(s.at)) hit.push_back(block);
@@ -242,7 +248,12 @@ void GameController::DestroyNumber(int32_t numToDestroy) {
     ReAimFallingBlock();
 }
 
-void GameController::Remove3Line() {
+void GameController::Remove3Line(int32_t paidCoins) {
+    if (paidCoins > 0) {
+        LogAction(RoundAction::Kind::ReviveCoins, paidCoins);
+    } else {
+        LogAction(RoundAction::Kind::ReviveVideo);
+    }
     CurrentRound().StartRoutine(ReviveClearance());
 }
 

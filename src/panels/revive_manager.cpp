@@ -128,8 +128,8 @@ void ReviveManager::CloseWithRound() {
 void ReviveManager::OnReviveCoins() {
     if (!offering_) return;
     const double price = Price();
-    // The coins must exceed the price: holding exactly the price is not enough.
-    if (GameStatistic::CurrCoins() <= price) {
+    // Holding the price is enough to pay it.
+    if (GameStatistic::CurrCoins() < price) {
         AudioManager::MoreCoinsSound();
         return;
     }
@@ -139,7 +139,8 @@ void ReviveManager::OnReviveCoins() {
     switch (PlayMode::mode) {
         case PlayMode::kMain:
             // The board slides this offer out itself, then clears three rows.
-            if (GameController::instance) GameController::instance->Remove3Line();
+            if (GameController::instance)
+                GameController::instance->Remove3Line(static_cast<int32_t>(price));
             break;
         case PlayMode::kAdvance:
             GoOnAdvance();
@@ -206,7 +207,7 @@ void ReviveManager::GoOnAdvance() {
 void ReviveManager::ShowCost() {
     // The same test as paying: the coins must exceed the price.
     if (reviveCostTxt)
-        reviveCostTxt->color = GameStatistic::CurrCoins() > Price() ? costColor : costDimColor;
+        reviveCostTxt->color = GameStatistic::CurrCoins() >= Price() ? costColor : costDimColor;
 }
 
 void ReviveManager::ShowScore() {

@@ -41,7 +41,7 @@ struct PriceCase {
 
 class Prices : public PowerUps, public ::testing::WithParamInterface<PriceCase> {};
 
-TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversIt) {
+TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversItAndARefusalIsSeen) {
     const PriceCase& c = GetParam();
     Put(0, 2);
     InPlay();
@@ -51,6 +51,12 @@ TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversIt) {
     EXPECT_EQ(GameController::preUseItem, c.arms);
     EXPECT_EQ(GameStatistic::CurrCoins(), c.left);
     EXPECT_EQ(Played("need_more_coins"), !c.arms);
+    // Too few coins shows why over the power-ups, also with the sound off.
+    EXPECT_EQ(gc().itemRefusedHint->activeInHierarchy(), !c.arms);
+    if (!c.arms) {
+        const int32_t price = c.type == 1 ? 200 : c.type == 2 ? 400 : 800;
+        EXPECT_EQ(gc().itemRefusedTxt->text, "You need " + std::to_string(price) + " coins");
+    }
     if (c.arms) {
         EXPECT_EQ(gc().itemType, c.type);
         EXPECT_FALSE(lane(0).laneImg->raycastTarget);  // blocks take the touches now
@@ -140,6 +146,7 @@ TEST_P(RefusedPowerUp, IsHeardAndExplained) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
     EXPECT_TRUE(Played("need_more_coins"));
     EXPECT_TRUE(gc().itemRefusedHint->activeInHierarchy());
+    EXPECT_EQ(gc().itemRefusedTxt->text, "Wait for the next block");
     runtime->RunFor(GameController::kItemRefusedHintTime + 0.1f);
     EXPECT_FALSE(gc().itemRefusedHint->activeSelf());
 }

@@ -11,29 +11,29 @@ float Countdown(ReviveManager& r) {
     return r.countDownSlider->value();
 }
 
-TEST_F(ReviveTest, PricesDoubleOverTheOffersOfARoundAndTheCoinsMustExceedThem) {
+TEST_F(ReviveTest, PricesDoubleOverTheOffersOfARoundAndHoldingThePricePaysIt) {
     FillLane(2);
-    SetCoins(200);
+    SetCoins(199);
     OpenOffer();
     EXPECT_EQ(revive().reviveTime, 1);
     EXPECT_EQ(revive().reviveCostTxt->text, "200");
     EXPECT_EQ(revive().adsFreeText->text, "Remove 3 lines");
-    EXPECT_EQ(revive().coinTxt->text, "200");
+    EXPECT_EQ(revive().coinTxt->text, "199");
 
-    // Exactly the price is not enough: only the need-more-coins sound, and the clock runs on.
+    // One coin short: only the need-more-coins sound, and the clock runs on.
     const float before = Countdown(revive());
     Tap(revive().reviveCoinsBtn);
     EXPECT_EQ(Played("need_more_coins"), 1);
-    EXPECT_EQ(GameStatistic::CurrCoins(), 200);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 199);
     runtime->RunFor(0.5f);
     EXPECT_LT(Countdown(revive()), before);
     EXPECT_TRUE(Shown(panels.reviveAnim));
     EXPECT_EQ(BlocksIn(2), 6u);
 
-    // One coin more pays: the offer slides out and the top three rows go.
-    SetCoins(201);
+    // Holding the price pays it: the offer slides out and the top three rows go.
+    SetCoins(200);
     Tap(revive().reviveCoinsBtn);
-    EXPECT_EQ(GameStatistic::CurrCoins(), 1);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 0);
     const float stopped = Countdown(revive());
     runtime->RunFor(1.5f);
     EXPECT_TRUE(Hidden(panels.reviveAnim));
@@ -47,31 +47,31 @@ TEST_F(ReviveTest, PricesDoubleOverTheOffersOfARoundAndTheCoinsMustExceedThem) {
     EXPECT_EQ(revive().reviveTime, 2);
     EXPECT_EQ(revive().reviveCostTxt->text, "400");
     EXPECT_EQ(revive().adsFreeText->text, "+ 30 Coins");
-    SetCoins(400);
+    SetCoins(399);
     Tap(revive().reviveCoinsBtn);
-    EXPECT_EQ(GameStatistic::CurrCoins(), 400);
+    EXPECT_EQ(GameStatistic::CurrCoins(), 399);
     EXPECT_EQ(Played("need_more_coins"), 2);
 
     // And a third one 800.
-    SetCoins(401);
+    SetCoins(400);
     Tap(revive().reviveCoinsBtn);
     runtime->RunFor(1.5f);
     OpenOffer();
     EXPECT_EQ(revive().reviveCostTxt->text, "800");
 }
 
-// The price is dimmed while the coins held do not exceed it (the test the pay button makes), and
-// brightens as soon as they do: here through the coin video of a second offer.
+// The price is dimmed while the coins held fall short of it (the test the pay button makes), and
+// brightens as soon as they reach it: here through the coin video of a second offer.
 TEST_F(ReviveTest, APriceTheCoinsDoNotExceedIsDimmed) {
     const Text& cost = *revive().reviveCostTxt;
     ASSERT_NE(revive().costColor, revive().costDimColor);
     FillLane(1);
-    SetCoins(200);
+    SetCoins(199);
     OpenOffer();
-    EXPECT_EQ(cost.color, revive().costDimColor);  // 200 of 200 does not pay
-    SetCoins(201);
+    EXPECT_EQ(cost.color, revive().costDimColor);  // 199 of 200 does not pay
+    SetCoins(200);
     EXPECT_EQ(cost.color, revive().costColor);
-    Tap(revive().reviveCoinsBtn);  // paid: 1 coin left
+    Tap(revive().reviveCoinsBtn);  // paid: none left
     runtime->RunFor(2.5f);
 
     SetCoins(380);

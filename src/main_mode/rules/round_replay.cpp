@@ -31,11 +31,13 @@ ReplayResult RoundReplay::Run(uint64_t seed, int64_t coins, const RoundLog& log,
     BoardRules rules;
     rules.StartRound(seed);
     int64_t tick = 0;
-    int32_t offers = 0;        // revive offers of this round
-    bool offerVideo = false;   // the open offer's video has been watched
-    int32_t rewardCoins = 0;   // the open milestone's coins
-    bool tripled = false;      // the open milestone has been tripled
-    bool rewardVideo = false;  // and its video's coins granted
+    int32_t offers = 0;       // revive offers of this round
+    bool offerVideo = false;  // the open offer's video has been watched
+    int32_t rewardCoins = 0;  // the open milestone's coins
+    // Videos watched for coins that the round has offered: one with each milestone tripled
+    // (its coins come when the video ends, the round going on meanwhile) and one on each
+    // revive offer.
+    int32_t coinVideos = 0;
     for (const RoundAction& a : log.actions) {
         if (a.tick < 0) return refuse("An action comes before the round's start");
         if (a.tick < tick) return refuse("The round's ticks run backwards");
@@ -55,10 +57,9 @@ ReplayResult RoundReplay::Run(uint64_t seed, int64_t coins, const RoundLog& log,
                 if (end.end == ChainEnd::ReviveOffer) {
                     ++offers;
                     offerVideo = false;
+                    ++coinVideos;
                 } else if (end.end == ChainEnd::CoinReward) {
                     rewardCoins = end.coins;
-                    tripled = false;
-                    rewardVideo = false;
                 }
                 break;
             }
@@ -82,28 +83,21 @@ ReplayResult RoundReplay::Run(uint64_t seed, int64_t coins, const RoundLog& log,
                 break;
             }
             case RoundAction::Kind::RewardClaim:
+            case RoundAction::Kind::RewardTriple:
             case RoundAction::Kind::RewardClose:
                 if (phase != BoardRules::Phase::CoinReward)
                     return refuse("Coins are taken where no milestone was reached");
                 if (a.kind == RoundAction::Kind::RewardClaim) coins += rewardCoins;
+                if (a.kind == RoundAction::Kind::RewardTriple) {
+                    coins += int64_t{rewardCoins} * 3;
+                    ++coinVideos;
+                }
                 rules.SettleReward();
                 break;
-            case RoundAction::Kind::RewardTriple:
-                if (phase != BoardRules::Phase::CoinReward || tripled)
-                    return refuse("Coins are taken where no milestone was reached");
-                tripled = true;
-                coins += int64_t{rewardCoins} * 3;
-                break;
             case RoundAction::Kind::VideoCoins:
-                // A milestone's video (after its triple) and each revive offer's video grant
-                // coins once.
-                if (phase == BoardRules::Phase::CoinReward && tripled && !rewardVideo) {
-                    rewardVideo = true;
-                } else if (phase == BoardRules::Phase::ReviveOffer && !offerVideo) {
-                    offerVideo = true;
-                } else {
+                if (coinVideos == 0)
                     return refuse("Coins are taken for a video that was never offered");
-                }
+                --coinVideos;
                 coins += kVideoCoins;
                 break;
             case RoundAction::Kind::ReviveCoins: {
