@@ -116,6 +116,7 @@ public:
                      std::int64_t score, std::int64_t now, ScoreWriter::Done done);
     // Writes the uploads that wait and takes no more.
     void FinishScores() { scores_.Stop(); }
+    ScoreWriter& Scores() { return scores_; }
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     // The day's best of each activated player: an account nobody has activated yet stays off
     // the public board (its scores are kept and appear once it is activated).

@@ -131,7 +131,9 @@ std::string ConnectionLoop::Render(int status, const std::string& body, bool kee
     if (!keepAlive) out += "Connection: close\r\n";
     out += "Content-Length: ";
     out += std::to_string(body.size());
-    out += "\r\nContent-Type: application/json\r\n";
+    // Every answer is JSON but the metrics, whose text starts with its first "# HELP" line.
+    out += body.rfind("# ", 0) == 0 ? "\r\nContent-Type: text/plain; version=0.0.4\r\n"
+                                    : "\r\nContent-Type: application/json\r\n";
     if (keepAlive) {
         out += "Keep-Alive: timeout=";
         out += std::to_string(idleSeconds);

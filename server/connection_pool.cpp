@@ -36,6 +36,16 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
     }
 }
 
+size_t ConnectionPool::OpenCount() {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+size_t ConnectionPool::InUse() {
+    std::lock_guard lock(mutex_);
+    return open_ - idle_.size();
+}
+
 void ConnectionPool::Release(std::unique_ptr<SqlConnection> conn, bool keep) {
     std::lock_guard lock(mutex_);
     if (keep) {

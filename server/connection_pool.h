@@ -36,6 +36,9 @@ public:
     ConnectionPool(Factory factory, size_t limit);
 
     Lease Acquire();
+    // Connections open in the pool, and those of them lent out now.
+    size_t OpenCount();
+    size_t InUse();
     // A connection of the caller's own, outside the pool and its limit.
     std::unique_ptr<SqlConnection> Open() { return factory_(); }
 

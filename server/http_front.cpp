@@ -76,6 +76,27 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
         {"GET", api + "score/view", &AccountService::ViewScores, false},
         {"GET", "/healthz", nullptr, false},
     };
+    if (settings_.metrics) {
+        std::vector<std::string> paths;
+        for (const Route& route : routes_) paths.push_back(route.path);
+        paths.push_back("/metrics");
+        routes_.push_back({"GET", "/metrics", nullptr, false});
+        metrics_ = std::make_unique<ServerMetrics>(paths);
+        metrics_->Add("doublane_request_queue_length", "Requests waiting for a request thread.",
+                      "gauge", [this] { return static_cast<double>(requests_.Waiting()); });
+        metrics_->Add("doublane_password_queue_length",
+                      "Requests waiting for a password-hashing thread.", "gauge",
+                      [this] { return static_cast<double>(hashing_.Waiting()); });
+        ScoreWriter& scores = store_.Scores();
+        metrics_->Add("doublane_score_uploads_waiting", "Score uploads waiting for their group.",
+                      "gauge", [&scores] { return static_cast<double>(scores.Waiting()); });
+        metrics_->Add("doublane_score_groups_total", "Groups of score uploads committed.",
+                      "counter", [&scores] { return static_cast<double>(scores.Groups()); });
+        metrics_->Add("doublane_score_group_uploads_total",
+                      "Score uploads in the committed groups (divided by the groups: the mean "
+                      "group size).",
+                      "counter", [&scores] { return static_cast<double>(scores.Grouped()); });
+    }
     LoopSettings loop;
     loop.host = settings_.host;
     loop.port = settings_.port;
@@ -91,10 +112,10 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
         [this](HttpRequest& request, ConnectionLoop::Reply reply) {
             return Dispatch(request, std::move(reply));
         },
-        [](const HttpRequest& request, int status) {
+        [this](const HttpRequest& request, int status) {
             // Refused before any handler saw it: the address is all we may know.
-            ServerLog::Access(request.peer, request.method.empty() ? "-" : request.method,
-                              request.path.empty() ? "-" : request.path, status, 0);
+            Answered(request.peer, request.method.empty() ? "-" : request.method,
+                     request.path.empty() ? "-" : request.path, status, 0);
         });
 }
 
@@ -117,8 +138,8 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
         }
         if (answer) {
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            ServerLog::Access(ClientAddress(request, settings_.trustProxy), request.method,
-                              request.path, answer->status, ms);
+            Answered(ClientAddress(request, settings_.trustProxy), request.method, request.path,
+                     answer->status, ms);
             reply(answer->status, std::move(answer->body));
             return true;
         }
@@ -128,10 +149,10 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
         // group is on disk.
         try {
             std::string address = ClientAddress(request, settings_.trustProxy);
-            auto answer = [start, address, method = request.method, path = request.path,
+            auto answer = [this, start, address, method = request.method, path = request.path,
                            reply](ApiReply answer) {
                 double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                ServerLog::Access(address, method, path, answer.status, ms);
+                Answered(address, method, path, answer.status, ms);
                 reply(answer.status, std::move(answer.body));
             };
             if (service_.StartPostScore(ApiOf(request), answer)) return true;
@@ -144,8 +165,8 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
                  reply = std::move(reply)]() mutable {
         ApiReply answer = Serve(request, route);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        ServerLog::Access(ClientAddress(request, settings_.trustProxy), request.method,
-                          request.path, answer.status, ms);
+        Answered(ClientAddress(request, settings_.trustProxy), request.method, request.path,
+                 answer.status, ms);
         reply(answer.status, std::move(answer.body));
     };
     return pool.TryPost(std::move(task));
@@ -157,6 +178,9 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
     }
     if (!route) return ApiReply::Raw(404, ConnectionLoop::MessageBody(404));
     try {
+        if (!route->handler && metrics_ && route->path == "/metrics") {
+            return ApiReply::Raw(200, metrics_->Text());
+        }
         if (!route->handler) {
             if (draining_) return ApiReply{503, {{"status", "stopping"}}};
             bool up = false;
@@ -172,6 +196,12 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
         ServerLog::Error("request " + request.path + " failed: " + error.what());
         return AccountService::Failed();
     }
+}
+
+void HttpFront::Answered(const std::string& address, const std::string& method,
+                         const std::string& path, int status, double milliseconds) {
+    ServerLog::Access(address, method, path, status, milliseconds);
+    if (metrics_) metrics_->Request(path, status, milliseconds);
 }
 
 ApiRequest HttpFront::ApiOf(const HttpRequest& request) const {

@@ -6,6 +6,7 @@
 
 #include "account_service.h"
 #include "connection_loop.h"
+#include "server_metrics.h"
 #include "worker_pool.h"
 
 namespace dl {
@@ -28,6 +29,8 @@ struct FrontSettings {
     size_t maxQueuedHashes = 16;
     size_t maxConnectionsPerAddress = 256;
     int requestSeconds = 5;
+    // Answer GET /metrics (Prometheus' text format).
+    bool metrics = false;
 };
 
 // The HTTP side: routes /api/v1/ paths to the account service, answers /healthz, writes the
@@ -48,6 +51,8 @@ public:
     // From now on /healthz answers 503 "stopping" while every other request is still served,
     // so a load balancer sends no more before the connections are refused. Safe from any thread.
     void Drain();
+    // The counters behind /metrics, for gauges of the caller's own; null when it is off.
+    ServerMetrics* Metrics() { return metrics_.get(); }
 
 private:
     using Handler = ApiReply (AccountService::*)(const ApiRequest&);
@@ -62,6 +67,9 @@ private:
     ApiReply Serve(const HttpRequest& request, const Route* route);
     // The handler's view of the request: form and query fields, token, client address.
     ApiRequest ApiOf(const HttpRequest& request) const;
+    // The access line and the counters of one answered request.
+    void Answered(const std::string& address, const std::string& method, const std::string& path,
+                  int status, double milliseconds);
 
     AccountService& service_;
     AccountStore& store_;
@@ -69,6 +77,7 @@ private:
     std::vector<Route> routes_;
     WorkerPool requests_;
     WorkerPool hashing_;
+    std::unique_ptr<ServerMetrics> metrics_;
     std::unique_ptr<ConnectionLoop> loop_;
     std::atomic<bool> draining_{false};
 };

@@ -201,7 +201,19 @@ int Run(const ServerConfig& config) {
     frontSettings.maxQueuedHashes = static_cast<size_t>(config.maxQueuedHashes);
     frontSettings.maxConnectionsPerAddress = static_cast<size_t>(config.maxConnectionsAddress);
     frontSettings.requestSeconds = config.requestTimeout;
+    frontSettings.metrics = config.metrics;
     HttpFront front(service, store, frontSettings);
+    if (ServerMetrics* metrics = front.Metrics()) {
+        metrics->Add("doublane_database_connections_open",
+                     "Database connections open in the pool (the score writer has one more).",
+                     "gauge", [&pool] { return static_cast<double>(pool.OpenCount()); });
+        metrics->Add("doublane_database_connections_in_use",
+                     "Database connections lent to a request now.", "gauge",
+                     [&pool] { return static_cast<double>(pool.InUse()); });
+        metrics->Add("doublane_database_connections_limit",
+                     "Database connections this instance opens at most.", "gauge",
+                     [&config] { return static_cast<double>(config.DatabaseConnections()); });
+    }
     int port = front.Bind();
     if (port < 0) {
         std::cerr << "doublane-server: cannot listen on " << config.host << ":" << config.port

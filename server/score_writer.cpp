@@ -63,6 +63,11 @@ void ScoreWriter::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+size_t ScoreWriter::Waiting() {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
 void ScoreWriter::Work() {
     for (;;) {
         std::vector<Pending> batch;
@@ -91,6 +96,8 @@ void ScoreWriter::Write(std::vector<Pending>& batch) {
     for (int attempt = 1;; ++attempt) {
         try {
             WriteOnce(batch);
+            ++groups_;
+            grouped_ += batch.size();
             return;
         } catch (const SqlError& error) {
             if (!error.retry || attempt >= kMostTries) throw;

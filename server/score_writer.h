@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -45,6 +46,10 @@ public:
                                     const std::string& day, std::int64_t score);
     // Writes what waits, then ends the thread.
     void Stop();
+    // Uploads waiting for the next group; groups committed, and the uploads they held.
+    size_t Waiting();
+    std::uint64_t Groups() const { return groups_; }
+    std::uint64_t Grouped() const { return grouped_; }
 
 private:
     struct Pending {
@@ -70,6 +75,8 @@ private:
     std::condition_variable wake_;
     std::vector<Pending> waiting_;
     bool stopping_ = false;
+    std::atomic<std::uint64_t> groups_{0};
+    std::atomic<std::uint64_t> grouped_{0};
     std::thread thread_;
 };
 

@@ -182,6 +182,10 @@ const std::vector<Flag>& Flags() {
          [](ServerConfig& c, const std::string& v) {
              c.databaseConnections = static_cast<int>(Number("database-connections", v, 2, 10000));
          }},
+        {"metrics", "",
+         "answer GET /metrics in Prometheus' text format (keep it from the public: the proxy "
+         "should not pass it on)",
+         [](ServerConfig& c, const std::string& v) { c.metrics = v != "0" && v != "false"; }},
         {"help", "", "show this text and exit",
          [](ServerConfig& c, const std::string&) { c.showHelp = true; }},
         {"version", "", "show the version and exit",

@@ -50,6 +50,8 @@ public:
     // Connections to the database at most, the score writer's own included; 0: threads +
     // hash threads + 4, so that no request thread waits for one.
     int databaseConnections = 0;
+    // Answer GET /metrics.
+    bool metrics = false;
 
     // Things worth a line in the log, such as a DOUBLANE_SERVER_ variable no flag knows.
     std::vector<std::string> warnings;

@@ -23,6 +23,11 @@ bool WorkerPool::TryPost(std::function<void()> task) {
     return true;
 }
 
+size_t WorkerPool::Waiting() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
 void WorkerPool::Stop() {
     {
         std::lock_guard lock(mutex_);

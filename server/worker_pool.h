@@ -23,6 +23,8 @@ public:
     // Runs what is queued, then ends the threads.
     void Stop();
     const std::string& Name() const { return name_; }
+    // Tasks queued and not yet taken by a thread.
+    size_t Waiting();
 
 private:
     void Work();

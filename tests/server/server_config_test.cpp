@@ -105,7 +105,8 @@ TEST(ServerConfig, HelpNamesEveryFlagWithItsVariable) {
     for (auto it = std::sregex_iterator(help.begin(), help.end(), flagPattern);
          it != std::sregex_iterator(); ++it) {
         std::string name = (*it)[1];
-        if (name == "listen" || name == "help" || name == "version" || name == "trust-proxy")
+        if (name == "listen" || name == "help" || name == "version" || name == "trust-proxy" ||
+            name == "metrics")
             continue;
         std::string value = name == "games" ? "3:Doublane" : name == "password-memory" ? "19" : "5";
         EXPECT_NO_THROW(ServerConfig::Parse({"--" + name, value}, {})) << name;
