@@ -25,6 +25,7 @@
 #include "online/register_controller.h"
 #include "online/update_data.h"
 #include "online/update_score.h"
+#include "online/upload_queue.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
@@ -223,6 +224,7 @@ void BuildOnlineScreens(Scene& scene, const AppConfig& config) {
     Manager& manager = services.Add<Manager>();
     manager.game = &services.Add<MainModeLink>();
     services.Add<UpdateData>();
+    services.Add<UploadQueue>();
     services.Add<UpdateScore>();
     services.Add<GetLeaderboard>();
 

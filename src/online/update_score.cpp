@@ -5,7 +5,7 @@
 #include "online/game_link.h"
 #include "online/get_leaderboard.h"
 #include "online/manager.h"
-#include "platform/services/log.h"
+#include "online/upload_queue.h"
 
 namespace dl {
 
@@ -26,6 +26,13 @@ void RefreshLeaderboard() {
 void UpdateScore::OnCreate() {
     if (Manager* m = Manager::instance; m && m->game)
         onRoundOver_ = m->game->RoundOver().Join([this] { OnGameStateChange(); });
+    // Taken or kept for later, the round's score has had its try: the day's list comes now,
+    // so the game-over panel never waits on an upload that cannot get through.
+    onSettled_ = UploadQueue::Settled.Join([this](const std::string& path, bool) {
+        if (path != "score" || !refreshDue_) return;
+        refreshDue_ = false;
+        RefreshLeaderboard();
+    });
 }
 
 void UpdateScore::OnGameStateChange() {
@@ -37,22 +44,12 @@ void UpdateScore::OnGameStateChange() {
 }
 
 void UpdateScore::SendScore() {
-    if (const std::optional<int> score = RoundScore()) StartRoutine(UpdateScoreToServer(*score));
-}
-
-Routine UpdateScore::UpdateScoreToServer(int score) {
-    ServiceCall call = Manager::Post(
-        "score",
-        {{"score", std::to_string(score)}, {"game_id", std::to_string(Manager::GameID.get())}},
-        true);
-    while (!call.Done()) co_await NextFrame{};
-    const HttpResponse& answer = call.Response();
-    if (Manager::Failed(answer)) {
-        Log::Error("Uploading the score failed: " + Manager::FailureText(answer));
-        co_return;
-    }
-    Log::Debug("Score uploaded: " + answer.body);
-    RefreshLeaderboard();
+    const std::optional<int> score = RoundScore();
+    UploadQueue* queue = UploadQueue::instance;
+    if (!score || !queue) return;
+    refreshDue_ = true;
+    queue->Add("score", {{"score", std::to_string(*score)},
+                         {"game_id", std::to_string(Manager::GameID.get())}});
 }
 
 }  // namespace dl

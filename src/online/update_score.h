@@ -1,5 +1,6 @@
 #pragma once
-// Uploads the score of each finished main-mode round, then asks for the day's leaderboard.
+// Uploads the score of each finished main-mode round through the upload queue (so a service
+// that is down loses none), then asks for the day's leaderboard.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
@@ -20,8 +21,9 @@ protected:
     void OnCreate() override;
 
 private:
-    Routine UpdateScoreToServer(int score);
     Subscription onRoundOver_;
+    Subscription onSettled_;
+    bool refreshDue_ = false;  // the round's leaderboard waits for its score's attempt
 };
 
 }  // namespace dl

@@ -78,6 +78,17 @@ protected:
         runtime->Step(2);
         PastTheLaunch();
     }
+    // The game closed and started again on the same device: the store and the credentials
+    // stay, everything else is new.
+    void Relaunch(HttpClient& http, const std::string& base = kBase) {
+        runtime.reset();
+        scene.reset();
+        ResetClassWideState();
+        KeyValueStore::SetCurrent(&store);
+        CredentialStore::SetCurrent(credentials.get());
+        Log::SetEcho(false);
+        Build(http, base);
+    }
     // Waits out the splash and closes the other-games page and the ad after it.
     void PastTheLaunch() {
         runtime->RunFor(4.3f);

@@ -7,6 +7,7 @@
 #include "online/online_fixture.h"
 #include "online/scripted_http_client.h"
 #include "online/update_data.h"
+#include "online/upload_queue.h"
 #include "platform/services/local_calendar.h"
 
 namespace dl::testing {
@@ -77,15 +78,101 @@ TEST_F(SyncTest, ALoggedInRoundUploadsItemsAndScoreAndThenFetchesTheLeaderboard)
     EXPECT_EQ(http.sent[2].headerName, "");
 }
 
-TEST_F(SyncTest, AFailedScoreUploadLeavesTheLeaderboardAlone) {
+TEST_F(SyncTest, AScoreTheServiceDidNotTakeIsKeptAndSentOnceInOrderWhenItAnswers) {
     LoggedIn("tok");
-    http.answer = [](const SentRequest& r) {
-        return r.Path(kBase) == "score" ? ScriptedHttpClient::Status(401, "{}")
-                                        : ScriptedHttpClient::Ok("{}");
+    bool down = true;
+    http.answer = [&down](const SentRequest&) {
+        return down ? ScriptedHttpClient::TransportFailure("Couldn't connect to server")
+                    : ScriptedHttpClient::Ok("{}");
     };
     RoundEnds(10);
-    runtime->Step(4);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"user/update-score", "score"}));
+    // The try failed: the score is kept, and the day's list is still asked for, so the
+    // game-over panel does not wait on it.
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"user/update-score", "score", "score/view"}));
+    EXPECT_EQ(UploadQueue::instance->Pending(), 1u);
+    RoundEnds(20);
+    EXPECT_EQ(UploadQueue::instance->Pending(), 2u);
+
+    // Back: at the next try both go, the older first, each once.
+    down = false;
+    http.sent.clear();
+    runtime->RunFor(UploadQueue::kRetrySeconds + 1);
+    std::vector<std::string> scores;
+    for (const SentRequest& r : http.sent)
+        if (r.Path(kBase) == "score") scores.push_back(r.Field("score"));
+    EXPECT_EQ(scores, (std::vector<std::string>{"10", "20"}));
+    EXPECT_EQ(UploadQueue::instance->Pending(), 0u);
+    EXPECT_FALSE(store.HasKey(UploadQueue::kStoreKey));
+    http.sent.clear();
+    runtime->RunFor(UploadQueue::kRetrySeconds * 2);
+    EXPECT_TRUE(http.sent.empty());
+}
+
+TEST_F(SyncTest, KeptScoresOutliveARelaunchAndGoOnlyWithTheirOwnPlayersToken) {
+    LoggedIn("tok");
+    http.answer = [](const SentRequest& r) {
+        return r.Path(kBase) == "score" ? ScriptedHttpClient::Status(503, "{}")
+                                        : ScriptedHttpClient::Ok("{}");
+    };
+    RoundEnds(30);
+    ASSERT_EQ(UploadQueue::instance->Pending(), 1u);
+
+    // The game is closed and started again; another player logs in first.
+    http.answer = nullptr;
+    Relaunch(http);
+    http.sent.clear();
+    Manager::isLogedIn = true;
+    ASSERT_TRUE(Manager::instance->userData(
+        R"({"data":{"user":{"username":"zed","token":"zed-tok","status":1}}})"));
+    Manager::ActionOnLoginDone.Invoke();
+    runtime->Step(3);
+    for (const SentRequest& r : http.sent) EXPECT_NE(r.Path(kBase), "score");
+    EXPECT_EQ(UploadQueue::instance->Pending(), 1u);
+
+    // Its own player gets it sent with their token.
+    Manager::LogOut();
+    LoggedIn("mira-tok");
+    Manager::ActionOnLoginDone.Invoke();
+    runtime->Step(3);
+    ASSERT_FALSE(http.sent.empty());
+    const SentRequest& score = http.sent.back();
+    EXPECT_EQ(score.Path(kBase), "score");
+    EXPECT_EQ(score.Field("score"), "30");
+    EXPECT_EQ(score.headerValue, "Bearer mira-tok");
+    EXPECT_EQ(UploadQueue::instance->Pending(), 0u);
+}
+
+TEST_F(SyncTest, AnUploadTheServiceRefusesIsDroppedAndAStaleSessionWaitsForALogin) {
+    LoggedIn("tok");
+    int status = 422;
+    http.answer = [&status](const SentRequest& r) {
+        return r.Path(kBase) == "score" ? ScriptedHttpClient::Status(status, "{}")
+                                        : ScriptedHttpClient::Ok("{}");
+    };
+    RoundEnds(-5);
+    EXPECT_EQ(UploadQueue::instance->Pending(), 0u) << "it would never be taken";
+    status = 401;
+    RoundEnds(40);
+    EXPECT_EQ(UploadQueue::instance->Pending(), 1u);
+    http.sent.clear();
+    runtime->RunFor(UploadQueue::kRetrySeconds * 2);
+    EXPECT_TRUE(http.sent.empty()) << "the same stale token is not tried again";
+    status = 200;
+    Manager::ActionOnLoginDone.Invoke();
+    runtime->Step(3);
+    EXPECT_EQ(UploadQueue::instance->Pending(), 0u);
+}
+
+TEST_F(SyncTest, AStoreEntryThatCannotBeReadIsDroppedWithoutHarm) {
+    store.SetString(UploadQueue::kStoreKey, "[{\"user\":5},\"x\",{nope");
+    EXPECT_EQ(UploadQueue::instance->Pending(), 0u);
+    store.SetString(UploadQueue::kStoreKey,
+                    R"([{"user":5},{"user":"mira","path":"score","fields":[["score","7"]]}])");
+    EXPECT_EQ(UploadQueue::instance->Pending(), 1u);
+    LoggedIn("tok");
+    Manager::ActionOnLoginDone.Invoke();
+    runtime->Step(3);
+    EXPECT_EQ(UploadQueue::instance->Pending(), 0u);
 }
 
 TEST_F(SyncTest, ItemsThatNeverCameDownAreNotUploadedOverThePlayers) {
