@@ -98,6 +98,9 @@ std::string GameApp::Usage() {
            "  --window WxH        the window's size in screen points (default 540x960); the\n"
            "                      window can also be resized, the game keeps its portrait\n"
            "                      shape with bars at the sides or top and bottom\n"
+           "  --renderer R        how the window is drawn: auto (default: the graphics card's\n"
+           "                      renderer where there is a real one, else the game's own\n"
+           "                      software painter), software or hardware\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --data-dir DIR      keep settings and saved data in DIR\n"
            "                      (default: $XDG_DATA_HOME/doublane or ~/.local/share/doublane)\n"
@@ -138,7 +141,8 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
         const bool takesValue = flag == "--seed" || flag == "--frames" || flag == "--screenshot" ||
                                 flag == "--data-dir" || flag == "--server" || flag == "--rounds" ||
                                 flag == "--login" || flag == "--password-file" ||
-                                flag == "--mode" || flag == "--window" || AdSettings::IsFlag(flag);
+                                flag == "--mode" || flag == "--window" || flag == "--renderer" ||
+                                AdSettings::IsFlag(flag);
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = flag + " needs a value";
@@ -201,6 +205,11 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
             }
             options.windowWidth = w;
             options.windowHeight = h;
+        } else if (flag == "--renderer") {
+            if (!ParseRendererChoice(value, options.renderer)) {
+                error = "--renderer needs auto, software or hardware, not '" + value + "'";
+                return Parsed::Error;
+            }
         } else if (flag == "--login") {
             if (value.empty()) {
                 error = "--login needs a user name or e-mail";
@@ -394,6 +403,7 @@ int GameApp::RunWindow(const Options& options) {
         window.assetDir = options.config.assetDir;
         window.width = options.windowWidth;
         window.height = options.windowHeight;
+        window.renderer = options.renderer;
         // Sprites drawn once are kept for the next start (see SdlSpriteCache::SetDiskCache).
         window.rasterCache = SystemServices::CacheDir() + "/rasters";
         window.letterbox = Letterbox();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_builder.h"
+#include "runtime/sdl/renderer_choice.h"
 
 namespace dl {
 
@@ -27,6 +28,7 @@ public:
         int windowWidth = kScreenWidth;  // --window WxH: the window's size in screen points
         int windowHeight = kScreenHeight;
         bool serverGiven = false;  // --server: wins over the variable and the config file
+        RendererChoice renderer = RendererChoice::Auto;  // --renderer auto|software|hardware
     };
     enum class Parsed { Run, Help, Version, Error };
 

@@ -71,6 +71,20 @@ TEST(GameAppArgsTest, TheWindowSizeIsTakenOrRefusedWithAReason) {
     EXPECT_NE(GameApp::Usage().find("--window WxH"), std::string::npos);
 }
 
+TEST(GameAppArgsTest, TheRendererIsChosenByTheMachineUnlessTheFlagSaysOtherwise) {
+    GameApp::Options plain;
+    std::string error;
+    ASSERT_EQ(GameApp::ParseArgs({}, plain, error), GameApp::Parsed::Run);
+    EXPECT_EQ(plain.renderer, RendererChoice::Auto);
+    GameApp::Options software;
+    ASSERT_EQ(GameApp::ParseArgs({"--renderer", "software"}, software, error),
+              GameApp::Parsed::Run);
+    EXPECT_EQ(software.renderer, RendererChoice::Software);
+    GameApp::Options bad;
+    EXPECT_EQ(GameApp::ParseArgs({"--renderer=opengl"}, bad, error), GameApp::Parsed::Error);
+    EXPECT_NE(error.find("auto, software or hardware"), std::string::npos) << error;
+}
+
 TEST(ClassWideResetTest, TheEngineFallsBackToItsDefaultsAndForgetsTheRun) {
     KeyValueStore store;
     SilentAudioDevice audio;

@@ -209,13 +209,14 @@ int Round(const Args& args) {
     const double wallStart = Seconds(CLOCK_MONOTONIC);
     while (!done && frames < args.frames) {
         const int64_t painted = rt.framesPainted(), inPart = rt.framesPaintedInPart();
-        const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        // The whole process's time: a renderer may rasterise on threads of its own.
+        const double start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         if (!roundStarted && InPlay(scene)) {
             launchPeak = PeakKilobytes();  // resetting the mark resets this too
             roundStarted = ResetPeak();
         }
         if (!rt.Frame(scene, 1.f / 60)) break;
-        const double ms = (Seconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000;
+        const double ms = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - start) * 1000;
         ++frames;
         all.push_back(ms);
         (roundStarted ? inRound : onTheWay).push_back(ms);

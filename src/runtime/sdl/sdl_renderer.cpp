@@ -92,13 +92,6 @@ std::optional<SDL_Rect> UprightBox(const Rect& quad, const Affine& world,
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The whole pixels that hold a box of fractional pixels.
-SDL_Rect Covering(const Rect& r) {
-    const int x0 = static_cast<int>(std::floor(r.xMin)), y0 = static_cast<int>(std::floor(r.yMin));
-    return {x0, y0, static_cast<int>(std::ceil(r.xMin + r.width)) - x0,
-            static_cast<int>(std::ceil(r.yMin + r.height)) - y0};
-}
-
 // The game area of the viewport in pixels, inside the letterbox bars.
 SDL_Rect GameBox(const Viewport& viewport) {
     const Rect a = viewport.area();
@@ -119,6 +112,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, SD
       sprites_(renderer, assetDir, keepPixels_),
       texts_(renderer, assetDir + "/" + kFontFile, keepPixels_) {
     SetTarget(target);
+}
+
+SDL_Rect SdlRenderer::Covering(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.xMin)), y0 = static_cast<int>(std::floor(r.yMin));
+    return {x0, y0, static_cast<int>(std::ceil(r.xMin + r.width)) - x0,
+            static_cast<int>(std::ceil(r.yMin + r.height)) - y0};
 }
 
 bool SdlRenderer::Paintable(const SDL_Surface* s) {

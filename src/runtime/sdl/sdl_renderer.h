@@ -58,6 +58,8 @@ public:
     // A surface this renderer can paint into itself: 32 bits, red, green and blue where
     // 0x00RRGGBB has them.
     static bool Paintable(const SDL_Surface* surface);
+    // The whole pixels that hold a box of fractional pixels.
+    static SDL_Rect Covering(const Rect& r);
 
     const std::vector<Rect>& StandInBoxes() const { return standInBoxes_; }
     // The pixels the item paints with opaque colour (a box inside them); false when none.

@@ -16,6 +16,7 @@
 #include "platform/services/log.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/input_field.h"
+#include "runtime/sdl/renderer_choice.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
 #include "runtime/sdl/sdl_text_metrics.h"
@@ -23,6 +24,23 @@
 namespace dl {
 
 namespace {
+// What an accelerated renderer really is when it emulates its GL on the processor ("llvmpipe
+// (LLVM 15.0.6, 256 bits)"); empty for a real one.
+std::string EmulatedRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    if (info.flags & SDL_RENDERER_SOFTWARE) return info.name ? info.name : "software";
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    return IsEmulatedGl(text) ? text : std::string();
+}
+
 // A longer gap (a breakpoint, a suspended laptop) is stepped as this much, not as one huge jump.
 constexpr double kMaxFrameSeconds = 0.25;
 }  // namespace
@@ -55,18 +73,38 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool noDisplay =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (!noDisplay) {
+    // Why the frames are drawn the way they are, said once in the log.
+    std::string why;
+    bool software = true;
+    if (noDisplay)
+        why = "no display";
+    else if (options.renderer == RendererChoice::Software)
+        why = "asked for";
+    else if (options.renderer == RendererChoice::Auto && !HasGraphicsDevice())
+        why = "no graphics device, so GL could only be emulated";
+    else
+        software = false;
+    if (!software) {
         rt->renderer_ = SDL_CreateRenderer(rt->window_, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!rt->renderer_)
-            Log::Warning(std::string("No hardware renderer, drawing in software: ") +
-                         SDL_GetError());
+        if (!rt->renderer_) {
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+            software = true;
+        } else if (options.renderer == RendererChoice::Auto) {
+            const std::string emulated = EmulatedRenderer(rt->renderer_);
+            if (!emulated.empty()) {
+                SDL_DestroyRenderer(rt->renderer_);
+                rt->renderer_ = nullptr;
+                why = "the accelerated renderer is " + emulated + ", emulated on the processor";
+                software = true;
+            }
+        }
     }
-    if (!rt->renderer_) {
-        // The software renderer draws into the window's own surface; without this SDL may put
-        // that surface behind a GL texture (on the offscreen driver a multi-threaded software
-        // GL), which costs far more than the drawing itself.
-        if (noDisplay) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (software) {
+        // Our painter draws into the window's own surface, which SDL must then show as it is:
+        // without this hint it may put that surface behind a GL texture (an emulated GL, where
+        // there is no graphics card), which costs far more than the drawing itself.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         rt->renderer_ = SDL_CreateRenderer(rt->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!rt->renderer_) {
@@ -78,7 +116,10 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     rt->rendererName_ = info.name ? info.name : "";
     rt->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     rt->waitsForInput_ = !noDisplay;
-    Log::Debug("Renderer: " + rt->rendererName_ + " on video driver " + (driver ? driver : "?"));
+    Log::Debug(std::string("Drawing ") +
+               (rt->software_ ? "with our own painter into the window's surface"
+                              : "with SDL's " + rt->rendererName_ + " renderer") +
+               " on video driver " + (driver ? driver : "?") + (why.empty() ? "" : ": " + why));
 
     // A software window is painted by our own routines, straight into its surface.
     rt->painter_ =
@@ -234,6 +275,7 @@ void SdlRuntime::DrawFrame(Scene& scene) {
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     painted_ = true;
+    paintedAll_ = change == FrameChangeDetector::Change::All;
     ++framesPainted_;
     if (change == FrameChangeDetector::Change::Some) ++partialPaints_;
 }
@@ -274,8 +316,30 @@ bool SdlRuntime::Frame(Scene& scene, float delta) {
     scene.Step(delta);
     scene.onDraw = nullptr;
     // Presented after the end-of-frame routines, which may still read the frame (captures).
-    if (painted_) SDL_RenderPresent(renderer_);
+    if (painted_) Present();
     return true;
+}
+
+void SdlRuntime::Present() {
+    if (!painter_->PaintsItself()) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // Outside the dirty boxes the window's pixels are the last frame's, already on screen.
+    if (paintedAll_) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    shownBoxes_.clear();
+    const SDL_Rect window{0, 0, viewport_.pixelWidth(), viewport_.pixelHeight()};
+    for (const Rect& d : dirty_) {
+        const SDL_Rect box = SdlRenderer::Covering(d);
+        SDL_Rect part;
+        if (SDL_IntersectRect(&box, &window, &part)) shownBoxes_.push_back(part);
+    }
+    if (!shownBoxes_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, shownBoxes_.data(),
+                                     static_cast<int>(shownBoxes_.size()));
 }
 
 double SdlRuntime::NextFrameIn(int quietFrames, int targetFrameRate, double secondsToNextTimer) {

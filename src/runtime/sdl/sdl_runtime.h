@@ -12,12 +12,14 @@
 #include "platform/core/geometry.h"
 #include "platform/core/viewport.h"
 #include "runtime/sdl/frame_change_detector.h"
+#include "runtime/sdl/renderer_choice.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_screen_capture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace dl {
 
@@ -32,11 +34,13 @@ struct SdlRuntimeOptions {
     std::string assetDir;
     std::string rasterCache;  // where drawn sprites are kept between runs; empty: nowhere
     Color letterbox{0, 0, 0, 1};
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
-// While it lives, its screen capture and system backend are the current ones. The hardware
-// renderer (with vsync) is used where there is one, the software renderer otherwise; with the
-// "offscreen" or "dummy" video driver always the software one, so that a screenshot taken
+// While it lives, its screen capture and system backend are the current ones. SDL's hardware
+// renderer (with vsync) is used where there is a real one (see RendererChoice); otherwise, and
+// with the "offscreen" or "dummy" video driver always, our painter draws into the window's own
+// surface and only the boxes it painted are sent to the screen, so that a screenshot taken
 // without a display shows exactly what a window would.
 //
 // A frame whose draw list looks the same as the last one is not painted or presented again, a
@@ -83,6 +87,8 @@ private:
     bool PumpEvents(Scene& scene);
     void UpdateScreen();
     void DrawFrame(Scene& scene);
+    // Shows what this frame painted: a software window only the boxes painted.
+    void Present();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -100,6 +106,8 @@ private:
     // lower is collected while it stays.
     std::optional<int> coverOrder_;
     std::vector<Rect> dirty_;  // the boxes to paint this frame
+    bool paintedAll_ = false;  // this frame painted the whole window, not only dirty_
+    std::vector<SDL_Rect> shownBoxes_;
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;
