@@ -20,6 +20,7 @@
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
 #include "runtime/sdl/sdl_text_metrics.h"
+#include "runtime/sdl/window_fit.h"
 
 namespace dl {
 
@@ -41,6 +42,10 @@ std::string EmulatedRenderer(SDL_Renderer* renderer) {
     return IsEmulatedGl(text) ? text : std::string();
 }
 
+// The window manager's frame before it is known: a title bar of this height.
+constexpr WindowFrame kFrameGuess{32, 0, 0, 0};
+constexpr int kMinWidth = 180, kMinHeight = 320;
+
 // A longer gap (a breakpoint, a suspended laptop) is stepped as this much, not as one huge jump.
 constexpr double kMaxFrameSeconds = 0.25;
 }  // namespace
@@ -60,19 +65,39 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
         if (error) *error = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool noDisplay =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     std::unique_ptr<SdlRuntime> rt(new SdlRuntime());
-    rt->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
+    // On a screen, the window opens where all of it and its title bar can be seen.
+    SDL_Rect free{};
+    const bool fits =
+        !noDisplay && SDL_GetDisplayUsableBounds(0, &free) == 0 && free.w > 0 && free.h > 0;
+    const ScreenBox usable{free.x, free.y, free.w, free.h};
+    ScreenBox place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+    if (fits) place = FitFirstWindow(options.width, options.height, usable, kFrameGuess);
+    rt->window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!rt->window_) {
         if (error) *error = std::string("Could not open the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(rt->window_, 180, 320);
-
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool noDisplay =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    SDL_SetWindowMinimumSize(rt->window_, kMinWidth, kMinHeight);
+    // The real frame, where the window manager tells it: it has when the window is shown, and
+    // SDL reads it with the window's first events (which stay queued for the first frame).
+    WindowFrame frame;
+    if (fits) SDL_PumpEvents();
+    if (fits &&
+        SDL_GetWindowBordersSize(rt->window_, &frame.top, &frame.left, &frame.bottom,
+                                 &frame.right) == 0 &&
+        (frame.top | frame.left | frame.bottom | frame.right) != 0) {
+        const ScreenBox refit = FitFirstWindow(options.width, options.height, usable, frame);
+        if (refit.w != place.w || refit.h != place.h)
+            SDL_SetWindowSize(rt->window_, refit.w, refit.h);
+        // Placed again even where the numbers are the same: a window manager may have put its
+        // frame, not the window, where the window was asked to be.
+        SDL_SetWindowPosition(rt->window_, refit.x, refit.y);
+    }
     // Why the frames are drawn the way they are, said once in the log.
     std::string why;
     bool software = true;
