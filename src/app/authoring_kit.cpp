@@ -85,7 +85,9 @@ Button& WideButton(Node& parent, const std::string& name, const std::string& spr
                    const std::string& text, Vec2 size, Vec2 at, Text** label, float fontScale) {
     Node& n = Box(parent, name, size, at);
     n.Add<Image>(Color::White(), sprite);
-    n.Add<RectMask>();
+    // The wide button faces are drawn 480 x 150 with corners of 48 and stretched to the size:
+    // the shine is cut to the same rounded shape.
+    n.Add<RectMask>().cornerRadius = {48.f / 480 * size.x, 48.f / 150 * size.y};
     Button& button = n.Add<Button>();
     Text& t =
         OutlinedLabel(n, "Label", text, size.y * fontScale, {size.x - 40, size.y - 20}, {0, 6});

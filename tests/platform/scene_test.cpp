@@ -263,12 +263,8 @@ TEST_F(SceneTest, TheNextTimerIsTheEarliestThingWaitingOnTheClock) {
     };
     const std::vector<Case> cases = {
         {"nothing waits", 1, [](Scene&, Waiter&) {}, kNone},
-        {"a routine waiting frames and a running tween do not count", 1,
-         [](Scene& s, Waiter& w) {
-             w.StartRoutine(w.EveryFrame());
-             s.tweens().Float(0, 1, 5, [](float) {});
-         },
-         kNone},
+        {"a routine waiting frames does not count", 1,
+         [](Scene&, Waiter& w) { w.StartRoutine(w.EveryFrame()); }, kNone},
         {"a delayed call", 1, [](Scene&, Waiter& w) { w.Delay(0.4f, [] {}); }, 0.4},
         {"the earliest of two, a repeat's first", 1,
          [](Scene&, Waiter& w) {
@@ -288,6 +284,12 @@ TEST_F(SceneTest, TheNextTimerIsTheEarliestThingWaitingOnTheClock) {
          [](Scene&, Waiter& w) { w.StartRoutine(w.Wait(0.2f, true)); }, 0.2},
         {"a tween's start delay", 1,
          [](Scene& s, Waiter&) { s.tweens().Float(0, 1, 1, [](float) {}).SetDelay(0.6f); }, 0.6},
+        // A running tween needs every frame, even while what it moves paints nothing (a shine
+        // still under its button's mask): a still screen's slow steps would make it jump.
+        {"a running tween", 1, [](Scene& s, Waiter&) { s.tweens().Float(0, 1, 1, [](float) {}); },
+         0},
+        {"a running tween, paused", 0,
+         [](Scene& s, Waiter&) { s.tweens().Float(0, 1, 1, [](float) {}); }, kNone},
         {"an unscaled tween's start delay, paused", 0,
          [](Scene& s, Waiter&) {
              s.tweens().Float(0, 1, 1, [](float) {}).SetDelay(0.6f).SetUnscaled();

@@ -274,6 +274,11 @@ TEST_F(RendererTest, PaintingASoftwareWindowItselfLooksLikeSdlsOwnDrawing) {
     Node& mask = Box(canvas, "Mask", {200, -650}, {200, 200}, Color::Hex(0x303030));
     mask.Add<RectMask>();
     Box(mask, "Wide", {0, 0}, {600, 50}, Color{0, 1, 1, 0.5f});
+    // A shine across a rounded face's left end, cut to its rounded shape.
+    Node& rounded = Box(canvas, "Rounded", {-300, -420}, {240, 120}, Color::Hex(0x3355bb));
+    rounded.Get<Image>()->cornerRadius = 40;
+    rounded.Add<RectMask>().cornerRadius = {40, 40};
+    Box(rounded, "Shine", {-100, 0}, {80, 300}, Color{1, 1, 1, 0.6f});
     Node& label = canvas.AddChild("Label");
     label.MakeRect({800, 160});
     label.SetAnchoredPosition({0, -200});
@@ -299,6 +304,13 @@ TEST_F(RendererTest, PaintingASoftwareWindowItselfLooksLikeSdlsOwnDrawing) {
         return pixels;
     };
     const std::vector<uint32_t> sdl = paint(false), ours = paint(true);
+    // Outside the rounded corners, both show the backdrop; inside, the shine.
+    for (const std::vector<uint32_t>* drawn : {&sdl, &ours}) {
+        const size_t corner = static_cast<size_t>(Py(-362)) * kW + static_cast<size_t>(Px(-418));
+        const size_t inside = static_cast<size_t>(Py(-370)) * kW + static_cast<size_t>(Px(-400));
+        EXPECT_EQ((*drawn)[corner] & 0xFFFFFF, 0x102030u) << (drawn == &sdl ? "SDL" : "ours");
+        EXPECT_GT((*drawn)[inside] & 0xFF, 0xbbu) << (drawn == &sdl ? "SDL" : "ours");
+    }
     int differing = 0, painted = 0;
     for (size_t i = 0; i < sdl.size(); ++i) {
         const Rgb a{static_cast<int>(sdl[i] >> 16 & 0xFF), static_cast<int>(sdl[i] >> 8 & 0xFF),

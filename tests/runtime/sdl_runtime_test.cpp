@@ -391,6 +391,47 @@ TEST_F(SdlRuntimeTest, ADiagonalShineUnderASeeThroughGlossLeavesNoTrace) {
     EXPECT_GE(runtime->renderer().underlaysRestored(), 20);
 }
 
+// A shine cut to a rounded mask shows nothing outside the rounded face, in the frames that
+// repaint only its box and in those painted over a kept underlay, and still shines on the face
+// right up to the corners.
+TEST_F(SdlRuntimeTest, AShineCutToARoundedMaskLeavesTheCornersClear) {
+    Node& button = RoundedButton();
+    button.Get<RectMask>()->cornerRadius = {40, 40};
+    Node& shine = AddShine(button);
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    // The face is 300 x 80 pixels at (120, 440), its corners rounded by 20.
+    const Rgb backdrop{0x33, 0x66, 0x99}, face{0x33, 0x55, 0xbb};
+    struct Corner {
+        int outX, outY;  // outside the rounded face, inside its box
+        int inX, inY;    // inside the face, near that corner
+    };
+    const Corner corners[] = {
+        {121, 441, 134, 446}, {418, 441, 405, 446}, {121, 518, 134, 513}, {418, 518, 405, 513}};
+    auto pixel = [&](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(runtime->window());
+        const uint32_t p = static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+        return Rgb{static_cast<int>(p >> 16 & 0xff), static_cast<int>(p >> 8 & 0xff),
+                   static_cast<int>(p & 0xff)};
+    };
+    int shone = 0;
+    for (int sweep = 0; sweep < 2; ++sweep)
+        for (int i = 0; i <= 34; ++i) {
+            shine.SetAnchoredPosition({-340 + 20.f * i, 0});
+            ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+            for (const Corner& c : corners) {
+                ASSERT_TRUE(pixel(c.outX, c.outY).Near(backdrop, 2))
+                    << "sweep " << sweep << ", frame " << i << ": " << pixel(c.outX, c.outY)
+                    << " at " << c.outX << "," << c.outY;
+                if (!pixel(c.inX, c.inY).Near(face, 2)) ++shone;
+            }
+            if (i % 7 == 3) {
+                ASSERT_EQ(DifferingFromWholeFrame(), 0) << "frame " << i;
+            }
+        }
+    EXPECT_GE(shone, 8);  // the shine did pass over the face beside each corner
+    EXPECT_GE(runtime->renderer().underlaysRestored(), 20);
+}
+
 // A rounded face that a shine sweeps over for longer than a raster is kept unused stays cached:
 // it is in view although the frames put its pixels back from under the shine instead of
 // drawing it.

@@ -27,6 +27,10 @@ struct DrawItem {
     int sortingOrder = 0;
     bool clipped = false;
     Rect clip;  // world-space box that the item is cut to
+    // Where a mask with rounded corners cut it: the item is also cut to this world box with its
+    // corners rounded by these radii (world units; zero: no such cut).
+    Rect roundClip;
+    Vec2 roundCorner{0, 0};
 
     // Every field back to its default (a field added above goes here too), keeping the room of
     // the sprite's name for the next one: a draw list reuses its items from frame to frame.
@@ -44,7 +48,10 @@ struct DrawItem {
         sortingOrder = 0;
         clipped = false;
         clip = {};
+        roundClip = {};
+        roundCorner = {0, 0};
     }
+    bool RoundCut() const { return clipped && roundCorner.x > 0 && roundCorner.y > 0; }
 };
 
 // Components that paint more than one item (particles, trails) implement this.

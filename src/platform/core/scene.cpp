@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/time.h"
@@ -327,7 +328,7 @@ void Scene::LayoutPass() {
 double Scene::SecondsToNextTimer() const {
     const float scale = Time::timeScale();
     return std::min({delayed_.SecondsToNext(), routines_.SecondsToNext(scale),
-                     tweens_.SecondsToNextStart(scale)});
+                     tweens_.SecondsToNextStep(scale)});
 }
 
 void Scene::Step(float realDelta) {
@@ -410,7 +411,7 @@ signed char Scene::DrawRoleOf(const Component& c) {
 }
 
 void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
-                    std::vector<DrawItem>& out) const {
+                    Rect round, Vec2 corner, std::vector<DrawItem>& out) const {
     if (!node.activeSelf() || node.destroyed()) return;
     // The node's first canvas and first mask, as Get would find them.
     const Canvas* canvas = nullptr;
@@ -457,6 +458,8 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
                 if (clipped) {
                     item.clipped = true;
                     item.clip = clip;
+                    item.roundClip = round;
+                    item.roundCorner = corner;
                 }
             }
             continue;
@@ -467,6 +470,8 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
         item.sortingOrder = order;
         item.clipped = clipped;
         item.clip = clip;
+        item.roundClip = round;
+        item.roundCorner = corner;
         if (role == kImage) {
             const auto* img = static_cast<const Image*>(c.get());
             item.kind = DrawItem::Kind::Image;
@@ -496,11 +501,20 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
         const Rect box = WorldBox(world, node.LocalRect());
         clip = clipped ? Intersect(clip, box) : box;
         clipped = true;
+        // The innermost rounded mask rounds the cut (one rounded mask inside another keeps only
+        // the inner one's corners).
+        const Vec2 radius = mask->cornerRadius;
+        if (radius.x > 0 && radius.y > 0) {
+            round = box;
+            corner = {radius.x * std::hypot(world.a, world.b),
+                      radius.y * std::hypot(world.c, world.d)};
+        }
     }
     // The children are asked for at once, not each when its turn comes: on a still screen they
     // are cold, and each would wait for memory in turn.
     for (const auto& child : node.children()) __builtin_prefetch(&child->activeSelf_);
-    for (const auto& child : node.children()) Collect(*child, world, order, clipped, clip, out);
+    for (const auto& child : node.children())
+        Collect(*child, world, order, clipped, clip, round, corner, out);
 }
 
 DrawItem& Scene::NextItem(std::vector<DrawItem>& out) const {
@@ -538,7 +552,7 @@ void Scene::CollectDrawList(std::vector<DrawItem>& out, int lowestOrder) const {
     collected_ = 0;
     lowestOrder_ = lowestOrder;
     if (lowestOrder != kAllOrders) MarkRaisedOrders(lowestOrder);
-    Collect(*root_, Affine{}, 0, false, {}, out);
+    Collect(*root_, Affine{}, 0, false, {}, {}, {0, 0}, out);
     out.resize(collected_);
     drawListSize_ = out.size();
     // Items are put in their canvases' order by sorting their places, not the items: each is

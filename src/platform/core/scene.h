@@ -70,8 +70,8 @@ public:
     DelayedCalls& delayed() { return delayed_; }
     Routines& routines() { return routines_; }
     // Real seconds until the next thing waiting for the clock is due: a delayed call, a routine
-    // waiting for seconds, a tween's start. Infinity when nothing waits. A runtime that steps a
-    // still screen seldom wakes for it, so that it comes on time.
+    // waiting for seconds, a tween's start; 0 while a tween runs. Infinity when nothing waits. A
+    // runtime that steps a still screen seldom wakes for it, so that it comes on time.
     double SecondsToNextTimer() const;
     PointerInput& pointer() { return pointer_; }
     Pool& pool() { return pool_; }
@@ -135,8 +135,10 @@ private:
     // or above; the rest of the tree below that order is not walked.
     void MarkRaisedOrders(int lowestOrder) const;
     // parentWorld: the world matrix of the node's parent (identity for the root).
+    // clip: the box the node is cut to, when clipped; round and corner: the rounded box it is
+    // cut to as well (corner zero: none).
     void Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
-                 std::vector<DrawItem>& out) const;
+                 Rect round, Vec2 corner, std::vector<DrawItem>& out) const;
 
     // The next item of the list being collected: a used one (keeping its sprite name's room)
     // or a new one.

@@ -209,11 +209,15 @@ size_t Tweens::Count() const {
     return n;
 }
 
-double Tweens::SecondsToNextStart(float timeScale) const {
+double Tweens::SecondsToNextStep(float timeScale) const {
     double next = std::numeric_limits<double>::infinity();
     for (const auto* list : {&tweens_, &added_})
         for (const auto& t : *list) {
-            if (t->killed_ || t->delay_ <= 0) continue;
+            if (t->killed_ || (t->hasTarget_ && t->target_.expired())) continue;
+            if (t->delay_ <= 0) {
+                if (t->unscaled_ || timeScale > 0) return 0;  // running: it moves every frame
+                continue;
+            }
             if (t->unscaled_)
                 next = std::min(next, double{t->delay_});
             else if (timeScale > 0)

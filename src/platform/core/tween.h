@@ -112,9 +112,10 @@ public:
     void KillAll();
     bool IsTweening(const void* targetKey) const;
     size_t Count() const;
-    // Real seconds until the next tween waiting out its start delay begins, at this time scale;
-    // infinity if none waits. Running tweens are not counted: they move on every frame.
-    double SecondsToNextStart(float timeScale) const;
+    // Real seconds until a tween next needs a step at this time scale: 0 while one runs (it moves
+    // on every frame, painted or not: a shine sliding in from under its button's mask), else
+    // until the next one waiting out its start delay begins; infinity if none waits.
+    double SecondsToNextStep(float timeScale) const;
 
     void Step(float scaledDelta, float realDelta);
 

@@ -136,7 +136,8 @@ bool FrameChangeDetector::SameDrawing(const DrawItem& a, const DrawItem& b) {
            a.color == b.color && a.sprite == b.sprite && a.cornerRadius == b.cornerRadius &&
            a.fillAmount == b.fillAmount && a.preserveAspect == b.preserveAspect &&
            a.sortingOrder == b.sortingOrder && a.clipped == b.clipped &&
-           (!a.clipped || SameRect(a.clip, b.clip));
+           (!a.clipped || SameRect(a.clip, b.clip)) && a.roundCorner == b.roundCorner &&
+           (a.roundCorner == Vec2{0, 0} || SameRect(a.roundClip, b.roundClip));
 }
 
 bool FrameChangeDetector::Same(const Look& x, const Look& y) {

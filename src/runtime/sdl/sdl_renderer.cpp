@@ -348,12 +348,67 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
     for (size_t i = first; i < end; ++i) {
         const DrawItem& item = items[i];
         if (hiddenItem[i]) continue;
-        if (!SetClip(item, viewport, box)) continue;
-        if (item.kind == DrawItem::Kind::Text)
-            DrawText(item, viewport);
-        else
-            DrawPicture(item, viewport);
+        SDL_Rect clip;
+        if (!SetClip(item, viewport, box, &clip)) continue;
+        if (!item.RoundCut()) {
+            DrawItemIn(item, viewport);
+            continue;
+        }
+        // Cut to a rounded mask: our painter puts back what lay in the corners, SDL's renderer
+        // (which has no such cut) paints it in bands of rows, each cut to the rounded width.
+        const SoftwarePainter::Rounded round = RoundedBox(item, viewport);
+        if (painter_) {
+            painter_->KeepCorners(round);
+            DrawItemIn(item, viewport);
+            painter_->CutCorners();
+            continue;
+        }
+        for (int y = clip.y; y < clip.y + clip.h;) {
+            const int inset = RoundedInset(round, y);
+            int rows = 1;
+            while (y + rows < clip.y + clip.h && RoundedInset(round, y + rows) == inset) ++rows;
+            const int x0 = static_cast<int>(std::lround(round.x)) + inset;
+            const int x1 = static_cast<int>(std::lround(round.x + round.w)) - inset;
+            const SDL_Rect band{x0, y, x1 - x0, rows};
+            SDL_Rect cut;
+            if (SDL_IntersectRect(&band, &clip, &cut)) {
+                SDL_RenderSetClipRect(renderer_, &cut);
+                DrawItemIn(item, viewport);
+            }
+            y += rows;
+        }
     }
+}
+
+void SdlRenderer::DrawItemIn(const DrawItem& item, const Viewport& viewport) {
+    if (item.kind == DrawItem::Kind::Text)
+        DrawText(item, viewport);
+    else
+        DrawPicture(item, viewport);
+}
+
+SoftwarePainter::Rounded SdlRenderer::RoundedBox(const DrawItem& item, const Viewport& viewport) {
+    const Rect& r = item.roundClip;
+    const Vec2 topLeft = viewport.WorldToScreen({r.xMin, r.yMin + r.height});
+    const Vec2 bottomRight = viewport.WorldToScreen({r.xMin + r.width, r.yMin});
+    const float ppw = viewport.pixelsPerWorld();
+    return {topLeft.x,
+            topLeft.y,
+            bottomRight.x - topLeft.x,
+            bottomRight.y - topLeft.y,
+            std::min(item.roundCorner.x * ppw, (bottomRight.x - topLeft.x) / 2),
+            std::min(item.roundCorner.y * ppw, (bottomRight.y - topLeft.y) / 2)};
+}
+
+int SdlRenderer::RoundedInset(const SoftwarePainter::Rounded& round, int y) {
+    // How far in from the sides the rounded shape starts in the middle of row y.
+    const float v = static_cast<float>(y) + 0.5f;
+    float dy = 0;
+    if (v < round.y + round.ry) dy = (round.y + round.ry - v) / round.ry;
+    if (v > round.y + round.h - round.ry) dy = (v - (round.y + round.h - round.ry)) / round.ry;
+    if (dy <= 0) return 0;
+    if (dy >= 1) return static_cast<int>(std::lround(round.rx));
+    return static_cast<int>(std::lround(round.rx * (1 - std::sqrt(1 - dy * dy))));
 }
 
 void SdlRenderer::FillBox(const SDL_Rect* box, Color color) {
@@ -438,7 +493,8 @@ SDL_Rect SdlRenderer::CoreBox(const Picture& p, const SDL_Rect& dst) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box) {
+bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box,
+                          SDL_Rect* out) {
     // Everything is cut to the game area, so the letterbox bars stay clean.
     SDL_Rect clip = GameBox(viewport);
     SDL_Rect both;
@@ -452,6 +508,7 @@ bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const 
         clip = both;
     }
     if (clip.w <= 0 || clip.h <= 0) return false;
+    if (out) *out = clip;
     if (painter_)
         painter_->SetClip(BoxOf(clip));
     else

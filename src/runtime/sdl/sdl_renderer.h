@@ -127,7 +127,15 @@ private:
     // entry (when there is one) where they painted.
     void PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,
                    const SDL_Rect& box, size_t first, UnderlayCache::Entry* entry);
-    bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box);
+    // Cuts what is painted next to the item's clip, the game area and the box; false when
+    // nothing is left. out: the pixels left.
+    bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box,
+                 SDL_Rect* out = nullptr);
+    void DrawItemIn(const DrawItem& item, const Viewport& viewport);
+    // The rounded box an item is cut to, in pixels, and how far in from its sides it starts on
+    // a row of pixels.
+    static SoftwarePainter::Rounded RoundedBox(const DrawItem& item, const Viewport& viewport);
+    static int RoundedInset(const SoftwarePainter::Rounded& round, int y);
 
     SDL_Renderer* renderer_;
     bool keepPixels_;

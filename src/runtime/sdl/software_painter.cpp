@@ -184,6 +184,76 @@ void SoftwarePainter::SetClip(const Box& clip) {
     clip_ = Intersect(clip, {0, 0, width_, height_});
 }
 
+void SoftwarePainter::KeepCorners(const Rounded& round) {
+    round_ = round;
+    round_.rx = std::clamp(round.rx, 0.f, round.w / 2);
+    round_.ry = std::clamp(round.ry, 0.f, round.h / 2);
+    const Rounded& r = round_;
+    auto box = [&](float x0, float y0, float x1, float y1) {
+        const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+        return Intersect(
+            {bx, by, static_cast<int>(std::ceil(x1)) - bx, static_cast<int>(std::ceil(y1)) - by},
+            clip_);
+    };
+    // The right and bottom ones start where the left and top ones end, so that no pixel is in
+    // two of them.
+    const float rightFrom = std::max(std::ceil(r.x + r.rx), r.x + r.w - r.rx);
+    const float bottomFrom = std::max(std::ceil(r.y + r.ry), r.y + r.h - r.ry);
+    corners_[0] = box(r.x, r.y, r.x + r.rx, r.y + r.ry);
+    corners_[1] = box(rightFrom, r.y, r.x + r.w, r.y + r.ry);
+    corners_[2] = box(r.x, bottomFrom, r.x + r.rx, r.y + r.h);
+    corners_[3] = box(rightFrom, bottomFrom, r.x + r.w, r.y + r.h);
+    kept_.clear();
+    for (const Box& c : corners_)
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            const uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + c.x;
+            kept_.insert(kept_.end(), row, row + std::max(0, c.w));
+        }
+}
+
+void SoftwarePainter::CutCorners() {
+    const Rounded& r = round_;
+    if (r.rx <= 0 || r.ry <= 0) return;
+    // How much of the pixel centred at (u, v) lies inside the corner's ellipse around (cx, cy):
+    // its distance to the edge, estimated from the gradient, across one pixel.
+    auto coverage = [&](float u, float v, float cx, float cy) {
+        const float dx = (u - cx) / r.rx, dy = (v - cy) / r.ry;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d <= 0) return 1.f;
+        const float gradient = std::sqrt(dx * dx / (r.rx * r.rx) + dy * dy / (r.ry * r.ry)) / d;
+        return std::clamp(0.5f - (d - 1) / gradient, 0.f, 1.f);
+    };
+    const float left = r.x + r.rx, right = r.x + r.w - r.rx;
+    const float top = r.y + r.ry, bottom = r.y + r.h - r.ry;
+    size_t next = 0;
+    for (const Box& c : corners_)
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+            const float v = static_cast<float>(y) + 0.5f;
+            for (int x = c.x; x < c.x + c.w; ++x, ++next) {
+                const float u = static_cast<float>(x) + 0.5f;
+                // Beside a corner, not in it: the straight edges are the clip's.
+                if ((u >= left && u <= right) || (v >= top && v <= bottom)) continue;
+                const float inside =
+                    coverage(u, v, u < left ? left : right, v < top ? top : bottom);
+                if (inside >= 1) continue;
+                const uint32_t was = kept_[next], now = row[x];
+                if (inside <= 0) {
+                    row[x] = was;
+                    continue;
+                }
+                const int w = static_cast<int>(std::lround(inside * 256));
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int a = static_cast<int>(was >> shift & 0xFF),
+                              b = static_cast<int>(now >> shift & 0xFF);
+                    out |= static_cast<uint32_t>(a + (((b - a) * w) >> 8)) << shift;
+                }
+                row[x] = out;
+            }
+        }
+}
+
 void SoftwarePainter::Watch(const Box& area) {
     watching_ = true;
     watched_ = area;

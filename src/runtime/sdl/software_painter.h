@@ -55,6 +55,11 @@ public:
         }
     };
     static constexpr uint32_t kNoModulate = 0xFFFFFFFFu;
+    // A box in fractional pixels with its corners rounded by rx and ry (ellipses).
+    struct Rounded {
+        float x = 0, y = 0, w = 0, h = 0;
+        float rx = 0, ry = 0;
+    };
 
     // The target's pixels (pitch in pixels); nothing outside it is touched.
     SoftwarePainter(uint32_t* pixels, int pitch, int width, int height);
@@ -73,6 +78,12 @@ public:
     // between pixels, always blended.
     void DrawTurned(const Image& image, const Box& src, float cx, float cy, float w, float h,
                     float angleDegrees, bool flipped, uint32_t modulate);
+
+    // Cutting what is painted next to a rounded box: KeepCorners keeps the pixels of the box's
+    // corners (inside the clip) as they are, CutCorners puts them back after the painting, by
+    // how much of each pixel lies outside the rounded shape (its edge smoothed over a pixel).
+    void KeepCorners(const Rounded& round);
+    void CutCorners();
 
     // While a box is watched, the pixels written in each of its rows are noted as one span, from
     // the first to the last (a clear pixel skipped in a blend is not written). Watching a new box
@@ -104,6 +115,9 @@ private:
     std::vector<uint32_t> gather_;  // one scaled row of source pixels
     bool watching_ = false;
     Box watched_;
+    Rounded round_;
+    Box corners_[4];
+    std::vector<uint32_t> kept_;  // the corners' pixels, box after box, row after row
     std::vector<Span> written_;
 };
 

@@ -60,6 +60,9 @@ uint64_t UnderlayCache::Fingerprint(const DrawItem& item) {
     h.Value(item.preserveAspect);
     h.Value(item.clipped);
     if (item.clipped) h.Floats({item.clip.xMin, item.clip.yMin, item.clip.width, item.clip.height});
+    if (item.RoundCut())
+        h.Floats({item.roundClip.xMin, item.roundClip.yMin, item.roundClip.width,
+                  item.roundClip.height, item.roundCorner.x, item.roundCorner.y});
     if (const Text* t = item.text) {
         h.String(t->text);
         h.Floats({t->fontSize, t->outlineWidth});
