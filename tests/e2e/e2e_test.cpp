@@ -181,7 +181,7 @@ TEST(EndToEndTest, TheGameStartsWhereTheLibrariesOpenedOnUseWillNotLoad) {
     const auto run = [&](const std::string& shot) {
         const std::string command = "LD_LIBRARY_PATH=" + Quote(libs) +
                                     " SDL_VIDEODRIVER=offscreen " + Quote(DOUBLANE_GAME_BINARY) +
-                                    " --frames 120 --screenshot " + Quote(shot) + " --data-dir " +
+                                    " --frames 200 --screenshot " + Quote(shot) + " --data-dir " +
                                     Quote(dir / "data") + " >/dev/null 2>" + Quote(dir / "stderr");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
