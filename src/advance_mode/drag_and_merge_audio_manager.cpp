@@ -1,5 +1,6 @@
 #include "advance_mode/drag_and_merge_audio_manager.h"
 
+#include "feedback/audio_manager.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
 #include "platform/ui/image.h"
@@ -9,6 +10,27 @@ namespace dl {
 void DragAndMergeAudioManager::OnCreate() {
     for (const AudioStruct& entry : listAudioStruct) audioDic.emplace(entry.type, entry.clip);
     soundVolume = KeyValueStore::Current().GetFloat(kSoundVolumeKey, 1);
+}
+
+void DragAndMergeAudioManager::OnStart() {
+    // One sound-effects switch for both games: the advance effects follow the main one.
+    auto followSound = [this] {
+        const float volume = AudioManager::ableToPlay() ? 1.f : 0.f;
+        SetSoundStatus(volume);
+        KeyValueStore& store = KeyValueStore::Current();
+        store.SetFloat(kSoundVolumeKey, volume);
+        store.Flush();
+    };
+    if (AS_SOUND) AS_SOUND->SetVolume(AudioManager::ableToPlay() ? soundVolume : 0.f);
+    soundStage_ = AudioManager::OnSoundStageChange.Join(followSound);
+    musicStage_ = AudioManager::OnMusicStageChange.Join([this] {
+        if (!AS_MUSIC || !musicWanted_) return;
+        if (AudioManager::musicOn()) {
+            AS_MUSIC->Play();
+        } else {
+            AS_MUSIC->Stop();
+        }
+    });
 }
 
 AudioClip DragAndMergeAudioManager::GetAudioClip(AudioClipType type) const {
@@ -45,9 +67,17 @@ void DragAndMergeAudioManager::PlaySound(AudioClipType type) {
 
 void DragAndMergeAudioManager::PlayMusic(AudioClipType type) {
     if (!AS_MUSIC) return;
+    musicWanted_ = true;
+    AudioManager::HoldMusicBackground(true);
     AS_MUSIC->Stop();
     AS_MUSIC->SetClip(GetAudioClip(type));
-    AS_MUSIC->Play();
+    if (AudioManager::musicOn()) AS_MUSIC->Play();
+}
+
+void DragAndMergeAudioManager::StopMusic() {
+    musicWanted_ = false;
+    if (AS_MUSIC) AS_MUSIC->Stop();
+    AudioManager::HoldMusicBackground(false);
 }
 
 void DragAndMergeAudioManager::PlaySoundTime(AudioClipType type, float startTime, float stopTime) {

@@ -9,6 +9,7 @@
 
 #include "advance_mode/game_state.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/event.h"
 #include "platform/core/single_instance.h"
 #include "platform/services/audio_clip.h"
 #include "platform/services/audio_source.h"
@@ -37,7 +38,11 @@ public:
     std::vector<Image*> listSoundButtonsImage;
 
     void PlaySound(AudioClipType type);
+    // The advance screen's track: the background music waits while it is on, and it is silent
+    // while the music is switched off (it starts when the music is switched on again).
     void PlayMusic(AudioClipType type);
+    // The advance screen is left: its track stops and the background music comes back.
+    void StopMusic();
     // The clip of a kind; an empty clip (and an error line) when the table has none.
     AudioClip GetAudioClip(AudioClipType type) const;
     void PlaySoundTime(AudioClipType type, float startTime, float stopTime);
@@ -51,11 +56,14 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     void PlayOnEffects(const AudioClip& clip);
     void SetPictures(const std::string& sprite);
     std::vector<std::unique_ptr<AudioSource>> spareVoices_;
+    bool musicWanted_ = false;  // the advance screen's track should be playing
+    Subscription soundStage_, musicStage_;
 };
 
 }  // namespace dl

@@ -311,8 +311,7 @@ void GameplayControl::GoHome() {
     DragAndMergeManager::OpenWindow(WindowName::WINDOW_GAME);
     SetCellOrder(-1);
     SetBlSprOrder(-1);
-    if (DragAndMergeAudioManager* audio = DragAndMergeAudioManager::instance)
-        if (audio->AS_MUSIC) audio->AS_MUSIC->Stop();
+    if (DragAndMergeAudioManager* audio = DragAndMergeAudioManager::instance) audio->StopMusic();
 }
 
 int GameplayControl::Score() const {

@@ -199,16 +199,26 @@ PauseManager& BuildPausePanel(Node& layer) {
     pause.homeBtn = &kit::IconButton(card, "HomeButton", "ui/button_danger.svg", "icons/home.svg",
                                      "Home", {600, 150}, {0, -80});
 
-    // The sound switch: a round button with the icon, its label beside it.
-    Image* icon = nullptr;
-    Node& sound = kit::Box(card, "Sound", {600, 160}, {0, -300});
-    pause.soundBtn = &kit::RoundButton(sound, "SoundButton", "ui/button_round_green.svg",
-                                       "icons/sound_on.svg", 150, {-200, 0}, &icon);
-    pause.soundImage = icon;
-    pause.soundSettingTxt = &kit::Label(sound, "SoundLabel", PauseManager::kSoundOnText, 56,
-                                        palette::textDark, {380, 90}, {90, 0}, TextAlign::Left);
+    // The sound and music switches side by side: a round button with the icon, green while on
+    // and grey while off, its label beside it.
+    auto toggle = [&card](const char* name, const char* icon, const char* text, float x,
+                          Button*& button, Image*& iconImage, Text*& label, SwitchFace& face) {
+        Node& row = kit::Box(card, name, {400, 160}, {x, -300});
+        button = &kit::RoundButton(row, std::string(name) + "Button", "ui/button_round_green.svg",
+                                   icon, 130, {-125, 0}, &iconImage);
+        label = &kit::Label(row, std::string(name) + "Label", text, 48, palette::textDark,
+                            {250, 90}, {85, 0}, TextAlign::Left);
+        face = SwitchFace{button->node().Get<Image>(), "ui/button_round_green.svg",
+                          "ui/button_round_plain.svg", palette::ToColor(palette::buttonInactive)};
+    };
+    toggle("Sound", "icons/sound_on.svg", PauseManager::kSoundOnText, -200, pause.soundBtn,
+           pause.soundImage, pause.soundSettingTxt, pause.soundFace);
+    toggle("Music", "icons/music_on.svg", PauseManager::kMusicOnText, 200, pause.musicBtn,
+           pause.musicImage, pause.musicSettingTxt, pause.musicFace);
     pause.soundOnSpr = "icons/sound_on.svg";
     pause.soundOffSpr = "icons/sound_off.svg";
+    pause.musicOnSpr = "icons/music_on.svg";
+    pause.musicOffSpr = "icons/music_off.svg";
 
     root.Add<UIAnimation>();
     return pause;

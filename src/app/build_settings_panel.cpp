@@ -1,4 +1,5 @@
-// The settings panel: one wide button per service in a column, the sound switch first.
+// The settings panel: one wide button per service in a column, the sound and music switches
+// first.
 #include "app/authoring_kit.h"
 #include "app/build_shell.h"
 #include "app/palette.h"
@@ -13,7 +14,7 @@ namespace dl {
 
 SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& settings) {
     Node& root = kit::PanelRoot(menuCanvas, "SettingsPanel");
-    Node& card = kit::Card(root, {900, 1560});
+    Node& card = kit::Card(root, {900, 1620});
     kit::Ribbon(card, "Settings");
     SettingController& panel = root.Add<SettingController>();
     panel.supportMail = settings.supportMail;
@@ -22,11 +23,16 @@ SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& set
     panel.soundOffSpr = "icons/sound_off.svg";
 
     const Vec2 size{720, 126};
-    float y = 520;
+    float y = 550;
     auto next = [&y] {
         const float at = y;
-        y -= 146;
+        y -= 138;
         return Vec2{0, at};
+    };
+    // The two switches: green while on, grey while off.
+    auto switchFace = [](Button& button) {
+        return SwitchFace{button.node().Get<Image>(), "ui/button_primary.svg",
+                          "ui/button_plain.svg", palette::ToColor(palette::buttonInactive)};
     };
     Text* soundLabel = nullptr;
     panel.soundBtn =
@@ -34,6 +40,16 @@ SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& set
                          SettingController::kSoundOnText, size, next(), &soundLabel);
     panel.soundSettingTxt = soundLabel;
     panel.soundImage = panel.soundBtn->node().Find("Icon")->Get<Image>();
+    panel.soundFace = switchFace(*panel.soundBtn);
+    panel.musicOnSpr = "icons/music_on.svg";
+    panel.musicOffSpr = "icons/music_off.svg";
+    Text* musicLabel = nullptr;
+    panel.musicBtn =
+        &kit::IconButton(card, "MusicButton", "ui/button_primary.svg", panel.musicOnSpr,
+                         SettingController::kMusicOnText, size, next(), &musicLabel);
+    panel.musicSettingTxt = musicLabel;
+    panel.musicImage = panel.musicBtn->node().Find("Icon")->Get<Image>();
+    panel.musicFace = switchFace(*panel.musicBtn);
     panel.loginBtn =
         &kit::IconButton(card, "LoginButton", "ui/button_secondary.svg", "icons/user.svg",
                          SettingController::kLogInText, size, next(), &panel.loginTxt);
@@ -50,7 +66,7 @@ SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& set
     panel.turoialBtn = &kit::IconButton(card, "TutorialButton", "ui/button_secondary.svg",
                                         "icons/help.svg", "How to play", size, next());
     panel.closeButton = &kit::RoundButton(card, "CloseButton", "ui/button_round_red.svg",
-                                          "icons/close.svg", 120, {390, 720});
+                                          "icons/close.svg", 120, {390, 750});
     root.Add<UIAnimation>();
     return panel;
 }

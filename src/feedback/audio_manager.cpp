@@ -26,6 +26,22 @@ bool AudioManager::ableToPlay() {
     return SoundStage() == 0;
 }
 
+int AudioManager::MusicStage() {
+    return KeyValueStore::Current().GetInt(sound_keys::Music, 0);
+}
+
+void AudioManager::SetMusicStage(int value) {
+    KeyValueStore& store = KeyValueStore::Current();
+    store.SetInt(sound_keys::Music, value);
+    store.Flush();
+    if (instance) instance->ApplyMusic();
+    OnMusicStageChange.Invoke();
+}
+
+bool AudioManager::musicOn() {
+    return MusicStage() == 0;
+}
+
 AudioSource* AudioManager::EffectOutput(std::unique_ptr<AudioSource> AudioManager::*output) {
     if (!instance) return nullptr;
     AudioSource* source = (instance->*output).get();
@@ -100,15 +116,32 @@ void AudioManager::SoundAlertLoop(bool start) {
 }
 
 void AudioManager::PlayMusicBackground() {
-    if (!instance || !instance->musicSource) return;
-    AudioSource* music = instance->musicSource.get();
+    if (!instance) return;
+    instance->musicStarted_ = true;
+    instance->ApplyMusic();
+}
+
+void AudioManager::HoldMusicBackground(bool hold) {
+    if (!instance || instance->musicHeld_ == hold) return;
+    instance->musicHeld_ = hold;
+    instance->ApplyMusic();
+}
+
+void AudioManager::ApplyMusic() {
+    AudioSource* music = musicSource.get();
+    if (!music) return;
+    if (!musicStarted_ || musicHeld_ || !musicOn()) {
+        music->Stop();
+        return;
+    }
+    if (music->IsPlaying()) return;
     // The fade starts from silence; setting it first keeps the first frame from blaring.
     music->SetVolume(0.0f);
     music->Play();
-    instance->scene()
+    scene()
         .tweens()
         .Float(0.0f, kMusicVolume, kMusicFadeIn, [music](float v) { music->SetVolume(v); })
-        .SetTarget(instance->Watch(), instance);
+        .SetTarget(Watch(), this);
 }
 
 }  // namespace dl

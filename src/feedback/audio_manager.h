@@ -20,6 +20,8 @@ class AudioManager : public Behaviour, public SingleInstance<AudioManager> {
 public:
     // Raised after every change of SoundStage.
     static inline ClassWideEvent<> OnSoundStageChange;
+    // Raised after every change of MusicStage.
+    static inline ClassWideEvent<> OnMusicStageChange;
 
     // Outputs.
     std::unique_ptr<AudioSource> uiAudioSource;     // button click
@@ -50,13 +52,22 @@ public:
     static void MoreCoinsSound();
     static void SoundScoreLoop(bool start);
     static void SoundAlertLoop(bool start);
-    // Starts the music whatever the setting says and fades it in to half volume over 2 s.
+    // Starts the music, whatever the sound-effects setting says, and fades it in to half volume
+    // over 2 s. With the music switched off it starts when the music is switched on again.
     static void PlayMusicBackground();
+    // While another track owns the speakers (the advance mode's music) the background music is
+    // stopped; it fades in again when the hold is released.
+    static void HoldMusicBackground(bool hold);
 
     // The sound-effects setting under the key "Audio": 0 on, anything else off.
     static int SoundStage();
     static void SetSoundStage(int value);
     static bool ableToPlay();
+    // The music setting under the key "Music": 0 on, anything else off. It silences the
+    // background music and the advance mode's music; switching it on starts them again.
+    static int MusicStage();
+    static void SetMusicStage(int value);
+    static bool musicOn();
 
     static constexpr float kMusicVolume = 0.5f;
     static constexpr float kMusicFadeIn = 2.0f;
@@ -71,6 +82,12 @@ private:
     static AudioSource* EffectOutput(std::unique_ptr<AudioSource> AudioManager::*output);
     static void PlayOn(AudioSource& output, const AudioClip& clip);
     static void PlayLoop(bool start, const AudioClip& clip, float volume);
+    // Plays the background music, fading in, when it was started, is not held and may sound;
+    // stops it otherwise.
+    void ApplyMusic();
+
+    bool musicStarted_ = false;
+    bool musicHeld_ = false;
 };
 
 }  // namespace dl

@@ -6,5 +6,7 @@ namespace dl::sound_keys {
 
 // int: 0 = sound effects on, any other value = off. Background music ignores it.
 inline constexpr const char* Audio = "Audio";
+// int: 0 = music on, any other value = off.
+inline constexpr const char* Music = "Music";
 
 }  // namespace dl::sound_keys

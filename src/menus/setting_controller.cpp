@@ -1,13 +1,11 @@
 #include "menus/setting_controller.h"
 
 #include "ads/kestrel_ads_initialize.h"
-#include "advance_mode/drag_and_merge_audio_manager.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
 #include "menus/share_manager.h"
 #include "online/manager.h"
 #include "panels/tutorial_controller.h"
-#include "platform/services/key_value_store.h"
 #include "platform/services/system_services.h"
 #include "platform/services/url_escape.h"
 #include "platform/ui/button.h"
@@ -51,8 +49,11 @@ void SettingController::RestartEvent() {
                 show(tutorAnim);
             }
         });
+    if (musicBtn) music_ = musicBtn->onClick.Join([this] { OnMusic(); });
     OnSoundChange();
+    OnMusicChange();
     soundStage_ = AudioManager::OnSoundStageChange.Join([this] { OnSoundChange(); });
+    musicStage_ = AudioManager::OnMusicStageChange.Join([this] { OnMusicChange(); });
 }
 
 void SettingController::OnLogin() {
@@ -71,21 +72,23 @@ void SettingController::OnSoundChange() {
     const bool off = AudioManager::SoundStage() != 0;
     if (soundImage) soundImage->sprite = off ? soundOffSpr : soundOnSpr;
     if (soundSettingTxt) soundSettingTxt->text = off ? kSoundOffText : kSoundOnText;
+    soundFace.Draw(!off);
 }
 
 void SettingController::OnSound() {
-    const int stage = AudioManager::SoundStage() == 0 ? 1 : 0;
-    const float advanceVolume = stage == 0 ? 1.f : 0.f;
-    KeyValueStore& store = KeyValueStore::Current();
-    if (DragAndMergeAudioManager* advance = DragAndMergeAudioManager::instance) {
-        // Its own switch: the outputs' volumes, its pictures and the stored value.
-        advance->SetSoundStatus(advanceVolume);
-        advance->SetMusicStatus(advanceVolume);
-    }
-    store.SetFloat(kAdvanceSoundKey, advanceVolume);
-    AudioManager::SetSoundStage(stage);
-    // A setting the player just changed survives a crash or a killed app.
-    store.Flush();
+    // The advance mode's effects follow this setting (and store their own key).
+    AudioManager::SetSoundStage(AudioManager::SoundStage() == 0 ? 1 : 0);
+}
+
+void SettingController::OnMusicChange() {
+    const bool on = AudioManager::musicOn();
+    if (musicImage) musicImage->sprite = on ? musicOnSpr : musicOffSpr;
+    if (musicSettingTxt) musicSettingTxt->text = on ? kMusicOnText : kMusicOffText;
+    musicFace.Draw(on);
+}
+
+void SettingController::OnMusic() {
+    AudioManager::SetMusicStage(AudioManager::musicOn() ? 1 : 0);
 }
 
 std::string SettingController::MyEscapeURL(const std::string& url) {

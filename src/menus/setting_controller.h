@@ -5,6 +5,7 @@
 #include <string>
 
 #include "feedback/screen_base.h"
+#include "feedback/switch_face.h"
 #include "platform/core/event.h"
 
 namespace dl {
@@ -22,11 +23,10 @@ public:
     static constexpr const char* kSoundOffText = "Sound Effect Off";
     static constexpr const char* kLogInText = "Log in";
     static constexpr const char* kLogOutText = "Log out";
+    static constexpr const char* kMusicOnText = "Music On";
+    static constexpr const char* kMusicOffText = "Music Off";
     static constexpr const char* kMailSubject = "My Subject";
     static constexpr const char* kMailBody = "Hello! Orlenta support team.";
-    // The advance mode keeps its own sound switch under this key (1 on, 0 off); the settings
-    // switch sets it too, so one switch silences both games.
-    static constexpr const char* kAdvanceSoundKey = "soundVolume";  // as the advance mode keeps it
 
     UIAnimation* rateCtrl = nullptr;
     UIAnimation* loginAnim = nullptr;
@@ -46,6 +46,14 @@ public:
     Text* loginTxt = nullptr;  // loginBtn's label: log in for a guest, log out when logged in
     std::string soundOnSpr;
     std::string soundOffSpr;
+    SwitchFace soundFace;  // the sound switch's button face
+    // The music switch beside it, drawn the same way.
+    Button* musicBtn = nullptr;
+    Image* musicImage = nullptr;
+    Text* musicSettingTxt = nullptr;
+    std::string musicOnSpr;
+    std::string musicOffSpr;
+    SwitchFace musicFace;
     // The scene's screenshot share, which shareBtn starts (the button has no action of its own).
     ShareManager* share = nullptr;
 
@@ -66,6 +74,8 @@ public:
     // Opens the login for a guest; logs a logged-in player out.
     void OnLogin();
     void DrawLogin();
+    void OnMusicChange();
+    void OnMusic();
 
 protected:
     void OnStart() override;
@@ -74,7 +84,7 @@ private:
     void RestartEvent();
 
     Subscription login_, sound_, share_, email_, policy_, rate_, video_, tutorial_;
-    Subscription soundStage_, loginDone_, loggedOut_;
+    Subscription soundStage_, loginDone_, loggedOut_, music_, musicStage_;
 };
 
 }  // namespace dl

@@ -34,15 +34,30 @@ void PauseManager::OnStart() {
     wire(restartBtn, &PauseManager::OnRestart);
     wire(homeBtn, &PauseManager::OnHome);
     wire(soundBtn, &PauseManager::OnSound);
+    wire(musicBtn, &PauseManager::OnMusic);
     OnSoundChange();
-    // The settings panel changes the same setting; follow it.
+    OnMusicChange();
+    // The settings panel changes the same settings; follow them.
     soundChange_ = AudioManager::OnSoundStageChange.Join([this] { OnSoundChange(); });
+    musicChange_ = AudioManager::OnMusicStageChange.Join([this] { OnMusicChange(); });
+}
+
+void PauseManager::OnMusicChange() {
+    const bool on = AudioManager::musicOn();
+    if (musicImage) musicImage->sprite = on ? musicOnSpr : musicOffSpr;
+    if (musicSettingTxt) musicSettingTxt->text = on ? kMusicOnText : kMusicOffText;
+    musicFace.Draw(on);
+}
+
+void PauseManager::OnMusic() {
+    AudioManager::SetMusicStage(AudioManager::musicOn() ? 1 : 0);
 }
 
 void PauseManager::OnSoundChange() {
     const bool off = AudioManager::SoundStage() != 0;
     if (soundImage) soundImage->sprite = off ? soundOffSpr : soundOnSpr;
     if (soundSettingTxt) soundSettingTxt->text = off ? kSoundOffText : kSoundOnText;
+    soundFace.Draw(!off);
 }
 
 void PauseManager::OnSound() {

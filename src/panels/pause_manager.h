@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feedback/screen_base.h"
+#include "feedback/switch_face.h"
 #include "platform/core/event.h"
 #include "platform/core/single_instance.h"
 
@@ -24,17 +25,27 @@ public:
     Text* soundSettingTxt = nullptr;
     std::string soundOnSpr;   // sprite of the switch while sound effects are on
     std::string soundOffSpr;  // and while they are off
+    SwitchFace soundFace;     // the switch's button face
+    Button* musicBtn = nullptr;
+    Image* musicImage = nullptr;
+    Text* musicSettingTxt = nullptr;
+    std::string musicOnSpr, musicOffSpr;
+    SwitchFace musicFace;
 
     static constexpr const char* kSoundOnText = "Sound On";
     static constexpr const char* kSoundOffText = "Sound Off";
+    static constexpr const char* kMusicOnText = "Music On";
+    static constexpr const char* kMusicOffText = "Music Off";
 
     // Redraws the sound switch from the setting.
     void OnSoundChange();
+    void OnMusicChange();
 
     void OnResume();
     void OnRestart();
     void OnHome();
     void OnSound();
+    void OnMusic();
 
 protected:
     void OnCreate() override;
@@ -45,7 +56,7 @@ private:
     // Resume, restart or home was pressed and the panel is sliding out: a second press waits
     // for the next pause, so a round is never restarted twice.
     bool leaving_ = false;
-    Subscription soundChange_;
+    Subscription soundChange_, musicChange_;
     std::vector<Subscription> buttons_;
 };
 

@@ -161,7 +161,7 @@ TEST_F(AdvanceRecordTest, TheSoundSwitchTurnsEffectsAndMusicTogetherAndIsStored)
     Build();
     DragAndMergeAudioManager& audio = *DragAndMergeAudioManager::instance;
     EXPECT_EQ(audio.soundVolume, 0);
-    EXPECT_EQ(audio.AS_SOUND->Volume(), 1);  // applied only by a status operation
+    EXPECT_EQ(audio.AS_SOUND->Volume(), 0);  // the stored switch holds from the start
     EXPECT_EQ(audio.GetSoundStatus(), "icons/sound_off.svg");
     EXPECT_EQ(audio.AS_SOUND->Volume(), 0);
     audio.ChangeSoundStatus();

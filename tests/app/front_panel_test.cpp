@@ -87,18 +87,17 @@ TEST_F(FrontPanelTest, TabMovesTheFocusRingAndEnterPressesTheFocusedButton) {
     runtime->RunFor(1.0f);
     const Node& ring = Find("FocusCanvas/FocusRing");
     EXPECT_FALSE(ring.activeSelf());
-    runtime->PressKey(Key::Tab);
-    runtime->PressKey(Key::Tab);
+    for (int i = 0; i < 3; ++i) runtime->PressKey(Key::Tab);  // sound, music, login
     const Node& login = Find(std::string(kSettings) + "/Content/LoginButton");
     ASSERT_TRUE(ring.activeSelf());
     EXPECT_TRUE(Over(ring, login));
     EXPECT_GT(ring.RectSize().x, login.RectSize().x);
     runtime->PressKey(Key::BackTab);
-    EXPECT_TRUE(Over(ring, Find(std::string(kSettings) + "/Content/SoundButton")));
+    EXPECT_TRUE(Over(ring, Find(std::string(kSettings) + "/Content/MusicButton")));
+    runtime->PressKey(Key::BackTab);
     runtime->PressKey(Key::BackTab);  // round to the last one, the close button
     EXPECT_TRUE(Over(ring, Find(std::string(kSettings) + "/Content/CloseButton")));
-    runtime->PressKey(Key::Tab);
-    runtime->PressKey(Key::Tab);
+    for (int i = 0; i < 3; ++i) runtime->PressKey(Key::Tab);
     Press(Key::Enter);
     EXPECT_TRUE(Shown("OnlineCanvas/LoginPanel")) << "the focused button, not the default";
     EXPECT_FALSE(ring.activeSelf()) << "the focus stays with the settings";

@@ -174,6 +174,35 @@ TEST_F(AudioManagerTest, TogglingTwiceReturnsToOnAndRaisesTheEventEachTime) {
     EXPECT_EQ(seen, (std::vector<int>{1, 0}));
 }
 
+TEST_F(AudioManagerTest, TheMusicSwitchStopsAndRestartsTheMusicAndAHoldWaitsItOut) {
+    int raised = 0;
+    const Subscription joined = AudioManager::OnMusicStageChange.Join([&] { ++raised; });
+    auto music = [this] { return manager->musicSource->IsPlaying(); };
+
+    // Switched off before the music was due: it does not start, and starts when switched on.
+    AudioManager::SetMusicStage(1);
+    EXPECT_EQ(store.GetInt(sound_keys::Music, -1), 1);
+    AudioManager::PlayMusicBackground();
+    EXPECT_FALSE(music());
+    AudioManager::SetMusicStage(0);
+    EXPECT_TRUE(music());
+    EXPECT_FLOAT_EQ(device.VoiceVolume("music"), 0.0f) << "fading in again";
+    EXPECT_EQ(raised, 2);
+
+    // Another track takes the speakers: the music waits, whatever the switch does meanwhile.
+    AudioManager::HoldMusicBackground(true);
+    EXPECT_FALSE(music());
+    AudioManager::SetMusicStage(1);
+    AudioManager::SetMusicStage(0);
+    EXPECT_FALSE(music()) << "still held";
+    AudioManager::HoldMusicBackground(false);
+    EXPECT_TRUE(music());
+    // Switched off while it plays: it stops at once, effects are left alone.
+    AudioManager::SetMusicStage(1);
+    EXPECT_FALSE(music());
+    EXPECT_TRUE(AudioManager::ableToPlay());
+}
+
 TEST_F(AudioManagerTest, MissingOutputsClipsAndInstanceStaySilent) {
     manager->gameAudioSource.reset();
     manager->onMergeBlock = AudioClip();

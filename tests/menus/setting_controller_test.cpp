@@ -1,5 +1,6 @@
 // The settings panel, opened from the home screen: its services, the mail to support with its
-// escaped texts, and the sound switch shared with the pause panel that survives a restart.
+// escaped texts, and the sound and music switches shared with the pause panel that survive a
+// restart.
 #include "menus/setting_controller.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "advance_mode/drag_and_merge_audio_manager.h"
 #include "feedback/audio_manager.h"
+#include "main_mode/game_manager.h"
 #include "platform/services/system_services.h"
 #include "shell_fixture.h"
 
@@ -126,6 +128,85 @@ TEST_F(SettingsTest, TheSoundSwitchFollowsThePausePanelAndSurvivesARestart) {
     }
     KeyValueStore::SetCurrent(&store);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(SettingsTest, TheMusicSwitchSilencesTheMusicAndSurvivesARestart) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("doublane-music-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "store.json").string();
+    auto musicPlays = [] { return AudioManager::instance->musicSource->IsPlaying(); };
+    auto face = [this](const char* button) -> Image& { return Get<Image>(Button(button)); };
+    {
+        KeyValueStore disk(file);
+        KeyValueStore::SetCurrent(&disk);
+        LaunchToHome();
+        ASSERT_TRUE(musicPlays()) << "the music starts after the splash";
+        OpenSettings();
+        EXPECT_EQ(TextOf(Button("MusicButton/Label")), "Music On");
+        Tap(Button("MusicButton"));
+        EXPECT_FALSE(musicPlays());
+        EXPECT_EQ(TextOf(Button("MusicButton/Label")), "Music Off");
+        EXPECT_EQ(Get<Image>(Button("MusicButton/Icon")).sprite, "icons/music_off.svg");
+        EXPECT_EQ(disk.GetInt("Music", 0), 1);
+        // Off looks off: a grey face; the sound switch, still on, stays green.
+        EXPECT_EQ(face("MusicButton").sprite, "ui/button_plain.svg");
+        EXPECT_NE(face("MusicButton").color, Color::White());
+        EXPECT_EQ(face("SoundButton").sprite, "ui/button_primary.svg");
+        EXPECT_EQ(TextOf("PanelCanvas/PauseLayer/PausePanel/Content/Music/MusicLabel"),
+                  "Music Off");
+        Tap(Button("SoundButton"));
+        EXPECT_EQ(face("SoundButton").sprite, "ui/button_plain.svg");
+        EXPECT_TRUE(AudioManager::musicOn() == false && !musicPlays()) << "two switches";
+        runtime.reset();
+        scene.reset();
+        ResetClassWideState();
+    }
+    {
+        KeyValueStore disk(file);
+        KeyValueStore::SetCurrent(&disk);
+        LaunchToHome();
+        EXPECT_FALSE(musicPlays()) << "still off after a restart";
+        OpenSettings();
+        EXPECT_EQ(TextOf(Button("MusicButton/Label")), "Music Off");
+        Tap(Button("MusicButton"));
+        EXPECT_TRUE(musicPlays());
+        EXPECT_EQ(face("MusicButton").sprite, "ui/button_primary.svg");
+        runtime.reset();
+        scene.reset();
+        ResetClassWideState();
+    }
+    KeyValueStore::SetCurrent(&store);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SettingsTest, AnAdvanceRoundPlaysOneMusicTrackAtATime) {
+    LaunchToHome();
+    AudioSource& main = *AudioManager::instance->musicSource;
+    AudioSource& advance = *DragAndMergeAudioManager::instance->AS_MUSIC;
+    ASSERT_TRUE(main.IsPlaying());
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    runtime->RunFor(1.5f);
+    Tap(std::string(kModes) + "/Content/AdvanceCard/AdvanceButton");
+    runtime->RunFor(5.0f);  // the call to action holds, then the tap-to-play
+    Tap("PlayCanvas/PlayScreen/TapToPlay");
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(advance.IsPlaying());
+    EXPECT_FALSE(main.IsPlaying()) << "two tracks at once";
+
+    // The music switched off in the round silences the advance track; on again, only it plays.
+    AudioManager::SetMusicStage(1);
+    EXPECT_FALSE(advance.IsPlaying());
+    EXPECT_FALSE(main.IsPlaying());
+    AudioManager::SetMusicStage(0);
+    EXPECT_TRUE(advance.IsPlaying());
+    EXPECT_FALSE(main.IsPlaying());
+
+    // Home again: the background music comes back.
+    GameManager::actionOnGoHome.Invoke();
+    runtime->RunFor(1.0f);
+    EXPECT_FALSE(advance.IsPlaying());
+    EXPECT_TRUE(main.IsPlaying());
 }
 
 }  // namespace
