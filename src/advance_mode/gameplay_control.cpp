@@ -1,7 +1,6 @@
 #include "advance_mode/gameplay_control.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "advance_mode/advance_game_statistic.h"
@@ -14,12 +13,10 @@
 #include "feedback/ui_animation.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/play_mode.h"
-#include "platform/core/box_collider_2d.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/log.h"
-#include "platform/services/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -46,6 +43,11 @@ void GameplayControl::OnCreate() {
     Time::SetTargetFrameRate(60);
     AllBlocksDict.clear();
     listAllBlocks.clear();
+    rules_.Seed(seed);
+}
+
+void GameplayControl::OnEnable() {
+    StartRoutine(Clock());
 }
 
 void GameplayControl::OnStart() {
@@ -108,19 +110,21 @@ void GameplayControl::OnGameOver() {
 }
 
 Vec2 GameplayControl::CellCentre(int x, int y) const {
-    const Vec2 b = board ? board->position() : Vec2{0, 0};
-    return {b.x - static_cast<float>(boardW / 2) + 0.5f + static_cast<float>(x),
-            b.y - static_cast<float>(boardH / 2) + 0.5f + static_cast<float>(y)};
+    return rules_.CellCentre(x, y);
 }
 
 void GameplayControl::CreateBoard() {
-    maxBoardX = minBoardX = maxBoardY = minBoardY = 0;
+    rules_ = GridRules(board ? board->position() : Vec2{0, 0});
+    rules_.Seed(seed);
+    maxBoardX = rules_.maxBoardX();
+    minBoardX = rules_.minBoardX();
+    maxBoardY = rules_.maxBoardY();
+    minBoardY = rules_.minBoardY();
     Cells.assign(static_cast<size_t>(boardW), std::vector<Cell*>(static_cast<size_t>(boardH)));
     if (!board || !prefapsDatabase.cellPrefap.build) return;
     for (int x = 0; x < boardW; ++x)
         for (int y = 0; y < boardH; ++y) {
-            const Vec2 centre = CellCentre(x, y);
-            Node& n = scene().pool().Take(prefapsDatabase.cellPrefap, *board, centre);
+            Node& n = scene().pool().Take(prefapsDatabase.cellPrefap, *board, CellCentre(x, y));
             if (auto* r = n.Get<SpriteRenderer>()) cellRenderers.push_back(r);
             n.SetName("Cell_" + std::to_string(x) + "_" + std::to_string(y));
             Cell* c = n.Get<Cell>();
@@ -128,10 +132,6 @@ void GameplayControl::CreateBoard() {
             c->x = x;
             c->y = y;
             Cells[static_cast<size_t>(x)][static_cast<size_t>(y)] = c;
-            maxBoardX = std::max(maxBoardX, centre.x);
-            minBoardX = std::min(minBoardX, centre.x);
-            maxBoardY = std::max(maxBoardY, centre.y);
-            minBoardY = std::min(minBoardY, centre.y);
         }
     for (auto& column : Cells)
         for (Cell* c : column) c->GetAroundCell();
@@ -142,143 +142,122 @@ void GameplayControl::ShowWinCount() {
         tWinCount->text = "x " + std::to_string(DragAndMergeManager::dataSave.get().winCount);
 }
 
+int64_t GameplayControl::ActionTick() const {
+    return tickFrame_ == Time::frameCount() ? tick_ : tick_ + 1;
+}
+
 void GameplayControl::StartNewGame() {
     ShowWinCount();
-    Score(0);
-    linesAdded_ = 0;
-    merges_ = 0;
-    DragAndMergeManager::heart = 2;
     DragAndMergeManager::state = GameState::PLAYING;
     if (DragAndMergeAudioManager* audio = DragAndMergeAudioManager::instance)
         if (audio->AS_MUSIC && !audio->AS_MUSIC->IsPlaying()) audio->PlayMusic(AudioClipType::BGM);
-    AddNewLine();
-    AddNewLine();
-    if (DragAndMergeManager::dataSave.get().levelMax < 5) {
-        levelMax = kStartLevel;
-    } else {
-        // No start level chosen yet: the default start, so that new blocks always have IDs.
-        levelMax = DragAndMergeManager::startFromLevel > 0
-                       ? DragAndMergeManager::startFromLevel.get()
-                       : kStartLevel;
-    }
-    StartTimeLine(kTimeLineBase - static_cast<float>(levelMax));
-}
-
-void GameplayControl::StartTimeLine(float seconds) {
-    // One time line per game: a start over a running one replaces it.
-    StopRoutine(timeLine_);
-    timeLine_ = StartRoutine(TimeLineCounter(seconds));
-}
-
-bool GameplayControl::timeLineRunning() const {
-    return timeLine_ != 0 && scene().routines().Running(timeLine_);
+    const int level = DragAndMergeManager::startFromLevel;
+    const int unlocked = DragAndMergeManager::dataSave.get().levelMax;
+    const int64_t tick = ActionTick();
+    log_.Begin(rules_);
+    log_.Start(level, unlocked, tick);
+    const std::vector<GridRules::Step> steps = rules_.StartRound(level, unlocked, tick);
+    DragAndMergeManager::heart = rules_.heart();
+    Score(0);
+    Sync();
+    Play(steps);
 }
 
 void GameplayControl::AddNewLine() {
-    for (const BlockGame1* b : listAllBlocks)
-        if (b->cell && b->cell->y + 1 == boardH) {
-            Lose();
-            SetAdvanceSortingOrder(-100);
-            SetCellOrder(-100);
-            SetBlSprOrder(-100);
-            if (GameManager::actionOnReviveChance.HasSubscribers())
-                GameManager::actionOnReviveChance.Invoke();
-            return;
-        }
-    if (!board || !prefapsDatabase.blockPrefap.build) return;
-    const Vec2 b = board->position();
-    const float y = b.y - static_cast<float>(boardH / 2) - 0.5f;
-    for (int x = 0; x < boardW; ++x) {
-        const Vec2 at{b.x - static_cast<float>(boardW / 2) + 0.5f + static_cast<float>(x), y};
-        Node& n = scene().pool().Take(prefapsDatabase.blockPrefap, *board, at);
-        BlockGame1* block = n.Get<BlockGame1>();
-        if (!block) continue;
-        block->ID(Random::Range(1, std::max(levelMax, 2)));
-        if (block->render && std::find(blockRenderers.begin(), blockRenderers.end(),
-                                       block->render) == blockRenderers.end())
-            blockRenderers.push_back(block->render);
-        listAllBlocks.push_back(block);
-        AllBlocksDict.emplace(&n, block);
-    }
-    ++linesAdded_;
-    SetBlSprOrder(4);
-    MoveAllUp();
-}
-
-void GameplayControl::MoveAllUp() {
-    std::stable_sort(listAllBlocks.begin(), listAllBlocks.end(),
-                     [](const BlockGame1* a, const BlockGame1* b) {
-                         return a->node().position().y > b->node().position().y;
-                     });
-    const std::vector<BlockGame1*> order = listAllBlocks;
-    for (BlockGame1* b : order) b->MoveUp();
+    const std::vector<GridRules::Step> steps = rules_.AddNewLine();
+    Sync();
+    Play(steps);
 }
 
 void GameplayControl::AllBlocksMoveDown() {
-    std::vector<BlockGame1*> order;
-    for (BlockGame1* b : listAllBlocks)
-        if (b->cell) order.push_back(b);
-    std::stable_sort(order.begin(), order.end(), [](const BlockGame1* a, const BlockGame1* b) {
-        return a->cell->y < b->cell->y;
-    });
-    for (BlockGame1* b : order) {
-        if (blockSelected) {
-            const auto& links = blockSelected->listAllBlocksAttachTo;
-            if (b == blockSelected || std::find(links.begin(), links.end(), b) != links.end())
-                continue;
-        }
-        // A block on its way somewhere finishes that movement first; a fall looks again at
-        // every row, so it goes on falling by itself.
-        if (b->isMoving) continue;
-        b->MoveDown(true);
-    }
+    rules_.AllBlocksMoveDown();
+    Sync();
 }
 
-void GameplayControl::ReturnBlock(BlockGame1& block) {
-    scene().tweens().KillTarget(&block.node());
-    scene().pool().Return(block.node());
+void GameplayControl::Select(BlockGame1& block) {
+    const bool playing = DragAndMergeManager::state == GameState::PLAYING;
+    log_.Select(block.handle, playing, ActionTick());
+    if (rules_.Select(block.handle, playing)) Sync();
+}
+
+void GameplayControl::ContinueRound() {
+    log_.Continue(ActionTick());
+    rules_.Continue();
+    Sync();
+}
+
+BlockGame1& GameplayControl::Put(int x, int y, int id) {
+    const int handle = rules_.Put(x, y, id);
+    Sync();
+    return *views_.at(handle);
 }
 
 void GameplayControl::ClearLevel() {
-    for (auto& column : Cells)
-        for (Cell* c : column)
-            if (c) c->block = nullptr;
-    const std::vector<BlockGame1*> blocks = listAllBlocks;
-    for (BlockGame1* b : blocks) {
-        UnAttach(b);
-        b->isMoving = false;
-        b->cell = nullptr;
-        ReturnBlock(*b);
-    }
-    listAllBlocks.clear();
-    // A selection cannot outlive its block: a pooled block would take a cell on its drop.
-    blockSelected = nullptr;
-    StopAllRoutines();
-    timeLine_ = 0;
+    rules_.Clear();
+    Sync();
 }
 
-Routine GameplayControl::TimeLineCounter(float time) {
-    auto playing = [] { return DragAndMergeManager::state == GameState::PLAYING; };
-    while (!playing()) co_await WaitSeconds{kWaitStep};
-    const float full = time;
-    float remaining = time;
-    while (remaining > 0) {
-        while (!playing()) co_await WaitSeconds{kWaitStep};
-        remaining -= Time::deltaTime();
-        if (iTimelineProgress) iTimelineProgress->fillAmount = std::max(0.f, remaining / full);
-        co_await NextFrame{};
+void GameplayControl::Sync() {
+    listAllBlocks.clear();
+    std::map<int, BlockGame1*> shown;
+    for (const GridRules::Block& b : rules_.blocks()) {
+        BlockGame1* view = nullptr;
+        if (auto it = views_.find(b.handle); it != views_.end()) {
+            view = it->second;
+            views_.erase(it);
+        } else if (board && prefapsDatabase.blockPrefap.build) {
+            Node& n = scene().pool().Take(prefapsDatabase.blockPrefap, *board, b.position);
+            view = n.Get<BlockGame1>();
+            if (!view) continue;
+            view->handle = b.handle;
+            if (view->render && std::find(blockRenderers.begin(), blockRenderers.end(),
+                                          view->render) == blockRenderers.end())
+                blockRenderers.push_back(view->render);
+            AllBlocksDict.emplace(&n, view);
+        }
+        if (!view) continue;
+        if (view->ID() != b.id) view->ID(b.id);
+        if (view->node().position() != b.position) view->node().SetPosition(b.position);
+        view->isMoving = b.moving;
+        view->cell =
+            b.HasCell() ? Cells.at(static_cast<size_t>(b.x)).at(static_cast<size_t>(b.y)) : nullptr;
+        shown.emplace(b.handle, view);
+        listAllBlocks.push_back(view);
     }
-    while (blockSelected) co_await WaitSeconds{kWaitStep};
-    bool moving = true;
-    while (moving) {
-        moving = std::any_of(listAllBlocks.begin(), listAllBlocks.end(),
-                             [](const BlockGame1* b) { return b->isMoving; });
-        co_await WaitSeconds{kWaitStep};
-    }
-    co_await WaitSeconds{kWaitStep};
-    AddNewLine();
-    // The next line comes sooner as merges raise the level.
-    StartTimeLine(kTimeLineBase - static_cast<float>(levelMax));
+    // What the rules no longer hold goes back to the pool.
+    for (auto& [handle, view] : views_) scene().pool().Return(view->node());
+    views_ = std::move(shown);
+    for (auto& column : Cells)
+        for (Cell* c : column) {
+            if (!c) continue;
+            const int handle = rules_.BlockAt(c->x, c->y);
+            auto it = views_.find(handle);
+            c->block = it == views_.end() ? nullptr : it->second;
+        }
+    auto held = views_.find(rules_.selected());
+    blockSelected = held == views_.end() ? nullptr : held->second;
+}
+
+void GameplayControl::Play(const std::vector<GridRules::Step>& steps) {
+    for (const GridRules::Step& step : steps) switch (step.kind) {
+            case GridRules::StepKind::LineAdded:
+                SetBlSprOrder(4);
+                break;
+            case GridRules::StepKind::Merged:
+                PlaySound(AudioClipType::SYNTHESIS);
+                if (board && prefapsDatabase.mergeEffect.build)
+                    scene().pool().Take(prefapsDatabase.mergeEffect, *board, step.at);
+                Score(rules_.score());
+                break;
+            case GridRules::StepKind::Lost:
+                Lose();
+                SetAdvanceSortingOrder(-100);
+                SetCellOrder(-100);
+                SetBlSprOrder(-100);
+                if (GameManager::actionOnReviveChance.HasSubscribers())
+                    GameManager::actionOnReviveChance.Invoke();
+                break;
+        }
 }
 
 void GameplayControl::Lose() {
@@ -335,89 +314,55 @@ void GameplayControl::SetAdvanceSortingOrder(int order) {
     if (screenOrder) screenOrder->SetAdvanceSortingOrder(order);
 }
 
-// ---- Drag ----
+// ---- The tick ----
 
 void GameplayControl::OnUpdate() {
     // Behind the other screens the advance screen answers no touch.
     if (pauseBtn)
         if (Image* face = pauseBtn->node().Get<Image>())
             face->raycastTarget = mainCanvas && mainCanvas->sortingOrder >= 0;
-    if (!blockSelected) return;
-    MoveBlockSelected();
-    BlockGame1* dragged = blockSelected;
-    if (!dragged) return;
-    Cell* nearest = dragged->GetNearestCell();
-    if (nearest && nearest != dragged->cell && !nearest->block) {
-        dragged->Occupy(nearest);
-        for (BlockGame1* linked : dragged->listAllBlocksAttachTo) linked->ReSnap();
-        AllBlocksMoveDown();
-    }
-    // A press that ends, or one that is gone without a release, drops the block.
+    // The rules step in ticks of 1/60 s whatever the frame rate; a long stall is not made up.
+    // Each tick's hand runs here, its clock with the engine's routines after the updates, as
+    // the time line always has; a frame with more than one tick runs the others whole.
+    tickTime_ = std::min(tickTime_ + Time::deltaTime(), 4 * GridRules::kTickSeconds);
     const auto& pointer = scene().pointer();
-    if (!pointer.releasedThisFrame() && pointer.held()) return;
-    Cell* target = dragged->GetNearestCell();
-    blockSelected = nullptr;
-    if (!target) {
-        dragged->isMoving = false;
-        return;
+    while (tickTime_ + 1e-6f >= GridRules::kTickSeconds) {
+        tickTime_ -= GridRules::kTickSeconds;
+        if (clockDue_) {
+            clockDue_ = false;
+            input_.playing = DragAndMergeManager::state == GameState::PLAYING;
+            log_.Tick(input_, holding_);
+            const std::vector<GridRules::Step> steps = rules_.TickClock(input_.playing);
+            Sync();
+            Play(steps);
+        }
+        holding_ = rules_.selected() != 0;
+        input_.tick = ++tick_;
+        input_.pointer = pointer.worldPosition();
+        // A press that ends, or one that is gone without a release, drops the block.
+        input_.held = pointer.held() && !pointer.releasedThisFrame();
+        tickFrame_ = Time::frameCount();
+        const std::vector<GridRules::Step> steps = rules_.TickHand(input_);
+        Sync();
+        Play(steps);
+        clockDue_ = true;
     }
-    dragged->Occupy(target);
-    scene()
-        .tweens()
-        .Move(dragged->node(), target->node().position(), BlockGame1::kStepTime)
-        .OnComplete([dragged] { dragged->MoveDown(false); });
 }
 
-void GameplayControl::MoveBlockSelected() {
-    BlockGame1* b = blockSelected;
-    Vec2 target = scene().pointer().worldPosition();
-    const Vec2 p = b->node().position();
-    maxX = maxBoardX;
-    minX = minBoardX;
-    maxY = maxBoardY;
-    minY = minBoardY;
-    if (p.x <= maxBoardX)
-        if (BoxCollider2D* c = b->RightCol()) maxX = std::min(maxX, c->node().position().x - 1);
-    if (p.x >= minBoardX)
-        if (BoxCollider2D* c = b->LeftCol()) minX = std::max(minX, c->node().position().x + 1);
-    if (p.y <= maxBoardY)
-        if (BoxCollider2D* c = b->UpCol()) maxY = std::min(maxY, c->node().position().y - 1);
-    if (p.y >= minBoardY)
-        if (BoxCollider2D* c = b->DownCol()) minY = std::max(minY, c->node().position().y + 1);
-    target.x = std::max(minX, std::min(maxX, target.x));
-    target.y = std::max(minY, std::min(maxY, target.y));
-    mousePos = target;
-    const Vec2 delta = target - p;
-    const float step = kDragSpeed * Time::deltaTime();
-    const float length = delta.Length();
-    b->node().SetPosition(length <= step || length == 0 ? target : p + delta * (step / length));
-}
-
-// ---- Links ----
-
-void GameplayControl::Attach2Block(BlockGame1* bl1, BlockGame1* bl2) {
-    if (!bl1 || !bl2) return;
-    bl1->listAllBlocksAttachTo.push_back(bl2);
-    bl2->listAllBlocksAttachTo.push_back(bl1);
-    if (!prefapsDatabase.linePrefap.build) return;
-    const Vec2 mid = (bl1->node().position() + bl2->node().position()) * 0.5f;
-    Node& line = scene().pool().Take(prefapsDatabase.linePrefap, bl1->node(), mid);
-    bl1->listLine.push_back(&line);
-}
-
-void GameplayControl::UnAttach(BlockGame1* bl) {
-    if (!bl) return;
-    auto release = [this](BlockGame1& b) {
-        if (board && b.node().parent() != board) b.node().SetParent(*board);
-        for (Node* line : b.listLine) scene().pool().Return(*line);
-        b.listLine.clear();
-    };
-    for (BlockGame1* linked : bl->listAllBlocksAttachTo) {
-        linked->listAllBlocksAttachTo.clear();
-        release(*linked);
+Routine GameplayControl::Clock() {
+    for (;;) {
+        if (clockDue_) {
+            clockDue_ = false;
+            input_.playing = DragAndMergeManager::state == GameState::PLAYING;
+            log_.Tick(input_, holding_);
+            const std::vector<GridRules::Step> steps = rules_.TickClock(input_.playing);
+            Sync();
+            Play(steps);
+            if (iTimelineProgress && rules_.timeLineRunning())
+                iTimelineProgress->fillAmount = rules_.TimeLineFraction();
+        }
+        co_await NextFrame{};
     }
-    release(*bl);
-    bl->listAllBlocksAttachTo.clear();
 }
 
 }  // namespace dl

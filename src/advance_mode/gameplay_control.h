@@ -1,11 +1,14 @@
 #pragma once
-// The advance mode's board: the 6 x 8 grid, the lines that rise in from below on the time
-// line, the live blocks, the drag of the selected block, the score labels and the gravity pass.
+// The advance mode's board on the screen: it runs the grid's rules a tick at a time, shows their
+// blocks on the grid's cells, plays their merges and lines, and keeps the score labels, the time
+// line's bar, the pause and the round's log.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "advance_mode/rules/grid_log.h"
+#include "advance_mode/rules/grid_rules.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
@@ -39,18 +42,15 @@ struct BlockSpritesDatabase {
 
 class GameplayControl : public Behaviour, public SingleInstance<GameplayControl> {
 public:
-    static constexpr int kStartLevel = 3;
-    static constexpr float kTimeLineBase = 25;
-    static constexpr float kWaitStep = 0.1f;
-    static constexpr float kDragSpeed = 20;
+    static constexpr int kStartLevel = GridRules::kStartLevel;
 
     PrefapsDatabase prefapsDatabase;
     BlockSpritesDatabase blockSpritesDatabase;
     Node* board = nullptr;
     std::vector<std::vector<Cell*>> Cells;  // [x][y]
-    int boardW = 6;
-    int boardH = 8;
-    int levelMax = kStartLevel;
+    int boardW = GridRules::kWidth;
+    int boardH = GridRules::kHeight;
+    // The blocks on the screen, in the rules' order; each stands for one block of the rules.
     std::vector<BlockGame1*> listAllBlocks;
     float maxBoardX = 0, minBoardX = 0, maxBoardY = 0, minBoardY = 0;
     std::map<const Node*, BlockGame1*> AllBlocksDict;
@@ -66,9 +66,8 @@ public:
     Button* pauseBtn = nullptr;    // the advance screen's pause button
     Canvas* pauseLayer = nullptr;  // the shared pause panel's layer: raised when pausing
     int pauseLayerOrder = 0;
-    float maxX = 0, minX = 0, maxY = 0, minY = 0;
-    Vec2 mousePos{0, 0};
     AdvanceScreenOrder* screenOrder = nullptr;  // the play screen's order of the advance board
+    uint64_t seed = 0;  // the grid's random stream starts from it (the game's --seed)
 
     void CreateBoard();
     void StartNewGame();
@@ -76,7 +75,6 @@ public:
     void MoveAllUp();
     void AllBlocksMoveDown();
     void ClearLevel();
-    Routine TimeLineCounter(float time);
     void Lose();
     void Pause();
     void GoHome();
@@ -88,23 +86,28 @@ public:
     void SetBlSprOrder(int order);
     void SetAdvanceSortingOrder(int order);
 
-    void MoveBlockSelected();
-    void Attach2Block(BlockGame1* bl1, BlockGame1* bl2);
-    void UnAttach(BlockGame1* bl);
+    // A finger came down on a block: it is held if the rules allow.
+    void Select(BlockGame1& block);
+    // The continue after a loss: a heart less, two rows cleared, the blocks above fall.
+    void ContinueRound();
+    // A resting block laid in a cell, as a running game has it (tests and demonstrations).
+    BlockGame1& Put(int x, int y, int id);
 
-    // The centre of a cell and the height new lines come in at, in world units.
+    const GridRules& rules() const { return rules_; }
+    // The calls that made the current round, from its start.
+    const GridLog& roundLog() const { return log_; }
+    int levelMax() const { return rules_.levelMax(); }
+    void SetLevelMax(int level) { rules_.SetLevelMax(level); }
+    // The centre of a cell, in world units.
     Vec2 CellCentre(int x, int y) const;
-    // Takes a block out of play: no tween moves it any more and the pool keeps it.
-    void ReturnBlock(BlockGame1& block);
-    // Lines added and merges made since the current game started (for the play bot).
-    int linesAdded() const { return linesAdded_; }
-    int merges() const { return merges_; }
-    void CountMerge() { ++merges_; }
-    // Whether the time line is counting (a game is running).
-    bool timeLineRunning() const;
+    // Lines added and merges made since the current game started.
+    int linesAdded() const { return rules_.lines(); }
+    int merges() const { return rules_.merges(); }
+    bool timeLineRunning() const { return rules_.timeLineRunning(); }
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
 
@@ -112,11 +115,23 @@ private:
     void OnRestart();
     void OnGameOver();
     void ShowWinCount();
-    void StartTimeLine(float seconds);
+    // The tick a call made now belongs to: this frame's, or the next if this frame's has run.
+    int64_t ActionTick() const;
+    // Shows the rules' blocks: takes and returns views, moves them, marks cells and IDs.
+    void Sync();
+    void Play(const std::vector<GridRules::Step>& steps);
+    // The clock's half of each tick, after every behaviour's update of the frame.
+    Routine Clock();
 
-    RoutineId timeLine_ = 0;
-    int linesAdded_ = 0;
-    int merges_ = 0;
+    GridRules rules_;
+    GridLog log_;
+    std::map<int, BlockGame1*> views_;  // by the rules' handle
+    int64_t tick_ = 0;
+    int64_t tickFrame_ = -1;  // the frame of the last tick
+    float tickTime_ = 0;      // time not yet ticked
+    bool clockDue_ = false;   // this frame's tick waits for its clock half
+    GridRules::Input input_;  // the hand's half of it
+    bool holding_ = false;    // a block was held when it began
     Subscription goHome_, restart_, gameOver_, scoreChange_, bestChange_, pause_, keys_;
 };
 

@@ -1,9 +1,5 @@
 #include "advance_mode/popup_continue.h"
 
-#include <vector>
-
-#include "advance_mode/block_game1.h"
-#include "advance_mode/cell.h"
 #include "advance_mode/drag_and_merge_manager.h"
 #include "advance_mode/gameplay_control.h"
 #include "platform/core/node.h"
@@ -23,19 +19,8 @@ void PopupContinue::Continue() {
     DragAndMergeManager::state = GameState::PLAYING;
     // The last heart's loss opened the menu window; the game goes on in the game window.
     DragAndMergeManager::OpenWindow(WindowName::WINDOW_GAME);
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    const std::vector<BlockGame1*> blocks = gc->listAllBlocks;
-    for (BlockGame1* b : blocks) {
-        if (!b->cell || (b->cell->y != kClearedRowLow && b->cell->y != kClearedRowHigh)) continue;
-        b->cell->block = nullptr;
-        b->isMoving = false;
-        b->cell = nullptr;
-        gc->UnAttach(b);
-        gc->ReturnBlock(*b);
-        std::erase(gc->listAllBlocks, b);
-    }
-    gc->AllBlocksMoveDown();
+    // A heart less, rows 4 and 5 emptied, and the blocks above fall into the gap.
+    if (GameplayControl* gc = GameplayControl::instance) gc->ContinueRound();
 }
 
 void PopupContinue::PlayOn() {

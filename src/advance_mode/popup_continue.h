@@ -12,9 +12,6 @@ class Button;
 
 class PopupContinue : public Behaviour, public SingleInstance<PopupContinue> {
 public:
-    static constexpr int kClearedRowLow = 4;
-    static constexpr int kClearedRowHigh = 5;
-
     Button* playOnButton = nullptr;
     Button* noThankButton = nullptr;
 

@@ -29,7 +29,7 @@ void PopupLose::OnEnable() {
     if (tScore) tScore->text = std::to_string(score);
     DataSaveModule& record = DragAndMergeManager::dataSave.get();
     if (record.bestScore < score) record.bestScore = score;
-    if (record.levelMax < gc->levelMax) record.levelMax = gc->levelMax;
+    if (record.levelMax < gc->levelMax()) record.levelMax = gc->levelMax();
     if (tBest) tBest->text = std::to_string(record.bestScore);
     DragAndMergeManager::SaveData();
 }

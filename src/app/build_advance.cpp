@@ -183,6 +183,7 @@ void BuildAdvanceScreen(Scene& scene, const AppConfig& config, SceneLayout& layo
     GameplayControl& gc = board.Add<GameplayControl>();
     gc.board = &board;
     gc.mainCanvas = canvas.Get<Canvas>();
+    gc.seed = config.seed.value_or(0);
     gc.prefapsDatabase = {AdvanceCellPrefab(), AdvanceBlockPrefab(), AdvanceLinePrefab(),
                           AdvanceMergeEffectPrefab()};
     for (int id = 0; id <= BlockGame1::kMaxId; ++id)

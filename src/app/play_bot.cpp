@@ -539,7 +539,7 @@ PlayBot::Summary PlayBot::Current() const {
         s.score = AdvanceGameStatistic::CurrScore();
         s.best = AdvanceGameStatistic::BestScore();
         s.merges = grid ? grid->merges() : 0;
-        s.levelMax = grid ? grid->levelMax : 0;
+        s.levelMax = grid ? grid->levelMax() : 0;
         s.lines = grid ? grid->linesAdded() : 0;
         // Every continue takes one of the game's two hearts.
         s.continues = 2 - DragAndMergeManager::heart;

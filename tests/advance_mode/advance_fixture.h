@@ -88,19 +88,7 @@ protected:
     }
 
     // A resting block of this ID in a cell, as a running game has it.
-    BlockGame1& Put(int x, int y, int id) {
-        Node& n = scene->pool().Take(gc().prefapsDatabase.blockPrefap, *gc().board,
-                                     gc().CellCentre(x, y));
-        BlockGame1& b = *n.Get<BlockGame1>();
-        b.ID(id);
-        b.Occupy(&cell(x, y));
-        gc().listAllBlocks.push_back(&b);
-        gc().AllBlocksDict.emplace(&n, &b);
-        if (std::find(gc().blockRenderers.begin(), gc().blockRenderers.end(), b.render) ==
-            gc().blockRenderers.end())
-            gc().blockRenderers.push_back(b.render);
-        return b;
-    }
+    BlockGame1& Put(int x, int y, int id) { return gc().Put(x, y, id); }
 
     static Vec2 ToCanvas(Vec2 world) { return Viewport::WorldToCanvas(world); }
 

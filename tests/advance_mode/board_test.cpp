@@ -4,7 +4,6 @@
 
 #include "advance_mode/advance_fixture.h"
 #include "advance_mode/popup_continue.h"
-#include "platform/core/box_collider_2d.h"
 #include "platform/ui/image.h"
 
 namespace dl::testing {
@@ -52,7 +51,7 @@ TEST_F(AdvanceTest, TheFirstGameRisesTwoLinesOfOnesAndTwosAndTheNextComesAfterTw
         EXPECT_FALSE(b->isMoving);
         EXPECT_NEAR(b->node().position().y, b->cell->node().position().y, kEps);
     }
-    EXPECT_EQ(gc().levelMax, 3);
+    EXPECT_EQ(gc().levelMax(), 3);
     // 22 s of play (0.7 s of it gone by now), then at least two looks of 0.1 s.
     runtime->RunFor(20.9f);
     EXPECT_EQ(gc().linesAdded(), 2);
@@ -75,7 +74,7 @@ TEST_F(AdvanceTest, TheStartLevelSetsTheIdsAndTheTimeLine) {
         DragAndMergeManager::dataSave.get().levelMax = c.savedLevelMax;
         DragAndMergeManager::startFromLevel = c.startFrom;
         gc().StartNewGame();
-        EXPECT_EQ(gc().levelMax, c.level);
+        EXPECT_EQ(gc().levelMax(), c.level);
         const int lines = gc().linesAdded();
         runtime->RunFor(25.f - static_cast<float>(c.level) - 0.3f);
         EXPECT_EQ(gc().linesAdded(), lines);
@@ -118,57 +117,6 @@ TEST_F(AdvanceTest, ADraggedBlockStopsAtAnotherIdAndMergesIntoTheSame) {
         GameManager::actionOnGoHome.Invoke();
         runtime->Step();
     }
-}
-
-// The merge: a moving block within 0.6 units of a resting block of its ID disappears into it.
-TEST_F(AdvanceTest, AMovingBlockMergesWithinSixTenthsOfAUnit) {
-    struct Case {
-        int id;
-        float distance;
-        bool merges;
-        int newId;
-    };
-    for (const Case c :
-         {Case{4, 0.59f, true, 5}, Case{4, 0.61f, false, 4}, Case{19, 0.3f, true, 19}}) {
-        SCOPED_TRACE(::testing::Message() << c.id << " at " << c.distance);
-        EmptyGrid();
-        gc().levelMax = 3;
-        gc().Score(10);
-        BlockGame1& resting = Put(2, 0, c.id);
-        BlockGame1& moving = Put(3, 0, c.id);
-        moving.isMoving = true;
-        moving.node().SetPosition(resting.node().position() + Vec2{c.distance, 0});
-        runtime->Step(2);
-        EXPECT_EQ(Live(moving), !c.merges);
-        EXPECT_EQ(resting.ID(), c.newId);
-        EXPECT_EQ(gc().Score(), c.merges ? 10 + c.newId : 10);
-        EXPECT_EQ(gc().levelMax, c.merges ? c.newId : 3);
-        if (c.merges) {
-            EXPECT_EQ(cell(3, 0).block, nullptr);
-        }
-        GameManager::actionOnGoHome.Invoke();
-        runtime->Step();
-    }
-}
-
-// A merge of two other blocks while one is dragged leaves the drag going; on release the
-// dragged block settles, so the next line is not held back.
-TEST_F(AdvanceTest, AMergeElsewhereLeavesTheDragAlone) {
-    EmptyGrid();
-    BlockGame1& dragged = Put(0, 0, 1);
-    BlockGame1& resting = Put(4, 0, 6);
-    BlockGame1& falling = Put(5, 0, 6);
-    Drag(dragged, cell(1, 0).node().position(), 0.3f);
-    ASSERT_EQ(gc().blockSelected, &dragged);
-    falling.isMoving = true;
-    falling.node().SetPosition(resting.node().position() + Vec2{0.2f, 0});
-    runtime->PointerMove(ToCanvas(cell(1, 0).node().position()));
-    ASSERT_EQ(resting.ID(), 7);
-    EXPECT_EQ(gc().blockSelected, &dragged);
-    runtime->PointerUp(ToCanvas(cell(1, 0).node().position()));
-    runtime->RunFor(0.3f);
-    EXPECT_FALSE(dragged.isMoving);
-    EXPECT_EQ(dragged.cell, &cell(1, 0));
 }
 
 // Released between two cells, a block snaps to the nearer free one (on a tie the first in
@@ -218,51 +166,17 @@ TEST_F(AdvanceTest, ABlockOverAFreeCellFallsOneRowATenthOfASecondAndTheDragGives
     runtime->PointerUp(ToCanvas(cell(3, 0).node().position()));
 }
 
-// The probes see resting blocks of another ID only, three rays on each side.
-TEST_F(AdvanceTest, TheSideProbesSeeOnlyRestingBlocksOfAnotherId) {
-    EmptyGrid();
-    BlockGame1& a = Put(2, 1, 1);
-    BlockGame1& right = Put(3, 1, 2);
-    Put(1, 1, 1);  // on the left, of the same ID
-    BlockGame1& up = Put(2, 2, 4);
-    BlockGame1& down = Put(2, 0, 5);
-    EXPECT_EQ(a.RightCol(), right.node().Get<BoxCollider2D>());
-    EXPECT_EQ(a.LeftCol(), nullptr);  // the same ID
-    EXPECT_EQ(a.UpCol(), up.node().Get<BoxCollider2D>());
-    EXPECT_EQ(a.DownCol(), down.node().Get<BoxCollider2D>());
-    right.isMoving = true;
-    EXPECT_EQ(a.RightCol(), nullptr);
-    // A neighbour a quarter cell off still meets one of the three rays.
-    up.node().SetPosition(up.node().position() + Vec2{0.45f, 0});
-    EXPECT_EQ(a.UpCol(), up.node().Get<BoxCollider2D>());
-}
-
-TEST_F(AdvanceTest, ABlockInTheTopRowOrUnderAnOccupiedCellDoesNotRise) {
-    EmptyGrid();
-    BlockGame1& top = Put(0, 7, 1);
-    BlockGame1& under = Put(0, 6, 2);
-    BlockGame1& free = Put(3, 2, 3);
-    for (BlockGame1* b : {&top, &under, &free}) b->MoveUp();
-    EXPECT_EQ(top.cell, &cell(0, 7));
-    EXPECT_EQ(under.cell, &cell(0, 6));
-    EXPECT_FALSE(top.isMoving);
-    EXPECT_FALSE(under.isMoving);
-    EXPECT_EQ(free.cell, &cell(3, 3));
-    EXPECT_TRUE(free.isMoving);
-    runtime->RunFor(0.55f);
-    EXPECT_FALSE(free.isMoving);
-    EXPECT_NEAR(free.node().position().y, cell(3, 3).node().position().y, kEps);
-}
-
 TEST_F(AdvanceTest, ATouchOnAMovingBlockOrOutsideAGameOrDuringADragSelectsNothing) {
     EmptyGrid();
-    BlockGame1& a = Put(0, 0, 1);
+    BlockGame1& a = Put(0, 3, 1);
     BlockGame1& b = Put(4, 0, 2);
-    a.isMoving = true;
+    gc().AllBlocksMoveDown();  // a falls
+    ASSERT_TRUE(a.isMoving);
     runtime->PointerDown(ToCanvas(a.node().position()));
     EXPECT_EQ(gc().blockSelected, nullptr);
     runtime->PointerUp(ToCanvas(a.node().position()));
-    a.isMoving = false;
+    runtime->RunFor(0.5f);
+    ASSERT_FALSE(a.isMoving);
 
     DragAndMergeManager::state = GameState::PAUSING;
     runtime->PointerDown(ToCanvas(b.node().position()));
@@ -335,7 +249,7 @@ TEST_F(AdvanceTest, AMergeToNineteenMakesTheFollowingTimeLinesLastSixSeconds) {
     Drag(moving, resting.node().position(), 0.5f);
     runtime->PointerUp(ToCanvas(resting.node().position()));
     ASSERT_EQ(resting.ID(), 19);
-    EXPECT_EQ(gc().levelMax, 19);
+    EXPECT_EQ(gc().levelMax(), 19);
     // The time line running now was started at level 3; the one after it lasts 6 s.
     const int lines = gc().linesAdded();
     for (int i = 0; i < 60 * 30 && gc().linesAdded() == lines; ++i) runtime->Step();

@@ -51,7 +51,7 @@ TEST_F(AdvanceFlowTest, TwoContinuesThenALossEndWithTheModesOwnFiguresAndRecord)
     TapPlay();
     runtime->RunFor(0.6f);
     gc().Score(37);
-    gc().levelMax = 8;
+    gc().SetLevelMax(8);
 
     for (int heartsLeft : {1, 0}) {
         LoseNow();
@@ -143,7 +143,7 @@ TEST_F(AdvanceFlowTest, TheStartLevelMenuOffersOnlyTheLevelsReached) {
     ASSERT_TRUE(runtime->TapNode(menu + "PlayButton"));
     runtime->RunFor(0.7f);
     EXPECT_FALSE(Shown(kPopupMenu));
-    EXPECT_EQ(gc().levelMax, 10);
+    EXPECT_EQ(gc().levelMax(), 10);
     EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
 }
 
