@@ -25,6 +25,12 @@ function(doublane_rules_library name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# Gives a test program a home folder of its own below the build folder (tests/test_home.cpp).
+function(doublane_test_home target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/test_home.cpp)
+  target_compile_definitions(${target} PRIVATE DOUBLANE_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
+endfunction()
+
 # One test executable per folder of tests/, discovered by CTest.
 function(doublane_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -36,6 +42,7 @@ function(doublane_test_folder name dir)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    doublane_test_home(${name})
     target_compile_definitions(${name} PRIVATE
       DOUBLANE_ASSET_DIR="${DOUBLANE_ASSET_DIR}"
       DOUBLANE_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -78,8 +78,8 @@ std::unique_ptr<AudioDevice> OpenSound() {
 // Ctrl-C or a kill during a headless run ends it after the frame, so the store is still saved.
 // (With a window SDL turns these signals into a quit event itself.)
 volatile std::sig_atomic_t interrupted = 0;
-void OnInterrupt(int) {
-    interrupted = 1;
+void OnInterrupt(int signalNumber) {
+    interrupted = signalNumber;
 }
 
 }  // namespace
@@ -379,7 +379,8 @@ int GameApp::RunHeadless(const Options& options) {
     std::signal(SIGTERM, oldTerm);
     int code = quitCode_;
     if (interrupted)
-        code = 128 + SIGINT;  // cut short: no screenshot of a frame never reached
+        code =
+            128 + interrupted;  // cut short by that signal: no screenshot of a frame never reached
     else if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot))
         code = 1;
     ScreenCapture::SetCurrent(nullptr);

@@ -14,7 +14,7 @@ void ScoreNotice::OnCreate() {
 
 void ScoreNotice::DoShow(Vec2 pos, int32_t value) {
     node().SetPosition(pos);
-    if (score) score->text = "+" + std::to_string(value);
+    if (score) score->text = std::string("+").append(std::to_string(value));
     scene().tweens().MoveY(node(), pos.y + kRise, kRiseTime).SetTag(kTweenTag);
 }
 

@@ -19,7 +19,7 @@ bool Same(Color a, Color b) {
 }
 
 std::string TwoDigits(int n) {
-    return (n <= 9 ? "0" : "") + std::to_string(n);
+    return std::string(n <= 9 ? "0" : "").append(std::to_string(n));
 }
 
 void EnableImages(Node& node, bool on) {

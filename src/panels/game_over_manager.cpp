@@ -76,8 +76,10 @@ void GameOverManager::OnGameOver() {
     countingUp_ = true;  // from the slide-in on: the count-up is due
     auto start = [this] {
         ShowConfetti(RoundScore() == RoundBest());
-        if (scoreTxt) scoreTxt->text = "0";
-        if (bestScoreTxt) bestScoreTxt->text = "Best: " + std::to_string(RoundBest());
+        // One character put in place, not copied: GCC 12 took the copy for an overlap.
+        if (scoreTxt) scoreTxt->text.assign(1, '0');
+        if (bestScoreTxt)
+            bestScoreTxt->text = std::string("Best: ").append(std::to_string(RoundBest()));
         if (loadingObject) loadingObject->SetActive(true);
         ShowTop3Notice("");
         ShowTop3Rows(0);  // the spinner has the list to itself

@@ -276,6 +276,20 @@ TEST(EndToEndTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.err.find("could not write the screenshot"), std::string::npos) << r.err;
 }
 
+// A stopped headless run exits the way shells and service managers expect: 128 + the signal.
+TEST(EndToEndTest, AHeadlessRunCutShortBySigtermOrSigintExitsWith128PlusTheSignal) {
+    TempDir dir;
+    for (const auto& [signal, code] : {std::pair<const char*, int>{"TERM", 143}, {"INT", 130}}) {
+        const std::string command = std::string("timeout --preserve-status -s ") + signal + " 1 " +
+                                    Quote(DOUBLANE_GAME_BINARY) +
+                                    " --headless --frames 100000000 --data-dir " +
+                                    Quote(dir / "data") + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), code) << signal;
+    }
+}
+
 TEST(EndToEndTest, HelpAndVersionAnswerAndExitCleanly) {
     TempDir dir;
     const Result help = RunGame(dir, {"--help"});

@@ -71,13 +71,10 @@ void SystemServices::ClearRecords() {
 std::string SystemServices::CacheDir() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/doublane";
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && *env)
-        home = env;
-    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        home = pw->pw_dir;
-    else
-        home = ".";
+    const char* env = std::getenv("HOME");
+    const passwd* pw = env && *env ? nullptr : getpwuid(getuid());
+    // Made whole at once: assigning the short fallback set off a false -Wrestrict in GCC 12.
+    const std::string home = env && *env ? env : pw && pw->pw_dir ? pw->pw_dir : ".";
     return home + "/.cache/doublane";
 }
 

@@ -53,7 +53,7 @@ void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, co
     std::string url = "file://";
     for (const auto& part : folder) {
         if (part == "/") continue;
-        url += "/" + UrlEscape(part.string());
+        url.append("/").append(UrlEscape(part.string()));
     }
     SDL_OpenURL(url.c_str());
     if (done) done(true, "Saved");
