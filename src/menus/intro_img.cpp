@@ -4,6 +4,8 @@
 #include "feedback/ui_animation.h"
 #include "menus/panel_queue.h"
 #include "menus/policy.h"
+#include "online/log_in.h"
+#include "online/login_cotroller.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 
@@ -19,6 +21,9 @@ void IntroImg::OnStart() {
     Delay(timeIntro, [this] {
         auto gone = [this] {
             AudioManager::PlayMusicBackground();
+            // A remembered player is logged in as the game comes up (a guest if that fails).
+            if (LoginCotroller* login = LoginCotroller::instance; login && login->logIn)
+                login->logIn->LoginRemembered();
             scene().Destroy(node());
         };
         if (uiAnim) {

@@ -4,6 +4,7 @@
 #include "online/manager.h"
 #include "online/record_json.h"
 #include "online/session_keys.h"
+#include "platform/core/node.h"
 #include "platform/services/credential_store.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
@@ -45,7 +46,21 @@ void LogIn::LoginAs(const std::string& login, const std::string& password,
                     const std::string& then) {
     // Should this fail, the form is ready for another try with the name.
     if (email_username) email_username->SetTextWithoutNotify(login);
-    StartRoutine(LoginAction(login, password, then));
+    // The form runs its own request while it is up. Hidden (a launch's remembered login) it
+    // runs none, so the session holder, always there, runs it instead.
+    Behaviour* runner = node().activeInHierarchy() ? static_cast<Behaviour*>(this)
+                                                   : static_cast<Behaviour*>(Manager::instance);
+    if (runner) runner->StartRoutine(LoginAction(login, password, then));
+}
+
+bool LogIn::LoginRemembered() {
+    KeyValueStore& store = KeyValueStore::Current();
+    if (Manager::isLogedIn || store.GetInt(SessionKeys::Remember, 0) != 1) return false;
+    const std::string login = store.GetString(SessionKeys::User, "");
+    const std::optional<std::string> password = CredentialStore::Current().Load(SessionKeys::Pass);
+    if (login.empty() || !password) return false;
+    LoginAs(login, *password, "");
+    return true;
 }
 
 void LogIn::Fail(const HttpResponse* answer, const std::string& why) {

@@ -30,6 +30,9 @@ public:
     // Logs in with these credentials instead of the typed ones (right after a registration);
     // once logged in, `then` is shown as a notice when it is not empty.
     void LoginAs(const std::string& login, const std::string& password, const std::string& then);
+    // A player who asked to be remembered is logged in with what was kept, as the launch does;
+    // false (and nothing sent) when nothing is kept.
+    bool LoginRemembered();
 
 protected:
     // Each time the form is shown: the remembered name and password, or empty fields.

@@ -189,6 +189,47 @@ TEST_F(AccountScreensTest, TheRememberedPasswordLivesOnlyInTheCredentialStore) {
     EXPECT_FALSE(Find(std::string(kLogin) + "Remember").Get<Toggle>()->isOn());
 }
 
+TEST_F(AccountScreensTest, ARememberedPlayerIsLoggedInAtLaunchAndAGuestIfThatFails) {
+    http.answer = [](const SentRequest& r) {
+        if (r.Path(kBase) == "user/login") return ScriptedHttpClient::Ok(LoginRecord("mira", "t"));
+        return ScriptedHttpClient::Ok(R"({"data":{"coin":80}})");
+    };
+    LogInWith("mira", "hunter22");  // remember me is on
+    Settle();
+    ASSERT_TRUE(Manager::isLogedIn);
+
+    // Launched again: logged in as the splash goes, without a tap.
+    http.sent.clear();
+    Relaunch(http);
+    Settle();
+    EXPECT_TRUE(Manager::isLogedIn);
+    ASSERT_FALSE(http.sent.empty());
+    EXPECT_EQ(http.sent[0].Path(kBase), "user/login");
+    EXPECT_EQ(http.sent[0].Field("login"), "mira");
+    EXPECT_EQ(http.sent[0].Field("password"), "hunter22");
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/UserBadge/UserName").Get<Text>()->text, "mira");
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text, "80");
+
+    // With the service out of reach the launch says so and the player goes on as a guest.
+    http.answer = [](const SentRequest&) {
+        return ScriptedHttpClient::TransportFailure("Couldn't connect to server");
+    };
+    Relaunch(http);
+    Settle();
+    EXPECT_FALSE(Manager::isLogedIn);
+    EXPECT_EQ(OverlayText(), LogIn::kUnreachableText);
+    Tap("LoadingCanvas/LoadingOverlay/Content/CloseButton");
+    EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/UserBadge/UserName").Get<Text>()->text,
+              MainMenuController::kGuestName);
+
+    // Not remembered: nothing is sent at launch.
+    store.SetInt(SessionKeys::Remember, 0);
+    http.sent.clear();
+    Relaunch(http);
+    Settle();
+    for (const SentRequest& r : http.sent) EXPECT_NE(r.Path(kBase), "user/login");
+}
+
 TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
     struct Case {
         const char *name, *mail, *password, *confirmation, *notice;

@@ -28,6 +28,7 @@
 #include "online/register.h"
 #include "online/service_settings.h"
 #include "online/update_data.h"
+#include "online/upload_queue.h"
 #include "platform/services/curl_http_client.h"
 #include "platform/services/local_calendar.h"
 #include "server/outbox.h"
@@ -271,6 +272,61 @@ TEST_F(ServerFlowTest, AStoppedServerLeavesAGuestWhoCanStillPlay) {
     ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
     runtime->RunFor(1);
     EXPECT_FALSE(Overlay().shown());
+}
+
+TEST_F(ServerFlowTest, ARoundFinishedWhileTheServiceIsDownReachesTheBoardOnceAfterARelaunch) {
+    StartServer();
+    Build(http, Base(server->Port()));
+    const std::string name = "offline_rounds", mail = "offline@example.org";
+    LoginCotroller::instance->DoShow();
+    Settle();
+    Tap(std::string(kLogin) + "RegisterButton");
+    Settle();
+    Type(std::string(kRegister) + "UserNameField", name);
+    Type(std::string(kRegister) + "EmailField", mail);
+    Type(std::string(kRegister) + "PasswordField", "secret-123");
+    Type(std::string(kRegister) + "ConfirmField", "secret-123");
+    Tap(std::string(kRegister) + "RegisterButton");
+    ASSERT_TRUE(WaitForNotice(Register::SuccessText(mail))) << OverlayText();
+    CloseNotice();
+    // Activated (the board lists only activated accounts).
+    std::string code;
+    ASSERT_TRUE(WaitFor([&] {
+        code = Outbox(dir.Path() + "/outbox").LatestCode(mail, "activation");
+        return !code.empty();
+    }));
+    Tap("OnlineCanvas/NoticeActivePanel/Content/ActiveButton");
+    Settle();
+    Type("OnlineCanvas/ActivePanel/Content/CodeField", code);
+    Tap("OnlineCanvas/ActivePanel/Content/ActiveButton");
+    ASSERT_TRUE(WaitForNotice(ActiveAccount::kSuccessText)) << OverlayText();
+    CloseNotice();
+    ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
+
+    // The service goes away; the round that ends now cannot be sent, and is kept.
+    server->Terminate();
+    GameStatistic::CurrScore(77);
+    GameManager::actionOnGameOver.Invoke();
+    ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
+    runtime->Step(3);
+    ASSERT_EQ(UploadQueue::instance->Pending(), 1u);
+
+    // The game is closed; later the service is back (on another port) and the game starts
+    // again: the remembered player is logged in and the kept round goes up, once.
+    StartServer();
+    Relaunch(http, Base(server->Port()));
+    ASSERT_TRUE(WaitFor([] { return static_cast<bool>(Manager::isLogedIn); }));
+    ASSERT_TRUE(WaitFor([] { return UploadQueue::instance->Pending() == 0; }));
+    runtime->RunFor(UploadQueue::kRetrySeconds + 1);
+    ASSERT_TRUE(WaitFor([&] { return http.PendingCount() == 0; }));
+    if (Overlay().closable()) CloseNotice();
+    LeaderboardController& board = *LeaderboardController::instance;
+    board.DoShow();
+    ASSERT_TRUE(
+        WaitFor([&] { return !Overlay().shown() && Shown("OnlineCanvas/LeaderboardPanel"); }));
+    EXPECT_EQ(board.allContents.at(0)->usernameTxt->text, name);
+    EXPECT_EQ(board.allContents.at(0)->scoreTxt->text, "77") << server->Log();
+    EXPECT_FALSE(board.allContents.at(1)->node().activeSelf()) << "sent once";
 }
 
 // Accepts connections and never says a word.
