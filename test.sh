@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every Doublane test (unit, integration, end to end), then the same suite
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a few
+# seconds where clang is present (see docs/fuzzing.md).
 # Usage: ./test.sh [--fast] [ctest arguments, e.g. -R KeyValueStore]
-#   --fast  only the normal build and suite (no sanitizer build)
+#   --fast  only the normal build and suite (no sanitizer build, no fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")"
 fast=0
@@ -41,3 +42,7 @@ if grep -l -E "ERROR: |runtime error: " "$reports"/* >/dev/null 2>&1; then
 fi
 rm -rf "$reports"
 [ "$status" = 0 ] || exit "$status"
+
+# Five seconds per target: a check that the targets build and that no seed, old finding
+# included, breaks anything. Longer runs: scripts/fuzz.sh SECONDS.
+scripts/fuzz.sh 5

@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core locales
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick clang-format-14 file
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
