@@ -24,6 +24,13 @@ ApiReply Message(int status, const std::string& text) {
     return ApiReply{status, {{"message", text}}};
 }
 
+// A failure the game's protocol answers with 200 and a text it reads.
+ApiReply Refusal(const std::string& text) {
+    ApiReply reply = Message(200, text);
+    reply.outcome = "refused";
+    return reply;
+}
+
 ApiReply Unauthenticated() {
     return Message(401, "Unauthenticated: log in again");
 }
@@ -112,11 +119,11 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     const std::string login = Field(request, "login");
     const std::string password = Field(request, "password");
     if (FieldRules::IsBlank(login) || FieldRules::IsBlank(password)) {
-        return Message(200, "The login or the password is blank");
+        return Refusal("The login or the password is blank");
     }
     auto gameId = FieldRules::ParseCount(Field(request, "game_id"), 999999999);
     if (!gameId) return Message(422, "The game id is not valid");
-    if (!settings_.games.count(static_cast<int>(*gameId))) return Message(200, "Invalid game");
+    if (!settings_.games.count(static_cast<int>(*gameId))) return Refusal("Invalid game");
 
     const std::string key = FieldRules::Lower(login);
     LoginTicket ticket = limiter_.TakeLogin(key, request.address);
@@ -129,7 +136,7 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     } else {
         hasher_.VerifyNothing(password);
     }
-    if (!good) return Message(200, "Invalid login or password");
+    if (!good) return Refusal("Invalid login or password");
     limiter_.LoginSucceeded(key, request.address, ticket);
     std::string token = Secrets::NewToken();
     store_.CreateSession(Secrets::Hash(token), user->id, static_cast<int>(*gameId),
@@ -160,10 +167,10 @@ ApiReply AccountService::Register(const ApiRequest& request) {
     }
     // Look before spending the time of a hash; the insert looks again.
     if (store_.UserByName(FieldRules::Lower(username))) {
-        return Message(200, "This username has already been taken");
+        return Refusal("This username has already been taken");
     }
     if (store_.UserByEmail(FieldRules::Lower(email))) {
-        return Message(200, "This email address has already been taken");
+        return Refusal("This email address has already been taken");
     }
     // Each registration costs a hash and sends a mail to whatever address it names.
     if (!limiter_.TakeRegistration(request.address)) return TooMany();
@@ -176,10 +183,10 @@ ApiReply AccountService::Register(const ApiRequest& request) {
     NewUserResult result =
         store_.CreateUser(username, email, hasher_.Hash(password), code, ServerClock::Now(), mail);
     if (result == NewUserResult::UsernameTaken) {
-        return Message(200, "This username has already been taken");
+        return Refusal("This username has already been taken");
     }
     if (result == NewUserResult::EmailTaken) {
-        return Message(200, "This email address has already been taken");
+        return Refusal("This email address has already been taken");
     }
     mail_.Notify();
     return Message(200, "Registered. Check your email for the activation code");
@@ -188,7 +195,7 @@ ApiReply AccountService::Register(const ApiRequest& request) {
 ApiReply AccountService::Forgot(const ApiRequest& request) {
     const std::string email = Field(request, "email");
     if (FieldRules::IsBlank(email) || !FieldRules::IsEmail(email)) {
-        return Message(200, "Failure: the email address is not valid");
+        return Refusal("Failure: the email address is not valid");
     }
     const std::string key = FieldRules::Lower(email);
     if (!limiter_.Take("forgot", key, request.address)) return TooMany();
@@ -220,17 +227,17 @@ ApiReply AccountService::ResetPassword(const ApiRequest& request) {
     const std::string confirmation = Field(request, "password_confirmation");
     if (FieldRules::IsBlank(email) || FieldRules::IsBlank(code) || FieldRules::IsBlank(password) ||
         FieldRules::IsBlank(confirmation)) {
-        return Message(200, "A field is blank");
+        return Refusal("A field is blank");
     }
     if (!Secrets::SameText(password, confirmation)) {
-        return Message(200, "The passwords don't match");
+        return Refusal("The passwords don't match");
     }
     if (password.size() < FieldRules::kMinPassword || FieldRules::IsBlank(password)) {
-        return Message(200, "Invalid password: it needs at least 6 characters");
+        return Refusal("Invalid password: it needs at least 6 characters");
     }
     const std::string key = FieldRules::Lower(email);
     if (!limiter_.Take("reset", key, request.address)) return TooMany();
-    ApiReply invalid = Message(200, "Invalid or expired code");
+    ApiReply invalid = Refusal("Invalid or expired code");
     auto user = store_.UserByEmail(key);
     auto stored = user ? store_.LatestCode(user->id, "reset") : std::nullopt;
     if (!stored || !store_.SpendTry(stored->id, ServerClock::Now()) ||
@@ -249,7 +256,7 @@ ApiReply AccountService::Activate(const ApiRequest& request) {
     if (!session) return Unauthenticated();
     if (auto tooLong = TooLong(request, {{"code", 32}})) return *tooLong;
     const std::string code = Field(request, "code");
-    if (FieldRules::IsBlank(code)) return Message(200, "The code is blank");
+    if (FieldRules::IsBlank(code)) return Refusal("The code is blank");
     const std::string account = std::to_string(session->userId);
     if (!limiter_.Take("activate", account, request.address)) return TooMany();
     auto user = store_.UserById(session->userId);
@@ -259,7 +266,7 @@ ApiReply AccountService::Activate(const ApiRequest& request) {
     if (!stored || stored->used ||
         !Secrets::SameText(stored->codeHash, Secrets::CodeHash(user->id, code)) ||
         !store_.Activate(stored->id, user->id)) {
-        return Message(200, "Invalidate code, please check your email");
+        return Refusal("Invalidate code, please check your email");
     }
     limiter_.Succeeded("activate", account, request.address);
     return Message(200, "Your account is active");

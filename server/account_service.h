@@ -26,6 +26,9 @@ struct ApiRequest {
 struct ApiReply {
     int status = 200;
     std::string body;
+    // For the access log: "refused" when the protocol answers a failure with 200 and a text
+    // (a wrong password, a name taken, a bad code), so that failures can be counted.
+    std::string outcome;
 
     ApiReply() = default;
     ApiReply(int status, const nlohmann::json& json) : status(status), body(json.dump()) {}

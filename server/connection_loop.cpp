@@ -340,7 +340,7 @@ void ConnectionLoop::Refuse(int fd, const std::string& peer) {
     ::close(fd);
     HttpRequest none;
     none.peer = peer;
-    refused_(none, 503);
+    refused_(none, 503, 0);
 }
 
 bool ConnectionLoop::CountAgainst(Connection& conn, const std::string& address) {
@@ -434,7 +434,7 @@ void ConnectionLoop::Advance(Connection& conn) {
         HttpRequest& request = conn.parser.Request();
         request.peer = conn.peer;
         int status = conn.parser.FailureStatus();
-        refused_(request, status);
+        refused_(request, status, MillisecondsSince(conn.requestStart));
         Answer(conn, status, false);
         return;
     }
@@ -449,7 +449,7 @@ void ConnectionLoop::Advance(Connection& conn) {
     HttpRequest& request = conn.parser.Request();
     request.peer = conn.peer;
     if (settings_.addressOf && !CountAgainst(conn, settings_.addressOf(request))) {
-        refused_(request, 503);
+        refused_(request, 503, MillisecondsSince(conn.requestStart));
         Answer(conn, 503, false);
         return;
     }
@@ -476,7 +476,7 @@ void ConnectionLoop::Advance(Connection& conn) {
         }
     };
     if (!dispatch_(request, std::move(reply))) {
-        refused_(request, 503);
+        refused_(request, 503, MillisecondsSince(conn.requestStart));
         Answer(conn, 503, false);
     }
 }
@@ -560,6 +560,10 @@ void ConnectionLoop::TakeDone() {
     }
 }
 
+double ConnectionLoop::MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void ConnectionLoop::CheckTimers() {
     auto now = Clock::now();
     std::vector<int> idle;
@@ -594,7 +598,7 @@ void ConnectionLoop::CheckTimers() {
         Connection& conn = *found->second;
         HttpRequest& request = conn.parser.Request();
         request.peer = conn.peer;
-        refused_(request, 408);
+        refused_(request, 408, MillisecondsSince(conn.requestStart));
         Answer(conn, 408, false);
     }
 }

@@ -46,8 +46,10 @@ public:
     // Called on the loop thread with a whole request. Returns false when the request cannot be
     // queued now; the loop then answers 503 at once.
     using Dispatch = std::function<bool(HttpRequest& request, Reply reply)>;
-    // Called on the loop thread for every request the loop answers itself (refused, timed out).
-    using Refused = std::function<void(const HttpRequest& request, int status)>;
+    // Called on the loop thread for every request the loop answers itself (refused, timed out),
+    // with the time since its first byte arrived.
+    using Refused =
+        std::function<void(const HttpRequest& request, int status, double milliseconds)>;
 
     ConnectionLoop(LoopSettings settings, Dispatch dispatch, Refused refused);
     ~ConnectionLoop();
@@ -90,6 +92,8 @@ private:
         std::string counted;
         explicit Connection(const HttpLimits& limits) : parser(limits) {}
     };
+
+    static double MillisecondsSince(Clock::time_point start);
 
     struct Done {
         int fd;

@@ -2,16 +2,16 @@
 
 #include <arpa/inet.h>
 
+#include <cctype>
 #include <chrono>
 
+#include "secrets.h"
 #include "server_log.h"
 #include "url_form.h"
 
 namespace dl {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string Trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t");
@@ -60,7 +60,8 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
       store_(store),
       settings_(std::move(settings)),
       requests_("request", settings_.threads, settings_.maxQueued),
-      hashing_("password", settings_.hashThreads, settings_.maxQueuedHashes) {
+      hashing_("password", settings_.hashThreads, settings_.maxQueuedHashes),
+      idPrefix_(Secrets::RandomHex(3) + "-") {
     const std::string api = "/api/v1/";
     routes_ = {
         {"POST", api + "user/login", &AccountService::Login, true},
@@ -112,10 +113,13 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
         [this](HttpRequest& request, ConnectionLoop::Reply reply) {
             return Dispatch(request, std::move(reply));
         },
-        [this](const HttpRequest& request, int status) {
-            // Refused before any handler saw it: the address is all we may know.
-            Answered(request.peer, request.method.empty() ? "-" : request.method,
-                     request.path.empty() ? "-" : request.path, status, 0);
+        [this](const HttpRequest& request, int status, double milliseconds) {
+            // Refused before any handler saw it: the peer's address is all it may be known by.
+            ServerLog::AccessEntry entry = EntryOf(request, false);
+            entry.status = status;
+            entry.milliseconds = milliseconds;
+            entry.bytes = ConnectionLoop::MessageBody(status).size();
+            Answered(entry);
         });
 }
 
@@ -137,9 +141,7 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
             // The thread's answer says what went wrong.
         }
         if (answer) {
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            Answered(ClientAddress(request, settings_.trustProxy), request.method, request.path,
-                     answer->status, ms);
+            Answered(EntryOf(request, settings_.trustProxy), *answer, start);
             reply(answer->status, std::move(answer->body));
             return true;
         }
@@ -148,11 +150,9 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
         // A well-formed upload goes straight to the score writer, which answers it once its
         // group is on disk.
         try {
-            std::string address = ClientAddress(request, settings_.trustProxy);
-            auto answer = [this, start, address, method = request.method, path = request.path,
+            auto answer = [this, start, entry = EntryOf(request, settings_.trustProxy),
                            reply](ApiReply answer) {
-                double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                Answered(address, method, path, answer.status, ms);
+                Answered(entry, answer, start);
                 reply(answer.status, std::move(answer.body));
             };
             if (service_.StartPostScore(ApiOf(request), answer)) return true;
@@ -164,9 +164,7 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
     auto task = [this, route, start, request = std::move(request),
                  reply = std::move(reply)]() mutable {
         ApiReply answer = Serve(request, route);
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        Answered(ClientAddress(request, settings_.trustProxy), request.method, request.path,
-                 answer.status, ms);
+        Answered(EntryOf(request, settings_.trustProxy), answer, start);
         reply(answer.status, std::move(answer.body));
     };
     return pool.TryPost(std::move(task));
@@ -198,10 +196,32 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
     }
 }
 
-void HttpFront::Answered(const std::string& address, const std::string& method,
-                         const std::string& path, int status, double milliseconds) {
-    ServerLog::Access(address, method, path, status, milliseconds);
-    if (metrics_) metrics_->Request(path, status, milliseconds);
+ServerLog::AccessEntry HttpFront::EntryOf(const HttpRequest& request, bool trustProxy) {
+    ServerLog::AccessEntry entry;
+    entry.address = ClientAddress(request, trustProxy);
+    entry.method = request.method.empty() ? "-" : request.method;
+    entry.path = request.path.empty() ? "-" : request.path;
+    entry.userAgent = request.Header("user-agent");
+    // The proxy's id ties its log to ours; without one the instance numbers its requests.
+    const std::string& given = request.Header("x-request-id");
+    bool usable = trustProxy && !given.empty() && given.size() <= 64;
+    for (char c : given) usable = usable && std::isgraph(static_cast<unsigned char>(c));
+    entry.requestId = usable ? given : idPrefix_ + std::to_string(++requestNumber_);
+    return entry;
+}
+
+void HttpFront::Answered(ServerLog::AccessEntry entry, const ApiReply& answer,
+                         Clock::time_point start) {
+    entry.status = answer.status;
+    entry.bytes = answer.body.size();
+    entry.outcome = answer.outcome;
+    entry.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    Answered(entry);
+}
+
+void HttpFront::Answered(const ServerLog::AccessEntry& entry) {
+    ServerLog::Access(entry);
+    if (metrics_) metrics_->Request(entry.path, entry.status, entry.milliseconds);
 }
 
 ApiRequest HttpFront::ApiOf(const HttpRequest& request) const {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "account_service.h"
 #include "connection_loop.h"
+#include "server_log.h"
 #include "server_metrics.h"
 #include "worker_pool.h"
 
@@ -67,9 +70,12 @@ private:
     ApiReply Serve(const HttpRequest& request, const Route* route);
     // The handler's view of the request: form and query fields, token, client address.
     ApiRequest ApiOf(const HttpRequest& request) const;
-    // The access line and the counters of one answered request.
-    void Answered(const std::string& address, const std::string& method, const std::string& path,
-                  int status, double milliseconds);
+    using Clock = std::chrono::steady_clock;
+    // What the access line says of a request before its answer (numbering it when it came
+    // without an id); then the access line and the counters of its answer.
+    ServerLog::AccessEntry EntryOf(const HttpRequest& request, bool trustProxy);
+    void Answered(ServerLog::AccessEntry entry, const ApiReply& answer, Clock::time_point start);
+    void Answered(const ServerLog::AccessEntry& entry);
 
     AccountService& service_;
     AccountStore& store_;
@@ -80,6 +86,9 @@ private:
     std::unique_ptr<ServerMetrics> metrics_;
     std::unique_ptr<ConnectionLoop> loop_;
     std::atomic<bool> draining_{false};
+    // Ids of this instance's requests: a random prefix, so instances differ, and a count.
+    std::string idPrefix_;
+    std::atomic<std::uint64_t> requestNumber_{0};
 };
 
 }  // namespace dl

@@ -48,7 +48,8 @@ void Write(const char* level, const std::string& line, bool now) {
     gBuffer += stamp;
     gBuffer += level;
     gBuffer += ' ';
-    gBuffer += line;
+    // One entry, one line: a database error may come with DETAIL and HINT lines of its own.
+    for (char c : line) gBuffer += c == '\n' || c == '\r' ? ' ' : c;
     gBuffer += '\n';
     if (now || gBuffer.size() >= kMostBuffered ||
         std::chrono::steady_clock::now() - gFirstBuffered > kOldest) {
@@ -77,18 +78,29 @@ void ServerLog::Error(const std::string& line) {
     Write("error", line, true);
 }
 
-void ServerLog::Access(const std::string& address, const std::string& method,
-                       const std::string& path, int status, double milliseconds) {
+void ServerLog::Access(const AccessEntry& entry) {
+    // address method path status time bytes id=ID agent="..." [outcome]
     std::string line;
-    line.reserve(address.size() + method.size() + path.size() + 24);
-    AppendPrintable(line, address);
+    line.reserve(entry.address.size() + entry.path.size() + entry.userAgent.size() + 64);
+    AppendPrintable(line, entry.address);
     line += ' ';
-    AppendPrintable(line, method);
+    AppendPrintable(line, entry.method);
     line += ' ';
-    AppendPrintable(line, path);
-    char tail[48];
-    std::snprintf(tail, sizeof tail, " %d %.1fms", status, milliseconds);
+    AppendPrintable(line, entry.path);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " %d %.1fms %zub id=", entry.status, entry.milliseconds,
+                  entry.bytes);
     line += tail;
+    AppendPrintable(line, entry.requestId);
+    std::string agent = entry.userAgent.substr(0, 120);
+    for (char& c : agent) c = c == '"' ? '\'' : c;
+    line += " agent=\"";
+    AppendPrintable(line, agent);
+    line += '"';
+    if (!entry.outcome.empty()) {
+        line += ' ';
+        line += entry.outcome;
+    }
     Write("access", line, false);
 }
 

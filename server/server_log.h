@@ -11,9 +11,19 @@ public:
     static void Info(const std::string& line);
     static void Warning(const std::string& line);
     static void Error(const std::string& line);
-    // method, path, status and time taken by one request.
-    static void Access(const std::string& address, const std::string& method,
-                       const std::string& path, int status, double milliseconds);
+    // One answered request.
+    struct AccessEntry {
+        std::string address;
+        std::string method;
+        std::string path;
+        std::string requestId;
+        std::string userAgent;
+        int status = 0;
+        double milliseconds = 0;
+        size_t bytes = 0;     // of the answer's body
+        std::string outcome;  // e.g. "refused" for a login answered 200 with a failure text
+    };
+    static void Access(const AccessEntry& entry);
     // Writes the buffered access lines; the connection loop calls it whenever it is idle.
     static void Flush();
 };

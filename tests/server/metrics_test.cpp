@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "api_client.h"
+#include "raw_connection.h"
 #include "server_clock.h"
 #include "store_test.h"
 
@@ -67,6 +68,37 @@ TEST_P(Metrics, RequestsScoreGroupsAndConnectionsAreCountedInPrometheusText) {
         if (line.rfind("# ", 0) == 0) continue;
         EXPECT_TRUE(std::regex_match(line, sample)) << line;
     }
+}
+
+TEST_P(Metrics, AccessLinesNameTheAgentSizeIdAndARefusalAnsweredWith200) {
+    auto server = Start({"--request-timeout", "1", "--trust-proxy"});
+    ApiClient(server->Port()).RegisterAndLogin("alice");
+    httplib::Client client("127.0.0.1", server->Port());
+    client.set_default_headers({{"User-Agent", "Doublane/0.1 \"test\""}});
+    auto refused =
+        client.Post("/api/v1/user/login",
+                    httplib::Params{{"login", "alice"}, {"password", "wrong1"}, {"game_id", "3"}});
+    ASSERT_TRUE(refused);
+    ASSERT_EQ(refused->status, 200);
+    client.Get("/healthz", {{"X-Request-Id", "edge-42"}});
+    // Half a request, then nothing: answered 408 after the request timeout.
+    RawConnection slow(server->Port());
+    ASSERT_TRUE(slow.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n"));
+    EXPECT_NE(slow.Read(3000).find("408"), std::string::npos);
+
+    std::string log = server->LogOnceItHas(" 408 ");
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(
+        log, line,
+        std::regex(R"(access 127\.0\.0\.1 POST /api/v1/user/login 200 [0-9.]+ms ([0-9]+)b )"
+                   R"(id=[0-9a-f]{6}-[0-9]+ agent="Doublane/0\.1 'test'" refused\n)")))
+        << log;
+    EXPECT_EQ(std::stoul(line[1]), refused->body.size());
+    EXPECT_NE(log.find("GET /healthz 200 "), std::string::npos);
+    EXPECT_NE(log.find(" id=edge-42 "), std::string::npos) << log;
+    // The timed-out request took its full second, not 0.0 ms.
+    ASSERT_TRUE(std::regex_search(log, line, std::regex(R"(GET /healthz 408 ([0-9.]+)ms)"))) << log;
+    EXPECT_GE(std::stod(line[1]), 900);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, Metrics, testing::Values(StoreKind::Sqlite), StoreName);
