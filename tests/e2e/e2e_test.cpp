@@ -384,3 +384,27 @@ TEST(EndToEndTest, TheBotPlaysSeededAdvanceGamesToAFinalLossAndKeepsTheRecord) {
     const std::string best = "\\\"bestScore\\\":" + std::to_string(first["score"]);
     EXPECT_NE(store.find(best), std::string::npos) << store;
 }
+
+// A store the game cannot read as a whole neither stops it nor costs the player what can still be
+// read: a "format" that is a text once made every start abort, a cut-off file cost every entry.
+TEST(EndToEndTest, ADamagedStoreLetsTheGameStartWithEveryEntryThatCanBeRead) {
+    const std::string whole =
+        R"({"format":"1","entries":{"Coins":{"int":5000},"BestScore":{"int":90000},)"
+        R"("User":{"text":"ann"}}})";
+    for (const std::string& content : {whole, whole.substr(0, whole.find("\"User\"") + 12)}) {
+        SCOPED_TRACE(content);
+        TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data/store.json") << content;
+        const Result r = RunGame(dir, {"--headless", "--frames", "30", "--data-dir", dir / "data"});
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+        const std::string store = ReadFile(dir / "data/store.json");
+        EXPECT_NE(store.find("\"int\": 5000"), std::string::npos) << store;
+        EXPECT_NE(store.find("\"int\": 90000"), std::string::npos) << store;
+        size_t copies = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+            copies += entry.path().filename().string().rfind("store.json.damaged-", 0) == 0;
+        EXPECT_EQ(copies, 1u);
+    }
+}
