@@ -331,7 +331,16 @@ void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialCont
     // Its Play starts the round that waits behind this screen.
     tutorial.node().Keep(helpButton.onClick.Join([&tutorial] { tutorial.Open(nullptr, true); }));
 
+    // And the way back home, which Escape takes too.
+    Node& home = kit::Box(hint, "HomeButton", {420, 120}, {0, -290});
+    home.Add<Image>(Color::White(), "ui/button_secondary.svg");
+    Button& homeButton = home.Add<Button>();
+    home.Add<ButtonBase>();
+    kit::Picture(home, "Icon", "icons/home.svg", {60, 60}, {-140, 4});
+    kit::OutlinedLabel(home, "Caption", "Home", 48, {300, 90}, {36, 4});
+
     StartBtnController& start = root.Add<StartBtnController>();
+    start.homeBtn = &homeButton;
     start.classicModeObj = &board;
     start.activeColor = cover.color;
     start.inactiveColor = Color::Clear();

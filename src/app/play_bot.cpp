@@ -180,7 +180,7 @@ bool PlayBot::StepLaunchQueue() {
     return true;
 }
 
-// Home: logged in, the bot plays straight away; as a guest, through the mode selection.
+// Home: on to the mode selection, by the play button when logged in.
 bool PlayBot::StepMainMenu() {
     return TapThrough(kMainMenu, Manager::isLogedIn ? "PlayButton" : "PlayAsGuestButton");
 }

@@ -55,7 +55,7 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
     front.Register(callToAction.node(), nullptr, nullptr);
     front.Register(settings.node(), settings.closeButton, settings.closeButton);
     if (Node* tap = layout.playScreen->Find("TapToPlay"))
-        front.Register(*tap, nullptr, tap->Get<Button>(), false);
+        front.Register(*tap, ButtonAt(*tap, "Hint/HomeButton"), tap->Get<Button>(), false);
 
     if (Node* coin = panels.Find("CoinRewardPanel"))
         front.Register(*coin, ButtonAt(*coin, "Content/CloseButton"),

@@ -99,14 +99,8 @@ void MainMenuController::OnPlay() {
         if (loginAnim) loginAnim->DoShow();
         return;
     }
-    Leave([this] {
-        if (KestrelAdsInitialize* ads = KestrelAdsInitialize::instance) ads->ShowBanner();
-        if (bannerCTAUIanim) {
-            ModeSelectionController::ShowCallToAction(*this, *bannerCTAUIanim);
-        } else {
-            GameManager::actionOnPrePlay.Invoke();
-        }
-    });
+    // A player chooses the mode as a guest does.
+    OnPlayAsGuest();
 }
 
 void MainMenuController::OnPlayAsGuest() {

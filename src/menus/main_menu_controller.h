@@ -14,9 +14,8 @@ class Button;
 class Text;
 class UIAnimation;
 
-// A guest goes to the mode selection (or, with the play button, to the login panel); a
-// logged-in player goes straight to play in the mode chosen last. On the way the bottom banner
-// shows and the call-to-action panel holds for 3 s.
+// Play goes to the mode selection (for a guest the play button opens the login panel first).
+// On the way the bottom banner shows and the call-to-action panel holds for 3 s.
 class MainMenuController : public ScreenBase {
 public:
     static constexpr const char* kGuestPlayText = "LOGIN & REWARD";

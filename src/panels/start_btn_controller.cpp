@@ -24,6 +24,7 @@ void StartBtnController::OnStart() {
     if (PlayMode::mode == PlayMode::kAdvance && classicModeObj)
         classicModeObj->SetPosition(kAwayPosition);
     if (tapToPlayBtn) onTap_ = tapToPlayBtn->onClick.Join([this] { OnTap(); });
+    if (homeBtn) onHome_ = homeBtn->onClick.Join([this] { OnHome(); });
     goHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
     // A restarted main-mode round waits behind this button again and starts with the same tap.
     restart_ = GameManager::actionOnResartGame.Join([this] {
@@ -88,6 +89,11 @@ void StartBtnController::OnTap() {
         default:
             break;
     }
+}
+
+void StartBtnController::OnHome() {
+    if (!tapToPlayBtn || !tapToPlayBtn->interactable) return;  // a round is under way
+    GameManager::actionOnGoHome.Invoke();
 }
 
 void StartBtnController::OnGoHome() {

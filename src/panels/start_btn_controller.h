@@ -1,5 +1,6 @@
 #pragma once
-// The tap-to-play button: starts a round of the chosen mode and is taken out of play while it runs.
+// The tap-to-play button: starts a round of the chosen mode and is taken out of play while it
+// runs; beside it a way back home.
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
@@ -19,6 +20,7 @@ public:
     static inline ClassWide<int> isBoardCreated{0};
 
     Button* tapToPlayBtn = nullptr;  // the button on the same object, set at creation
+    Button* homeBtn = nullptr;       // back home instead of playing
     Node* classicModeObj = nullptr;  // root of the main board, carries GameController
     Node* advanceModeObj = nullptr;
     Canvas* advanceCanvas = nullptr;
@@ -35,6 +37,8 @@ public:
     void InactiveBtn();
     void ActiveBtn();
     void OnTap();
+    // Home from the waiting screen: only while it waits for the tap.
+    void OnHome();
 
 protected:
     void OnCreate() override;
@@ -44,6 +48,7 @@ protected:
 private:
     void OnGoHome();
     Subscription onTap_;
+    Subscription onHome_;
     Subscription goHome_;
     Subscription restart_;
 };

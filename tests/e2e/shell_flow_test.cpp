@@ -211,6 +211,7 @@ TEST_P(ShellFlowTest, FromLaunchThroughBothHomesToPlay) {
     ASSERT_TRUE(WaitFor("MenuCanvas/CallToAction"));
     Screenshot("06_call_to_action");
     Wait(4.0f);
+    Screenshot("06_tap_to_play");
     Tap("PlayCanvas/PlayScreen/TapToPlay");
     Wait(3.0f);
     EXPECT_TRUE(RoundRunning());
@@ -254,14 +255,15 @@ TEST_P(ShellFlowTest, FromLaunchThroughBothHomesToPlay) {
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/UserBadge/UserName").Get<Text>()->text,
               name + MainMenuController::kNotActivated);
 
+    // Logged in, the mode is chosen on the way as well.
     Tap("MenuCanvas/MainMenu/Content/PlayButton");
-    Wait(1.0f);
-    EXPECT_FALSE(Find("MenuCanvas/ModeSelection/Content").activeSelf());
+    ASSERT_TRUE(WaitFor("MenuCanvas/ModeSelection"));
+    Tap(ModeButton());
     ASSERT_TRUE(WaitFor("MenuCanvas/CallToAction"));
     Wait(4.0f);
     Tap("PlayCanvas/PlayScreen/TapToPlay");
     Wait(3.0f);
-    EXPECT_TRUE(RoundRunning()) << "the last chosen mode, logged in";
+    EXPECT_TRUE(RoundRunning()) << "the chosen mode, logged in";
     EXPECT_EQ(ModeSelectionController::mode, mode_);
 }
 

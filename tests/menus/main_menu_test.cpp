@@ -223,7 +223,7 @@ TEST_F(MainMenuTest, TheCallToActionTellsOfTheGameChosen) {
     }
 }
 
-TEST_F(MainMenuTest, ALoggedInPlayerGoesStraightToPlayWithTheBanner) {
+TEST_F(MainMenuTest, ALoggedInPlayerChoosesTheModeOnTheWayToPlay) {
     adsFill = true;
     LaunchToHome();
     LogIn("alice", 1);
@@ -231,13 +231,38 @@ TEST_F(MainMenuTest, ALoggedInPlayerGoesStraightToPlayWithTheBanner) {
     runtime->RunFor(1.0f);
     EXPECT_FALSE(AdNetworkB::IsBannerVisible()) << "home has no bottom banner";
     Tap(std::string(kMenu) + "/Content/PlayButton");
-    runtime->RunFor(0.7f);
+    runtime->RunFor(1.5f);
     EXPECT_TRUE(Away(kMenu));
-    EXPECT_FALSE(Find(kModes).Child(0).activeSelf()) << "no mode selection for a player";
+    ASSERT_TRUE(Shown(kModes));
+    EXPECT_TRUE(AdNetworkB::IsBannerVisible()) << "the bottom banner shows on the way to play";
+    Tap(std::string(kModes) + "/Content/AdvanceCard/AdvanceButton");
     runtime->RunFor(4.5f);
     EXPECT_EQ(PrePlays(), 1);
-    EXPECT_EQ(ModeSelectionController::mode, PlayMode::kMain);
-    EXPECT_TRUE(AdNetworkB::IsBannerVisible()) << "the bottom banner shows on the way to play";
+    EXPECT_EQ(ModeSelectionController::mode, PlayMode::kAdvance);
+}
+
+TEST_F(MainMenuTest, TapToPlayLeadsBackHomeByItsButtonAndByEscape) {
+    LaunchToHome();
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "the button");
+        Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+        runtime->RunFor(1.5f);
+        Tap(std::string(kModes) + "/Content/ClassicCard/ClassicButton");
+        runtime->RunFor(4.5f);
+        ASSERT_TRUE(StartBtnController::instance->tapToPlayBtn->interactable);
+        if (byKey) {
+            runtime->PressKey(Key::Escape);
+        } else {
+            Tap("PlayCanvas/PlayScreen/TapToPlay/Hint/HomeButton");
+        }
+        runtime->RunFor(1.5f);
+        EXPECT_TRUE(Shown(kMenu));
+        EXPECT_EQ(GameController::currentSpawning, nullptr) << "no round began";
+    }
+    // Home again, and the way to play is open as before.
+    Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
+    runtime->RunFor(1.5f);
+    EXPECT_TRUE(Shown(kModes));
 }
 
 TEST_F(MainMenuTest, TheModeSelectionLeadsBackHomeAndTheMenuTakesTapsAgain) {
