@@ -66,7 +66,8 @@ AccountService::AccountService(AccountStore& store, MailQueue& mail, RateLimiter
       mail_(mail),
       limiter_(limiter),
       settings_(std::move(settings)),
-      hasher_(hasher) {}
+      hasher_(hasher),
+      rounds_(store.pool()) {}
 
 std::optional<SessionRecord> AccountService::SessionOf(const ApiRequest& request) {
     if (!IsToken(request.bearer)) return std::nullopt;
@@ -343,6 +344,7 @@ ApiReply AccountService::DailyGift(const ApiRequest& request) {
 }
 
 ApiReply AccountService::PostScore(const ApiRequest& request) {
+    if (request.fields.count("round")) return PostVerifiedScore(request);
     if (!IsToken(request.bearer)) return Unauthenticated();
     ApiReply failure;
     auto game = GameOf(request, failure);
@@ -352,6 +354,10 @@ ApiReply AccountService::PostScore(const ApiRequest& request) {
         if (!SessionOf(request)) return Unauthenticated();
         if (!game) return failure;
         return Message(422, "The score must be a whole number from 0 to 2000000000");
+    }
+    if (settings_.refuseUnverified) {
+        if (!SessionOf(request)) return Unauthenticated();
+        return Message(403, kUnverifiedRefused);
     }
     // The session is looked up in the score's own transaction.
     std::string today = ServerClock::Today();
@@ -383,7 +389,8 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
     gameText += "},\"id\":";
     *body += "{\"data\":{\"scores\":[";
     bool first = true;
-    for (const BoardEntry& entry : store_.Board(*game, date, kBoardSize)) {
+    for (const BoardEntry& entry :
+         store_.Board(*game, date, kBoardSize, settings_.refuseUnverified)) {
         if (!first) *body += ',';
         first = false;
         *body += gameText;
@@ -394,7 +401,7 @@ ApiReply AccountService::ViewScores(const ApiRequest& request) {
         JsonText::Number(*body, entry.userId);
         *body += ",\"username\":";
         JsonText::Quote(*body, entry.username);
-        *body += "}}";
+        *body += entry.verified ? "},\"verified\":true}" : "},\"verified\":false}";
     }
     *body += "]}}";
     boards_.Keep(*game, date, version, counter, body);
@@ -408,6 +415,8 @@ ApiReply AccountService::Failed() {
 bool AccountService::StartPostScore(const ApiRequest& request,
                                     std::function<void(ApiReply)> answer) {
     if (!IsToken(request.bearer)) return false;
+    // A score to replay, or one to refuse, is answered by PostScore on a request thread.
+    if (settings_.refuseUnverified || request.fields.count("round")) return false;
     ApiReply failure;
     auto game = GameOf(request, failure);
     auto score = FieldRules::ParseCount(Field(request, "score"), FieldRules::kMaxScore);

@@ -11,6 +11,7 @@
 #include "mail_queue.h"
 #include "password_hasher.h"
 #include "rate_limiter.h"
+#include "round_store.h"
 
 namespace dl {
 
@@ -45,6 +46,8 @@ struct ServiceSettings {
     std::map<int, std::string> games;
     std::int64_t installationGift = 100;
     std::int64_t dailyGift = 20;
+    // Scores sent without a round the server can replay are refused (else kept, marked).
+    bool refuseUnverified = true;
 };
 
 // The answers of the game's eleven requests: accounts, codes, items, gifts, scores, leaderboard.
@@ -54,6 +57,8 @@ public:
     static constexpr std::int64_t kResetCodeLifetime = 30 * 60;
     static constexpr int kResetCodeTries = 5;
     static constexpr int kBoardSize = 100;
+    static constexpr const char* kUnverifiedRefused =
+        "This server keeps only scores it can replay: update the game to have yours counted";
 
     AccountService(AccountStore& store, MailQueue& mail, RateLimiter& limiter,
                    ServiceSettings settings, PasswordHasher& hasher);
@@ -68,6 +73,11 @@ public:
     ApiReply InstallationGift(const ApiRequest& request);
     ApiReply DailyGift(const ApiRequest& request);
     ApiReply PostScore(const ApiRequest& request);
+    // A seed and a round id for a round a logged-in player begins (account_service_rounds.cpp).
+    ApiReply IssueRound(const ApiRequest& request);
+    // A score sent with its round id and action log: kept, as verified, only if the replay of the
+    // log from the round's seed gives that score.
+    ApiReply PostVerifiedScore(const ApiRequest& request);
     ApiReply ViewScores(const ApiRequest& request);
     // The leaderboard answer when it is known current without asking the database (see
     // BoardCache), so it can be given at once; otherwise nothing, and ViewScores answers.
@@ -91,6 +101,7 @@ private:
     ServiceSettings settings_;
     PasswordHasher& hasher_;
     BoardCache boards_;
+    RoundStore rounds_;
 };
 
 }  // namespace dl

@@ -264,8 +264,8 @@ bool AccountStore::ClaimDailyGift(std::int64_t userId, int gameId, const std::st
 
 std::optional<std::int64_t> AccountStore::AddScore(const std::string& tokenHash, int gameId,
                                                    const std::string& day, std::int64_t score,
-                                                   std::int64_t now) {
-    return scores_.Add(tokenHash, now, gameId, day, score);
+                                                   std::int64_t now, bool verified) {
+    return scores_.Add(tokenHash, now, gameId, day, score, verified);
 }
 
 bool AccountStore::SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,
@@ -290,17 +290,19 @@ std::optional<DayBest> AccountStore::BestOfDay(std::int64_t userId, int gameId,
     return DayBest{Int(rows[0][0]), Int(rows[0][1])};
 }
 
-std::vector<BoardEntry> AccountStore::Board(int gameId, const std::string& day, int limit) {
+std::vector<BoardEntry> AccountStore::Board(int gameId, const std::string& day, int limit,
+                                            bool verifiedOnly) {
     auto conn = pool_.Acquire();
     auto rows = conn->Run(
-        "SELECT d.score_id, d.user_id, u.username, d.score FROM daily_best d "
+        "SELECT d.score_id, d.user_id, u.username, d.score, d.verified FROM daily_best d "
         "JOIN users u ON u.id = d.user_id WHERE d.game_id = $1 AND d.day = $2 AND u.status <> 0 "
-        "ORDER BY d.score DESC, d.score_id ASC LIMIT $3",
-        {std::int64_t{gameId}, day, std::int64_t{limit}});
+        "AND d.verified >= $4 ORDER BY d.score DESC, d.score_id ASC LIMIT $3",
+        {std::int64_t{gameId}, day, std::int64_t{limit}, std::int64_t{verifiedOnly ? 1 : 0}});
     std::vector<BoardEntry> entries;
     entries.reserve(rows.size());
     for (const SqlRow& row : rows) {
-        entries.push_back(BoardEntry{Int(row[0]), Int(row[1]), Text(row[2]), Int(row[3])});
+        entries.push_back(
+            BoardEntry{Int(row[0]), Int(row[1]), Text(row[2]), Int(row[3]), Int(row[4]) != 0});
     }
     return entries;
 }
@@ -393,6 +395,7 @@ void AccountStore::Housekeeping(std::int64_t now, std::int64_t windowStart) {
     conn->Run("DELETE FROM codes WHERE purpose = 'reset' AND (used = 1 OR expires_at <= $1)",
               {now});
     conn->Run("DELETE FROM rate_limits WHERE window_start <= $1", {windowStart});
+    conn->Run("DELETE FROM rounds WHERE issued_at <= $1", {now - kRoundLifetime});
     // Scores go only to today's board, so older version rows never change again; a view of such
     // a day reads version 0 from then on and makes its answer once more. Two days more are kept
     // for instances whose clock or zone is a little behind.

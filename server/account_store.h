@@ -51,6 +51,7 @@ struct BoardEntry {
     std::int64_t userId = 0;
     std::string username;
     std::int64_t score = 0;
+    bool verified = false;  // the server replayed the round
 };
 
 struct QueuedMail {
@@ -65,6 +66,8 @@ enum class NewUserResult { Created, UsernameTaken, EmailTaken };
 // runs the same on SQLite and PostgreSQL. It keeps nothing between calls.
 class AccountStore {
 public:
+    // Seconds a round's seed may be used for its score.
+    static constexpr std::int64_t kRoundLifetime = 12 * 3600;
     // `boards` (when available) is raised by every upload that changes a leaderboard.
     explicit AccountStore(ConnectionPool& pool, SharedCounter* boards = nullptr)
         : pool_(pool), boards_(boards ? *boards : none_), scores_(pool, boards_) {}
@@ -109,7 +112,7 @@ public:
     // the day; returns the score's id, or nothing when the session is unknown or has ended.
     std::optional<std::int64_t> AddScore(const std::string& tokenHash, int gameId,
                                          const std::string& day, std::int64_t score,
-                                         std::int64_t now);
+                                         std::int64_t now, bool verified = false);
     // The same without waiting: `done` is called once the score is committed (see ScoreWriter);
     // false at once when too many uploads wait.
     bool SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,
@@ -120,7 +123,11 @@ public:
     std::optional<DayBest> BestOfDay(std::int64_t userId, int gameId, const std::string& day);
     // The day's best of each activated player: an account nobody has activated yet stays off
     // the public board (its scores are kept and appear once it is activated).
-    std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit);
+    // With `verifiedOnly`, only the scores the server has replayed.
+    std::vector<BoardEntry> Board(int gameId, const std::string& day, int limit,
+                                  bool verifiedOnly = false);
+    // The pool, for the stores of the other parts of the service (RoundStore).
+    ConnectionPool& pool() { return pool_; }
     // Raised by every score that changes the day's board; 0 before the first.
     std::int64_t BoardVersion(int gameId, const std::string& day);
 

@@ -74,6 +74,7 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
         {"POST", api + "user/receive-installation-gift", &AccountService::InstallationGift, false},
         {"POST", api + "user/receive-daily-gift", &AccountService::DailyGift, false},
         {"POST", api + "score", &AccountService::PostScore, false},
+        {"POST", api + "round", &AccountService::IssueRound, false},
         {"GET", api + "score/view", &AccountService::ViewScores, false},
         {"GET", "/healthz", nullptr, false},
     };

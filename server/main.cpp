@@ -187,9 +187,12 @@ int Run(const ServerConfig& config) {
                                 config.registerLimitAddress, config.registerLimit});
     MailQueue mailQueue(store, *mailer);
     PasswordHasher hasher(config.passwordMemoryMiB, config.passwordPasses);
-    AccountService service(store, mailQueue, limiter,
-                           ServiceSettings{config.games, config.installationGift, config.dailyGift},
-                           hasher);
+    ServiceSettings serviceSettings{config.games, config.installationGift, config.dailyGift};
+    serviceSettings.refuseUnverified = RoundStore(pool).RefusesUnverified(config.unverifiedScores);
+    ServerLog::Info(serviceSettings.refuseUnverified
+                        ? "scores without a round to replay are refused"
+                        : "scores without a round to replay are kept, marked unverified");
+    AccountService service(store, mailQueue, limiter, serviceSettings, hasher);
     FrontSettings frontSettings;
     frontSettings.host = config.host;
     frontSettings.port = config.port;

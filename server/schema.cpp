@@ -104,6 +104,23 @@ CREATE TABLE board_versions (
 );
 )sql";
 
+// Scores the server has replayed, and the rounds it has issued seeds for.
+constexpr const char* kVersion5 = R"sql(
+ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE daily_best ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE rounds (
+  id TEXT PRIMARY KEY,
+  user_id BIGINT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  seed TEXT NOT NULL,
+  coins BIGINT NOT NULL,
+  issued_at BIGINT NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX rounds_user ON rounds(user_id, used);
+CREATE INDEX rounds_issued ON rounds(issued_at);
+)sql";
+
 }  // namespace
 
 void Schema::Migrate(SqlConnection& conn) {
@@ -136,11 +153,20 @@ void Schema::Migrate(SqlConnection& conn) {
     }
     if (version < 3) conn.RunScript(ForDialect(kVersion3, conn.Dialect()));
     if (version < 4) conn.RunScript(ForDialect(kVersion4, conn.Dialect()));
+    if (version < 5) conn.RunScript(ForDialect(kVersion5, conn.Dialect()));
     // Later layouts add their steps here, each guarded by the version it upgrades from.
     // What the instances must agree on (see service_identity.h); older servers leave it alone.
     conn.RunScript(
         "CREATE TABLE IF NOT EXISTS service_settings (name TEXT PRIMARY KEY, value TEXT NOT "
         "NULL)");
+    // A new database keeps only verified scores; one made before scores were verified goes on
+    // showing the older clients' scores, marked (see docs/verified-scores.md).
+    if (version < 5) {
+        conn.Run(
+            "INSERT INTO service_settings (name, value) VALUES ('unverified_scores', $1) "
+            "ON CONFLICT DO NOTHING",
+            {std::string(version == 0 ? "refuse" : "mark")});
+    }
     conn.Run("UPDATE schema_version SET version = $1", {std::int64_t{kVersion}});
     tx.Commit();
 }

@@ -28,8 +28,8 @@ bool ScoreWriter::Submit(const std::string& tokenHash, std::int64_t now, int gam
 }
 
 std::optional<std::int64_t> ScoreWriter::Add(const std::string& tokenHash, std::int64_t now,
-                                             int gameId, const std::string& day,
-                                             std::int64_t score) {
+                                             int gameId, const std::string& day, std::int64_t score,
+                                             bool verified) {
     std::promise<std::optional<std::int64_t>> result;
     auto done = [&result](std::optional<std::int64_t> id, std::exception_ptr error) {
         if (error) {
@@ -38,7 +38,9 @@ std::optional<std::int64_t> ScoreWriter::Add(const std::string& tokenHash, std::
             result.set_value(id);
         }
     };
-    if (!Queue(Pending{tokenHash, now, gameId, day, score, done, std::nullopt}, false)) {
+    Pending pending{tokenHash, now, gameId, day, score, done, std::nullopt};
+    pending.verified = verified;
+    if (!Queue(std::move(pending), false)) {
         throw std::runtime_error("the score writer has stopped");
     }
     return result.get_future().get();
@@ -128,10 +130,10 @@ void ScoreWriter::WriteOnce(std::vector<Pending>& batch) {
     for (Pending& pending : batch) {
         if (pending.userId == 0) continue;
         auto rows = conn.Run(
-            "INSERT INTO scores (user_id, game_id, day, score, created_at) "
-            "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-            {pending.userId, std::int64_t{pending.gameId}, pending.day, pending.score,
-             pending.now});
+            "INSERT INTO scores (user_id, game_id, day, score, created_at, verified) "
+            "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+            {pending.userId, std::int64_t{pending.gameId}, pending.day, pending.score, pending.now,
+             std::int64_t{pending.verified ? 1 : 0}});
         pending.id = std::stoll(rows.at(0).at(0).value_or("0"));
         order.push_back(&pending);
     }
@@ -143,13 +145,14 @@ void ScoreWriter::WriteOnce(std::vector<Pending>& batch) {
     std::set<std::pair<int, std::string>> changedBoards;
     for (Pending* pending : order) {
         auto best = conn.Run(
-            "INSERT INTO daily_best (user_id, game_id, day, score, score_id) "
-            "VALUES ($1, $2, $3, $4, $5) "
+            "INSERT INTO daily_best (user_id, game_id, day, score, score_id, verified) "
+            "VALUES ($1, $2, $3, $4, $5, $6) "
             "ON CONFLICT (user_id, game_id, day) DO UPDATE SET score = excluded.score, "
-            "score_id = excluded.score_id WHERE excluded.score > daily_best.score "
+            "score_id = excluded.score_id, verified = excluded.verified "
+            "WHERE excluded.score > daily_best.score "
             "RETURNING score_id",
             {pending->userId, std::int64_t{pending->gameId}, pending->day, pending->score,
-             *pending->id});
+             *pending->id, std::int64_t{pending->verified ? 1 : 0}});
         if (!best.empty()) changedBoards.emplace(pending->gameId, pending->day);
     }
     for (const auto& [gameId, day] : changedBoards) {

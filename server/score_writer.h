@@ -41,9 +41,11 @@ public:
     // when kMostWaiting uploads wait already, or the writer has stopped.
     bool Submit(const std::string& tokenHash, std::int64_t now, int gameId, const std::string& day,
                 std::int64_t score, Done done);
-    // The same, waiting for the result (and for room in the queue).
+    // The same, waiting for the result (and for room in the queue). A verified score is one the
+    // server has replayed.
     std::optional<std::int64_t> Add(const std::string& tokenHash, std::int64_t now, int gameId,
-                                    const std::string& day, std::int64_t score);
+                                    const std::string& day, std::int64_t score,
+                                    bool verified = false);
     // Writes what waits, then ends the thread.
     void Stop();
     // Uploads waiting for the next group; groups committed, and the uploads they held.
@@ -61,6 +63,7 @@ private:
         Done done;
         std::optional<std::int64_t> id;
         std::int64_t userId = 0;  // 0 while the session is unknown
+        bool verified = false;
     };
 
     bool Queue(Pending pending, bool bounded);

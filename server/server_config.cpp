@@ -85,6 +85,14 @@ const std::vector<Flag>& Flags() {
          [](ServerConfig& c, const std::string& v) {
              c.installationGift = Number("installation-gift", v, 0, 1000000);
          }},
+        {"unverified-scores", "refuse|mark",
+         "scores sent without a round to replay (older clients): refused, or kept and shown "
+         "marked unverified (default: what the database keeps, refuse for a new one)",
+         [](ServerConfig& c, const std::string& v) {
+             if (v != "refuse" && v != "mark")
+                 throw std::invalid_argument("--unverified-scores takes refuse or mark, not " + v);
+             c.unverifiedScores = v;
+         }},
         {"daily-gift", "COINS", "coins of the daily gift (default 20)",
          [](ServerConfig& c, const std::string& v) {
              c.dailyGift = Number("daily-gift", v, 0, 1000000);

@@ -23,6 +23,8 @@ public:
     std::map<int, std::string> games{{3, "Doublane"}};
     std::int64_t installationGift = 100;
     std::int64_t dailyGift = 20;
+    // "refuse" or "mark"; empty: the database's own choice (see RoundStore::RefusesUnverified).
+    std::string unverifiedScores;
     int threads = 8;
     int hashThreads = 2;
     int maxConnections = 4096;

@@ -52,12 +52,16 @@ protected:
         http.SetTimeouts(std::chrono::milliseconds(2000), std::chrono::milliseconds(5000));
         http.SetMaxBodyBytes(ServiceSettings{}.maxAnswerBytes);  // as the game sets it
     }
+    // What the server does with a score sent without a round to replay: these cases speak as
+    // the older clients did, unless they say otherwise.
+    std::string unverifiedScores = "mark";
     void StartServer() {
         server = std::make_unique<ServerProcess>(
             DOUBLANE_SERVER_BINARY,
             std::vector<std::string>{"--database", dir.Path() + "/server.sqlite", "--mail-outbox",
                                      dir.Path() + "/outbox", "--secret-file",
-                                     dir.Path() + "/server.key", "--threads", "2"},
+                                     dir.Path() + "/server.key", "--threads", "2",
+                                     "--unverified-scores", unverifiedScores},
             dir.Path() + "/server.log");
     }
     // Steps frames while the transport works, until the condition holds (false after the

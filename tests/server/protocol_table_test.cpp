@@ -43,7 +43,7 @@ const char* kRoot = R"({"data":{"user":{"id":0,"username":"","email":"","status"
 const char* kAllData =
     R"({"data":{"destroy1Blocks":0,"remove1Columns":0,"remove3Line":0,"coin":0}})";
 const char* kBoard = R"({"data":{"scores":[{"id":0,"game":{"id":0,"name":""},"score":0,"level":0,
-  "user":{"id":0,"username":""}}]}})";
+  "user":{"id":0,"username":""},"verified":false}]}})";
 const char* kText = R"({"message":""})";
 
 const std::vector<const char*> kLoginRefusals = {"failure", "blank", "Invalid"};
@@ -525,6 +525,8 @@ void ExpectShape(const json& actual, const json& shape, const std::string& where
         }
     } else if (shape.is_string()) {
         EXPECT_TRUE(actual.is_string()) << where << " is not a string: " << actual.dump();
+    } else if (shape.is_boolean()) {
+        EXPECT_TRUE(actual.is_boolean()) << where << " is not true or false: " << actual.dump();
     } else {
         EXPECT_TRUE(actual.is_number_integer()) << where << " is not an integer: " << actual.dump();
     }

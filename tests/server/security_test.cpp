@@ -352,7 +352,9 @@ TEST_P(Security, CodesKeptBeforeTheKeyExistedStillWork) {
     // The older layout kept the bare hash of the code.
     auto conn = Connect();
     conn->Run("UPDATE codes SET code_hash = $1", {Secrets::Hash(code)});
-    conn->RunScript("DROP TABLE mail_queue; DROP TABLE board_versions");
+    conn->RunScript(
+        "DROP TABLE mail_queue; DROP TABLE board_versions; DROP TABLE rounds; "
+        "ALTER TABLE scores DROP COLUMN verified; ALTER TABLE daily_best DROP COLUMN verified");
     conn->Run("UPDATE schema_version SET version = 1", {});
     conn.reset();
     auto server = Start();

@@ -108,7 +108,10 @@ TEST(ServerConfig, HelpNamesEveryFlagWithItsVariable) {
         if (name == "listen" || name == "help" || name == "version" || name == "trust-proxy" ||
             name == "metrics")
             continue;
-        std::string value = name == "games" ? "3:Doublane" : name == "password-memory" ? "19" : "5";
+        std::string value = name == "games"               ? "3:Doublane"
+                            : name == "password-memory"   ? "19"
+                            : name == "unverified-scores" ? "mark"
+                                                          : "5";
         EXPECT_NO_THROW(ServerConfig::Parse({"--" + name, value}, {})) << name;
     }
 }

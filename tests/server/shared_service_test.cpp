@@ -49,7 +49,9 @@ TEST_P(SharedService, AnInstanceWithAnotherKeyOrTimeZoneRefusesToStart) {
     std::filesystem::copy_file(dir_ + "/server.key", dir_ + "/copy.key");
     auto second = Start({"--time-zone", "Europe/Berlin", "--secret-file", dir_ + "/copy.key"});
     EXPECT_EQ(ApiClient(second->Port()).Get("/healthz").status, 200);
-    auto rows = Connect()->Run("SELECT name, value FROM service_settings ORDER BY name", {});
+    auto rows = Connect()->Run(
+        "SELECT name, value FROM service_settings WHERE name <> 'unverified_scores' ORDER BY name",
+        {});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(*rows[0][0], "key_fingerprint");
     EXPECT_EQ(rows[0][1]->size(), 64u);
@@ -66,7 +68,8 @@ TEST_P(SharedService, TheKeyLivesInTheConfigFolderAndAnOldOneInTheDataFolderIsSt
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
-    std::vector<std::string> args = {"--database", database_, "--mail-outbox", outbox_};
+    std::vector<std::string> args = {"--database",          database_, "--mail-outbox", outbox_,
+                                     "--unverified-scores", "mark"};
     {
         ServerProcess again(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log");
         EXPECT_NE(again.LogOnceItHas("move it to").find(home + "/.config/doublane/server.key"),

@@ -49,10 +49,12 @@ std::string StoreTest::NewDatabase() {
 
 std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
                                                 const std::string& database, long openFiles) {
-    std::vector<std::string> args = {"--database",    database.empty() ? database_ : database,
-                                     "--mail-outbox", outbox_,
-                                     "--threads",     "4",
-                                     "--secret-file", dir_ + "/server.key"};
+    std::vector<std::string> args = {"--database", database.empty() ? database_ : database,
+                                     "--mail-outbox", outbox_, "--threads", "4", "--secret-file",
+                                     dir_ + "/server.key",
+                                     // Most cases speak as the older clients, which send plain
+                                     // scores; those that need the default say so.
+                                     "--unverified-scores", "mark"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log",
                                            openFiles);

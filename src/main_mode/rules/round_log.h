@@ -33,8 +33,9 @@ struct RoundAction {
 class RoundLog {
 public:
     static constexpr int64_t kTicksPerSecond = 60;
-    // The longest log text taken: more than any round a player can play in a day.
-    static constexpr size_t kMaxText = 96 * 1024;
+    // The longest log text taken, some 4,500 actions (a long round has a few hundred); it
+    // keeps an upload within the server's 16 KiB request body.
+    static constexpr size_t kMaxText = 15 * 1024;
 
     std::vector<RoundAction> actions;
 
