@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the release and measures Doublane's performance figures, each as a ratio against a
 # reference measured in the same run (absolute times differ between machines):
-#   frame CPU at 1080x1920 (software renderer)   vs the 8.3 ms frame budget and one frame copy
+#   frame CPU at 1080x1920, main and advance mode  vs the 8.3 ms frame budget and one frame copy
 #   start-up to the first drawn frame            vs a bare SDL program (tools/bare_window)
-#   still screens (menu, tap-to-play, pause)     the process's CPU time over a fixed wall time
-#   peak memory of a played round, installed size (a real cmake --install), the bot's speed,
-#   and the server rows from the load generator's bench mode when it has one.
+#   still screens (menu, tap-to-play, pause, the advance pause)  CPU time over a fixed wall time
+#   peak memory of a played round and of a whole session, installed size (a real cmake
+#   --install), the bot's speed, and the server rows from the load generator's bench mode.
+# The window rows run twice: on SDL's offscreen driver, and in a real X window (an Xvfb of its
+# own, where one is installed), drawn the way the game chooses there.
 # Usage: ./bench.sh        (BENCH_FRAMES=N plays N frames of the round, default 6000)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,7 +17,6 @@ build=${DOUBLANE_BENCH_BUILD_DIR:-build/release}
 frames=${BENCH_FRAMES:-6000}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
-export SDL_VIDEODRIVER=offscreen
 game="$build/src/doublane"
 bench="$build/tools/bench/doublane-bench"
 bare="$build/tools/bare_window/doublane-bare-window"
@@ -46,31 +47,135 @@ paired_walls() {
 echo "Doublane bench on $(nproc) cores: $(lscpu | awk -F: '/Model name/ { gsub(/^ +/, "", $2); print $2; exit }')"
 echo
 
+# ---- the window rows: frame CPU, start-up, still screens, memory ----
+# window_rows NAME LABEL: every row of a window on the current video driver, kept in $work/NAME.
+window_rows() {
+local w="$work/$1"
+mkdir -p "$w"
+echo "-- $2 --"
 # ---- frame CPU at 1080 x 1920 ----
-"$bench" memcpy --window 1080x1920 >"$work/memcpy" 2>/dev/null
+"$bench" memcpy --window 1080x1920 >"$w/memcpy" 2>/dev/null
 # The round as a player meets it after the first run: once to fill a raster cache of its own,
 # then measured with that cache warm.
-XDG_CACHE_HOME="$work/round-cache" "$bench" round --window 1080x1920 --frames "$frames" --seed 2 >/dev/null 2>&1
-XDG_CACHE_HOME="$work/round-cache" "$bench" round --window 1080x1920 --frames "$frames" --seed 2 >"$work/round" 2>/dev/null
-copy=$(value memcpy_ms "$work/memcpy")
-mean=$(value frame_mean_ms "$work/round")
-max=$(value round_frame_max_ms "$work/round")
+XDG_CACHE_HOME="$w/round-cache" "$bench" round --window 1080x1920 --frames "$frames" --seed 2 >/dev/null 2>&1
+XDG_CACHE_HOME="$w/round-cache" "$bench" round --window 1080x1920 --frames "$frames" --seed 2 >"$w/round" 2>/dev/null
+copy=$(value memcpy_ms "$w/memcpy")
+mean=$(value frame_mean_ms "$w/round")
+max=$(value round_frame_max_ms "$w/round")
 printf 'frame CPU, 1080x1920, %s bot frames: mean %.3f ms = %s of the 8.3 ms budget (target <= 0.25, %s), = %s x one full-frame copy (%.3f ms)\n' \
-  "$(value frames "$work/round")" "$mean" "$(ratio "$mean" 8.3)" "$(verdict "$(ratio "$mean" 8.3)" 0.25)" \
+  "$(value frames "$w/round")" "$mean" "$(ratio "$mean" 8.3)" "$(verdict "$(ratio "$mean" 8.3)" 0.25)" \
   "$(ratio "$mean" "$copy")" "$copy"
 # "No frame above 8.3 ms" is a figure of the round's own frames (from its first block on); the
 # way there (the launch and the menus, whose first frames read their rasters) is shown apart.
 printf '  the round'"'"'s %s frames: slowest %.3f ms = %s of 8.3 ms (target <= 1, %s); over 8.3 ms: %s; p99 %.3f ms; mean %.3f ms\n' \
-  "$(value round_frames "$work/round")" "$max" "$(ratio "$max" 8.3)" "$(verdict "$(ratio "$max" 8.3)" 1)" \
-  "$(value round_frames_over_8_3ms "$work/round")" "$(value round_frame_p99_ms "$work/round")" \
-  "$(value round_frame_mean_ms "$work/round")"
+  "$(value round_frames "$w/round")" "$max" "$(ratio "$max" 8.3)" "$(verdict "$(ratio "$max" 8.3)" 1)" \
+  "$(value round_frames_over_8_3ms "$w/round")" "$(value round_frame_p99_ms "$w/round")" \
+  "$(value round_frame_mean_ms "$w/round")"
 printf '  on the way to it (launch, menus; %s frames): slowest %.3f ms, over 8.3 ms: %s\n' \
-  "$(value launch_frames "$work/round")" "$(value launch_frame_max_ms "$work/round")" \
-  "$(value launch_frames_over_8_3ms "$work/round")"
+  "$(value launch_frames "$w/round")" "$(value launch_frame_max_ms "$w/round")" \
+  "$(value launch_frames_over_8_3ms "$w/round")"
 printf '  partial repaints %s (mean %.3f ms), whole-screen repaints %s (mean %.3f ms, %s of the CPU)\n' \
-  "$(value partial_repaints "$work/round")" "$(value partial_mean_ms "$work/round")" \
-  "$(value whole_repaints "$work/round")" "$(value whole_mean_ms "$work/round")" \
-  "$(value whole_cpu_share "$work/round")"
+  "$(value partial_repaints "$w/round")" "$(value partial_mean_ms "$w/round")" \
+  "$(value whole_repaints "$w/round")" "$(value whole_mean_ms "$w/round")" \
+  "$(value whole_cpu_share "$w/round")"
+
+# The advance mode's round: the bot drags blocks onto equal ones until its hearts are out.
+XDG_CACHE_HOME="$w/round-cache" "$bench" round --mode advance --window 1080x1920 --frames "$frames" --seed 2 >/dev/null 2>&1
+XDG_CACHE_HOME="$w/round-cache" "$bench" round --mode advance --window 1080x1920 --frames "$frames" --seed 2 >"$w/advance" 2>/dev/null
+adv=$(value round_frame_mean_ms "$w/advance")
+printf 'advance mode frame CPU, 1080x1920, %s frames of its round: mean %.3f ms = %s of the 8.3 ms budget (target <= 0.25, %s), = %s x one full-frame copy; slowest %.3f ms\n' \
+  "$(value round_frames "$w/advance")" "$adv" "$(ratio "$adv" 8.3)" "$(verdict "$(ratio "$adv" 8.3)" 0.25)" \
+  "$(ratio "$adv" "$copy")" "$(value round_frame_max_ms "$w/advance")"
+echo "  drawn by: $(awk '$1 == "renderer" { print $2; exit }' "$w/round")"
+
+# ---- start-up to the first drawn frame ----
+# A fresh cache folder for the first run; the later runs find what the first one kept.
+export XDG_CACHE_HOME="$w/cache"
+first_t0=$(now_ns)
+"$game" --frames 1 --data-dir "$w/start" >/dev/null 2>&1
+first_t1=$(now_ns)
+first=$(awk -v a="$first_t0" -v b="$first_t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+# The game and the bare window take turns, seven runs each, so that a change in the host's
+# speed during the measurement moves both medians alike.
+read -r start base < <(paired_walls 7 "$bare_cmd" -- "$game" --frames 1 --data-dir "$w/start")
+printf 'start-up to the first drawn frame: %.1f ms = %s x a bare SDL window (%.1f ms) (target <= 1.5, %s); first run with an empty cache %.1f ms = %s x\n' \
+  "$(awk -v s="$start" 'BEGIN { print s * 1000 }')" "$(ratio "$start" "$base")" \
+  "$(awk -v s="$base" 'BEGIN { print s * 1000 }')" "$(verdict "$(ratio "$start" "$base")" 1.5)" \
+  "$(awk -v s="$first" 'BEGIN { print s * 1000 }')" "$(ratio "$first" "$base")"
+
+# ---- still screens ----
+# Each screen three times (a still screen's share is small, and other work on the machine moves
+# it): the median run is printed, with the range. Six seconds are three whole turns of the
+# buttons' shine, which sweeps every two: the share does not hang on where in its turn the
+# window starts (five seconds held two or three sweeps, by 20% more or less painting).
+for screen in menu taptoplay pause advancepause; do
+  for run in 1 2 3; do
+    "$bench" idle "$screen" --window 1080x1920 --seconds 6 >"$w/idle_${screen}_$run" 2>/dev/null
+  done
+  mid=$(for run in 1 2 3; do echo "$(value idle_share "$w/idle_${screen}_$run") $run"; done | sort -n | awk 'NR == 2 { print $2 }')
+  range=$(for run in 1 2 3; do value idle_share "$w/idle_${screen}_$run"; done | sort -n | awk 'NR == 1 { lo = $1 } NR == 3 { printf "%s-%s", lo, $1 }')
+  share=$(value idle_share "$w/idle_${screen}_$mid")
+  printf 'still screen %-12s: %s of one core over %.1f s, median of 3 runs (%s) (target < 0.01, %s), %s of %s frames painted\n' \
+    "$screen" "$share" "$(value idle_wall_seconds "$w/idle_${screen}_$mid")" "$range" "$(verdict "$share" 0.00999)" \
+    "$(value idle_painted "$w/idle_${screen}_$mid")" "$(value idle_frames "$w/idle_${screen}_$mid")"
+done
+
+# ---- peak memory of the played round ----
+# From the round's first block on (the high-water mark is reset there), and before it: the
+# launch and the screens on the way, which the bot taps through.
+round_mb=$(awk -v k="$(value round_peak_kb "$w/round")" 'BEGIN { printf "%.1f", k / 1024 }')
+launch_mb=$(awk -v k="$(value launch_peak_kb "$w/round")" 'BEGIN { printf "%.1f", k / 1024 }')
+printf 'peak memory of the played round at 1080x1920: %s MB = %s of 60 MB (target < 1, %s); before the round (launch and screens) %s MB = %s\n' \
+  "$round_mb" "$(ratio "$round_mb" 60)" "$(verdict "$(ratio "$round_mb" 60)" 0.999)" \
+  "$launch_mb" "$(ratio "$launch_mb" 60)"
+
+# ---- peak memory of a whole session ----
+# From the launch on: settings, the leaderboard with 100 rows and its calendar, an advance round
+# with a pause, a main round, home. Cold: an empty raster cache; warm: the one it left.
+XDG_CACHE_HOME="$w/session-cache" "$bench" session --window 1080x1920 --seed 2 >"$w/session-cold" 2>"$w/session-err" ||
+  { echo "whole session: the bench failed:"; tail -3 "$w/session-err"; }
+XDG_CACHE_HOME="$w/session-cache" "$bench" session --window 1080x1920 --seed 2 >"$w/session" 2>>"$w/session-err" ||
+  { echo "whole session: the bench failed:"; tail -3 "$w/session-err"; }
+warm_mb=$(awk -v k="$(value session_peak_kb "$w/session")" 'BEGIN { printf "%.1f", k / 1024 }')
+cold_mb=$(awk -v k="$(value session_peak_kb "$w/session-cold")" 'BEGIN { printf "%.1f", k / 1024 }')
+printf 'peak memory of a whole session at 1080x1920 (%s leaderboard rows shown): %s MB warm = %s of 60 MB (target < 1, %s); cold %s MB = %s\n' \
+  "$(value session_leaderboard_rows "$w/session")" "$warm_mb" "$(ratio "$warm_mb" 60)" \
+  "$(verdict "$(ratio "$warm_mb" 60)" 0.999)" "$cold_mb" "$(ratio "$cold_mb" 60)"
+printf '  after each stage (warm): %s\n' "$(awk '/^session_.*_peak_kb/ { sub(/^session_/, "", $1); sub(/_peak_kb$/, "", $1); printf "%s %.1f MB  ", $1, $2 / 1024 }' "$w/session")"
+}
+
+export SDL_VIDEODRIVER=offscreen
+bare_cmd="$bare"
+window_rows offscreen "SDL's offscreen driver"
+
+# In a real X window: an Xvfb of its own, with a screen that holds the 1080 x 1920 window and
+# its title bar, on a display number it picks itself.
+if command -v Xvfb >/dev/null 2>&1; then
+  exec 5< <(Xvfb -displayfd 1 -screen 0 1200x2000x24 -nolisten tcp 2>"$work/xvfb.log" & echo "pid $!"; wait)
+  read -r _ xvfb_pid <&5
+  read -r display <&5 || display=""
+  if [ -n "$display" ]; then
+    trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+    export DISPLAY=":$display" SDL_VIDEODRIVER=x11
+    # The bare window draws as the game does there.
+    drawn=$(XDG_CACHE_HOME="$work/probe" "$bench" round --frames 1 --window 1080x1920 2>/dev/null | awk '$1 == "renderer" { print $2; exit }')
+    cat >"$work/bare-x" <<BARE
+#!/bin/sh
+exec "$bare" $([ "$drawn" = painter ] && echo --software)
+BARE
+    chmod +x "$work/bare-x"
+    bare_cmd="$work/bare-x"
+    window_rows x11 "a real X window (Xvfb :$display, no window manager)"
+    kill "$xvfb_pid" 2>/dev/null || true
+    unset DISPLAY
+    export SDL_VIDEODRIVER=offscreen
+  else
+    echo "-- X window rows: skipped (Xvfb did not start: $(tail -1 "$work/xvfb.log")) --"
+  fi
+else
+  echo "-- X window rows: skipped (Xvfb is not installed; apt-get install xvfb) --"
+fi
+echo
 
 # ---- game logic alone and the bot's speed (headless, no drawing) ----
 # The store is flushed to disk (fsync) after every merge chain; on a slow disk that alone sets
@@ -96,47 +201,6 @@ printf 'game logic per frame (headless bot, start-up included): %.4f ms = %s of 
 printf 'play bot: one round of %s frames in %.3f s = %s x real time (target >= 1000, %s); with its store on disk %.3f s = %s x\n' \
   "$bot_frames" "$bot_s" "$speed" "$(awk -v v="$speed" 'BEGIN { print (v >= 1000 ? "met" : "NOT met") }')" \
   "$disk_s" "$disk_speed"
-
-# ---- start-up to the first drawn frame ----
-# A fresh cache folder for the first run; the later runs find what the first one kept.
-export XDG_CACHE_HOME="$work/cache"
-first_t0=$(now_ns)
-"$game" --frames 1 --data-dir "$work/start" >/dev/null 2>&1
-first_t1=$(now_ns)
-first=$(awk -v a="$first_t0" -v b="$first_t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
-# The game and the bare window take turns, seven runs each, so that a change in the host's
-# speed during the measurement moves both medians alike.
-read -r start base < <(paired_walls 7 "$bare" -- "$game" --frames 1 --data-dir "$work/start")
-printf 'start-up to the first drawn frame: %.1f ms = %s x a bare SDL window (%.1f ms) (target <= 1.5, %s); first run with an empty cache %.1f ms = %s x\n' \
-  "$(awk -v s="$start" 'BEGIN { print s * 1000 }')" "$(ratio "$start" "$base")" \
-  "$(awk -v s="$base" 'BEGIN { print s * 1000 }')" "$(verdict "$(ratio "$start" "$base")" 1.5)" \
-  "$(awk -v s="$first" 'BEGIN { print s * 1000 }')" "$(ratio "$first" "$base")"
-
-# ---- still screens ----
-# Each screen three times (a still screen's share is small, and other work on the machine moves
-# it): the median run is printed, with the range. Six seconds are three whole turns of the
-# buttons' shine, which sweeps every two: the share does not hang on where in its turn the
-# window starts (five seconds held two or three sweeps, by 20% more or less painting).
-for screen in menu taptoplay pause; do
-  for run in 1 2 3; do
-    "$bench" idle "$screen" --window 1080x1920 --seconds 6 >"$work/idle_${screen}_$run" 2>/dev/null
-  done
-  mid=$(for run in 1 2 3; do echo "$(value idle_share "$work/idle_${screen}_$run") $run"; done | sort -n | awk 'NR == 2 { print $2 }')
-  range=$(for run in 1 2 3; do value idle_share "$work/idle_${screen}_$run"; done | sort -n | awk 'NR == 1 { lo = $1 } NR == 3 { printf "%s-%s", lo, $1 }')
-  share=$(value idle_share "$work/idle_${screen}_$mid")
-  printf 'still screen %-9s: %s of one core over %.1f s, median of 3 runs (%s) (target < 0.01, %s), %s of %s frames painted\n' \
-    "$screen" "$share" "$(value idle_wall_seconds "$work/idle_${screen}_$mid")" "$range" "$(verdict "$share" 0.00999)" \
-    "$(value idle_painted "$work/idle_${screen}_$mid")" "$(value idle_frames "$work/idle_${screen}_$mid")"
-done
-
-# ---- peak memory of the played round ----
-# From the round's first block on (the high-water mark is reset there), and before it: the
-# launch and the screens on the way, which the bot taps through.
-round_mb=$(awk -v k="$(value round_peak_kb "$work/round")" 'BEGIN { printf "%.1f", k / 1024 }')
-launch_mb=$(awk -v k="$(value launch_peak_kb "$work/round")" 'BEGIN { printf "%.1f", k / 1024 }')
-printf 'peak memory of the played round at 1080x1920: %s MB = %s of 60 MB (target < 1, %s); before the round (launch and screens) %s MB = %s\n' \
-  "$round_mb" "$(ratio "$round_mb" 60)" "$(verdict "$(ratio "$round_mb" 60)" 0.999)" \
-  "$launch_mb" "$(ratio "$launch_mb" 60)"
 
 # ---- installed size ----
 mkdir -p "$work/prefix"

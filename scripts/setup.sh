@@ -13,7 +13,7 @@ packages=(
   postgresql
   fonts-dejavu-core locales
   libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick clang-format-14 file
+  imagemagick clang-format-14 xvfb file
   clang-14 libclang-rt-14-dev
 )
 

@@ -1,18 +1,25 @@
 // The measured runs behind ./bench.sh. Each prints "key value" lines that the script turns into
 // ratios against references measured in the same run.
 //
-//   doublane-bench round  [--window WxH] [--frames N] [--seed S]
+//   doublane-bench round  [--window WxH] [--frames N] [--seed S] [--mode main|advance]
 //       the play bot plays in a window, unpaced; CPU per frame (mean, partial and whole-screen
 //       repaints, the slowest), the frames over 8.3 ms, and the process's peak memory: over
 //       the whole run, before the round's first block (launch, screens on the way) and from it;
 //       the slowest frames and those over 8.3 ms of the round itself and of the way to it apart
-//   doublane-bench idle menu|taptoplay|pause [--window WxH] [--seconds T]
+//   doublane-bench idle menu|taptoplay|pause|advancepause [--window WxH] [--seconds T]
 //       brings the game to a still screen, then the process's CPU share over T seconds of
 //       paced frames (all threads: the sound mixer counts too)
+//   doublane-bench session [--window WxH] [--seed S]
+//       a player's whole session, unpaced: launch, settings, the leaderboard with 100 rows and
+//       its calendar, an advance round (the bot dragging) with a pause, a main round, home; the
+//       process's peak memory from its start, after each stage and at the end
 //   doublane-bench memcpy [--window WxH]
 //       one full-frame copy of the window's pixels (the frame's reference), median of many
 //
-// Runs with SDL_VIDEODRIVER=offscreen (set here when unset), so the software renderer draws.
+// Runs with SDL_VIDEODRIVER=offscreen (set here when unset), so the software renderer draws; with
+// SDL_VIDEODRIVER=x11 in a real window, drawn the way the game chooses. Frame times are the whole
+// process's CPU time, all threads (a GL emulated on the processor rasterises on threads of its
+// own), and every command first prints the way the window is drawn ("renderer ...").
 
 #include <sys/resource.h>
 #include <time.h>
@@ -24,10 +31,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "advance_mode/gameplay_control.h"
 #include "app/class_wide_reset.h"
 #include "app/play_bot.h"
 #include "app/scene_builder.h"
@@ -36,11 +45,14 @@
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
+#include "platform/services/http_client.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/open_al_audio_device.h"
 #include "platform/services/random.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_runtime.h"
 
 namespace {
@@ -57,6 +69,7 @@ struct Args {
     long frames = 6000;
     double seconds = 5;
     uint64_t seed = 2;
+    int mode = 0;  // 1: the advance mode
 };
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -66,7 +79,10 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     if (a.command == "idle") {
         if (argc < 3) return false;
         a.screen = argv[i++];
-        if (a.screen != "menu" && a.screen != "taptoplay" && a.screen != "pause") return false;
+        if (a.screen != "menu" && a.screen != "taptoplay" && a.screen != "pause" &&
+            a.screen != "advancepause")
+            return false;
+        if (a.screen == "advancepause") a.mode = 1;
     }
     for (; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -80,11 +96,15 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             a.seconds = std::atof(value.c_str());
         } else if (flag == "--seed") {
             a.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (flag == "--mode") {
+            if (value != "main" && value != "advance") return false;
+            a.mode = value == "advance" ? 1 : 0;
         } else {
             return false;
         }
     }
-    return a.command == "round" || a.command == "idle" || a.command == "memcpy";
+    return a.command == "round" || a.command == "idle" || a.command == "memcpy" ||
+           a.command == "session";
 }
 
 // The game's services for one run, in a throwaway data folder.
@@ -109,7 +129,11 @@ public:
         std::string error;
         runtime_ = dl::SdlRuntime::Open(window, &error);
         if (!runtime_) std::fprintf(stderr, "doublane-bench: %s\n", error.c_str());
+        if (runtime_)
+            std::printf("renderer %s\n",
+                        runtime_->software() ? "painter" : runtime_->rendererName().c_str());
         config_.seed = args.seed;
+        config_.mode = args.mode;
         config_.dataDir = dir_;
         config_.assetDir = DOUBLANE_ASSET_DIR;
         config_.bot = true;
@@ -184,7 +208,16 @@ long PeakKilobytes() {
     return u.ru_maxrss;
 }
 
-bool InPlay(dl::Scene& scene) {
+// The advance mode's canvas is raised in front (it waits at -1 behind the main mode).
+bool AdvanceInPlay(dl::Scene& scene) {
+    const dl::Node* node = scene.root().Find("AdvanceCanvas");
+    const dl::Canvas* canvas = node ? node->Get<dl::Canvas>() : nullptr;
+    return canvas && canvas->sortingOrder >= 0 && dl::GameplayControl::instance;
+}
+
+// A round is in play: the main mode's tap-to-play was tapped, or the advance grid is in front.
+bool InPlay(dl::Scene& scene, int mode = 0) {
+    if (mode == 1) return AdvanceInPlay(scene);
     dl::Node* node = scene.root().FindDeep("TapToPlay");
     const dl::Button* button = node ? node->Get<dl::Button>() : nullptr;
     return button && !button->interactable;
@@ -211,7 +244,7 @@ int Round(const Args& args) {
         const int64_t painted = rt.framesPainted(), inPart = rt.framesPaintedInPart();
         // The whole process's time: a renderer may rasterise on threads of its own.
         const double start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        if (!roundStarted && InPlay(scene)) {
+        if (!roundStarted && InPlay(scene, args.mode)) {
             launchPeak = PeakKilobytes();  // resetting the mark resets this too
             roundStarted = ResetPeak();
         }
@@ -312,6 +345,7 @@ int Idle(const Args& args) {
     if (!session.ok()) return 1;
     dl::Scene& scene = session.Build();
     dl::SdlRuntime& rt = session.runtime();
+    const bool paused = args.screen == "pause" || args.screen == "advancepause";
     const float step = 1.f / 60;
     {
         // The bot taps through the screens in the way, and is stopped where the screen is.
@@ -320,11 +354,11 @@ int Idle(const Args& args) {
         auto reached = [&] {
             if (args.screen == "menu") return HomeMenuWaits(scene);
             if (args.screen == "taptoplay") return TapToPlayWaits(scene);
-            return InPlay(scene);
+            return InPlay(scene, args.mode);
         };
         // What comes in front once a menu screen is there (the first run's consent, the launch's
         // interstitial) is tapped through too, until the screen has held for two seconds.
-        const int hold = args.screen == "pause" ? 1 : 120;
+        const int hold = paused ? 1 : 120;
         int held = 0;
         for (long frames = 0; held < hold && frames < 6000; ++frames) {
             held = reached() ? held + 1 : 0;
@@ -336,7 +370,7 @@ int Idle(const Args& args) {
             std::fprintf(stderr, "doublane-bench: the %s screen never came\n", args.screen.c_str());
             return 1;
         }
-        if (args.screen == "pause") {
+        if (paused) {
             // P pauses while a block is in play; pressed until the panel comes.
             for (int i = 0; i < 600 && !Shown(scene, kPausePanel); ++i) {
                 if (i % 60 == 0) scene.QueueKey(dl::Key::P, true);
@@ -353,7 +387,7 @@ int Idle(const Args& args) {
                      args.screen.c_str());
         return 1;
     }
-    if (args.screen == "pause" && !Shown(scene, kPausePanel)) {
+    if (paused && !Shown(scene, kPausePanel)) {
         std::fprintf(stderr, "doublane-bench: the pause panel did not open\n");
         return 1;
     }
@@ -369,6 +403,195 @@ int Idle(const Args& args) {
     std::printf("idle_cpu_seconds %.4f\n", cpu);
     std::printf("idle_wall_seconds %.4f\n", wall);
     std::printf("idle_share %.5f\n", wall > 0 ? cpu / wall : 0);
+    return 0;
+}
+
+// ---- The whole session ----
+
+// Answers the leaderboard query with a day of 100 rows, and every other request as the service
+// being out of reach, at the next poll (as the real client does, from the main loop).
+class BoardOnlyHttpClient : public dl::HttpClient {
+public:
+    BoardOnlyHttpClient() {
+        board_ = "{\"data\":{\"scores\":[";
+        for (int i = 0; i < 100; ++i) {
+            if (i) board_ += ",";
+            board_ += "{\"id\":" + std::to_string(i + 1) +
+                      ",\"game\":{\"id\":1,\"name\":\"Doublane\"},\"score\":" +
+                      std::to_string(90000 - i * 731) +
+                      ",\"level\":" + std::to_string(12 - i / 10) +
+                      ",\"user\":{\"id\":" + std::to_string(i + 7) + ",\"username\":\"player_" +
+                      std::to_string(i + 1) + "\"}}";
+        }
+        board_ += "]}}";
+    }
+    void Get(const std::string& url, const std::string&, const std::string&,
+             dl::HttpCallback callback) override {
+        pending_.emplace_back(url.find("score/view") != std::string::npos, std::move(callback));
+    }
+    void PostForm(const std::string&, const dl::HttpFormFields&, const std::string&,
+                  const std::string&, dl::HttpCallback callback) override {
+        pending_.emplace_back(false, std::move(callback));
+    }
+    void Poll() override {
+        auto due = std::move(pending_);
+        pending_.clear();
+        for (auto& [board, callback] : due)
+            callback(board ? dl::HttpResponse{200, board_, false, ""}
+                           : dl::HttpResponse{0, "", true, "the service is out of reach"});
+    }
+    int PendingCount() const override { return static_cast<int>(pending_.size()); }
+
+private:
+    std::string board_;
+    std::vector<std::pair<bool, dl::HttpCallback>> pending_;
+};
+
+// A player's taps on the built scene's buttons, frame by frame, in a window.
+class Player {
+public:
+    Player(dl::Scene& scene, dl::SdlRuntime& rt) : scene_(scene), rt_(rt) {}
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt_.Frame(scene_, 1.f / 60);
+    }
+    // Frames until the condition holds (at most limit); whether it did.
+    bool Until(const std::function<bool()>& done, int limit = 1200) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            rt_.Frame(scene_, 1.f / 60);
+        }
+        return done();
+    }
+    // Taps the node named name under the node named within (the scene when null), once it is
+    // there and active (a panel still sliding in is waited for, up to five seconds).
+    bool Tap(const char* within, const char* name) {
+        dl::Node* node = nullptr;
+        Until(
+            [&] {
+                dl::Node* from = within ? scene_.root().FindDeep(within) : &scene_.root();
+                node = from ? from->FindDeep(name) : nullptr;
+                return node && node->activeInHierarchy();
+            },
+            300);
+        if (!node || !node->activeInHierarchy()) {
+            std::fprintf(stderr, "doublane-bench: no %s/%s to tap\n", within ? within : "", name);
+            return false;
+        }
+        Frames(30);  // settled where it is going
+        const dl::Vec2 at = dl::HeadlessRuntime::CanvasCentreOf(*node);
+        scene_.QueuePointerDown(at);
+        Frames(1);
+        scene_.QueuePointerUp(at);
+        Frames(1);
+        return true;
+    }
+    void Key(dl::Key key) {
+        scene_.QueueKey(key, true);
+        Frames(1);
+        scene_.QueueKey(key, false);
+        Frames(1);
+    }
+
+private:
+    dl::Scene& scene_;
+    dl::SdlRuntime& rt_;
+};
+
+// The bot taps through what stands in front until the home menu has rested for two seconds.
+bool ToHomeMenu(dl::Scene& scene, dl::SdlRuntime& rt, const dl::AppConfig& config) {
+    dl::PlayBot& bot = dl::PlayBot::Attach(scene, config);
+    bot.print = [](const std::string&) {};
+    int held = 0;
+    for (int i = 0; i < 6000 && held < 120; ++i) {
+        held = HomeMenuWaits(scene) ? held + 1 : 0;
+        bot.node().SetActive(held == 0);
+        rt.Frame(scene, 1.f / 60);
+    }
+    scene.Destroy(bot.node());
+    if (HomeMenuWaits(scene)) return true;
+    std::fprintf(stderr, "doublane-bench: the home menu never came\n");
+    return false;
+}
+
+// Launch, settings, the leaderboard with 100 rows and its calendar, an advance round with
+// drags and a pause, a main round, and home again; the peak memory from the launch on.
+int WholeSession(const Args& args) {
+    BoardOnlyHttpClient http;
+    dl::HttpClient::SetCurrent(&http);
+    Session session(args);
+    if (!session.ok()) return 1;
+    dl::Scene& scene = session.Build();
+    dl::SdlRuntime& rt = session.runtime();
+    Player player(scene, rt);
+    auto stage = [](const char* what) {
+        std::printf("session_%s_peak_kb %ld\n", what, PeakKilobytes());
+    };
+    dl::AppConfig config = session.config();
+    // The launch's screens, tapped through by the bot up to the home menu.
+    if (!ToHomeMenu(scene, rt, config)) return 1;
+    stage("launch");
+    if (!player.Tap(nullptr, "SettingsButton")) return 1;
+    player.Frames(90);
+    if (!player.Tap("SettingsPanel", "CloseButton")) return 1;
+    player.Frames(90);
+    stage("settings");
+    if (!player.Tap(nullptr, "LeaderboardButton")) return 1;
+    player.Frames(120);
+    const dl::Node* rows = scene.root().FindDeep("LeaderboardPanel");
+    rows = rows ? rows->FindDeep("Rows") : nullptr;
+    std::printf("session_leaderboard_rows %zu\n", rows ? rows->ChildCount() : 0);
+    if (!player.Tap("LeaderboardPanel", "CalendarButton")) return 1;
+    player.Frames(90);
+    if (!player.Tap("CalendarPanel", "CloseButton")) return 1;
+    player.Frames(60);
+    player.Key(dl::Key::Escape);  // the leaderboard closes
+    player.Frames(90);
+    stage("leaderboard");
+    // The advance mode, the bot dragging blocks, with a pause part way; then home from a
+    // second pause.
+    config.mode = 1;
+    {
+        dl::PlayBot& bot = dl::PlayBot::Attach(scene, config);
+        bot.print = [](const std::string&) {};
+        if (!player.Until([&] { return AdvanceInPlay(scene); }, 3000)) {
+            std::fprintf(stderr, "doublane-bench: the advance mode never came\n");
+            return 1;
+        }
+        player.Frames(1200);
+        player.Key(dl::Key::Escape);
+        player.Frames(120);
+        if (!player.Tap("PausePanel", "ResumeButton")) return 1;
+        player.Frames(1200);
+        scene.Destroy(bot.node());
+        player.Key(dl::Key::Escape);
+        player.Frames(120);
+        if (!player.Tap("PausePanel", "HomeButton")) return 1;
+        if (!player.Until([&] { return HomeMenuWaits(scene); }, 1200)) {
+            std::fprintf(stderr, "doublane-bench: the advance mode did not lead home\n");
+            return 1;
+        }
+    }
+    stage("advance");
+    bool done = false;
+    config.mode = 0;
+    {
+        dl::PlayBot& bot = dl::PlayBot::Attach(scene, config);
+        bot.print = [](const std::string&) {};
+        bot.onFinished = [&done](bool) { done = true; };
+        if (!player.Until([&] { return done; }, 60000)) {
+            std::fprintf(stderr, "doublane-bench: the main round did not end\n");
+            return 1;
+        }
+        scene.Destroy(bot.node());
+    }
+    stage("main");
+    player.Frames(60);
+    if (!player.Tap("GameOverPanel", "HomeButton")) return 1;
+    // What comes in front on the way (an interstitial, the rating) is tapped through.
+    if (!ToHomeMenu(scene, rt, config)) return 1;
+    stage("home");
+    std::printf("session_peak_kb %ld\n", PeakKilobytes());
+    dl::HttpClient::SetCurrent(nullptr);
     return 0;
 }
 
@@ -395,14 +618,17 @@ int main(int argc, char** argv) {
     Args args;
     if (!ParseArgs(argc, argv, args)) {
         std::fprintf(stderr,
-                     "usage: doublane-bench round [--window WxH] [--frames N] [--seed S]\n"
-                     "       doublane-bench idle menu|taptoplay|pause [--window WxH] "
+                     "usage: doublane-bench round [--window WxH] [--frames N] [--seed S] "
+                     "[--mode main|advance]\n"
+                     "       doublane-bench idle menu|taptoplay|pause|advancepause [--window WxH] "
                      "[--seconds T]\n"
+                     "       doublane-bench session [--window WxH] [--seed S]\n"
                      "       doublane-bench memcpy [--window WxH]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (args.command == "memcpy") return Memcpy(args);
     if (args.command == "round") return Round(args);
+    if (args.command == "session") return WholeSession(args);
     return Idle(args);
 }
