@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/services/log.h"
 #include "platform/services/url_escape.h"
@@ -24,9 +26,32 @@ bool SdlSystemBackend::OpenUrl(const std::string& url) {
     return true;
 }
 
+namespace {
+
+// The desktop's pictures folder: XDG_PICTURES_DIR, else its line in user-dirs.dirs (written by
+// xdg-user-dirs, in the player's language: "$HOME/Bilder"), else ~/Pictures.
+std::string PicturesFolder(const std::string& home) {
+    if (const char* set = std::getenv("XDG_PICTURES_DIR"); set && set[0] == '/') return set;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string dirs =
+        (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream file(dirs);
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        // "$HOME/" alone means the home folder itself: the pictures are not set apart.
+        if (!value.empty() && value[0] == '/' && value != home && value != home + "/") return value;
+    }
+    return home + "/Pictures";
+}
+
+}  // namespace
+
 std::string SdlSystemBackend::SharedFolder() {
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/Pictures/Doublane";
+    return PicturesFolder(home && *home ? home : ".") + "/Doublane";
 }
 
 void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, const std::string&,

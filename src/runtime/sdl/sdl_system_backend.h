@@ -18,7 +18,8 @@ public:
     SdlSystemBackend& operator=(const SdlSystemBackend&) = delete;
 
     bool OpenUrl(const std::string& url) override;
-    // A desktop has no share sheet: the file is copied to ~/Pictures/Doublane under a dated
+    // A desktop has no share sheet: the file is copied to Doublane in the pictures folder
+    // (XDG_PICTURES_DIR, as user-dirs.dirs names it, else ~/Pictures) under a dated
     // name, the folder is shown, and done gets (true, "Saved") or (false, the reason).
     void ShareFile(const std::string& path, const std::string& subject, const std::string& text,
                    ShareCallback done) override;
