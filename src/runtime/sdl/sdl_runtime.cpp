@@ -83,6 +83,13 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(rt->window_, kMinWidth, kMinHeight);
+    // The emblem in the title bar and the task switcher (made at build time, see assets/).
+    if (!options.assetDir.empty()) {
+        if (SDL_Surface* icon = SDL_LoadBMP((options.assetDir + "/ui/window_icon.bmp").c_str())) {
+            SDL_SetWindowIcon(rt->window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     // The real frame, where the window manager tells it: it has when the window is shown, and
     // SDL reads it with the window's first events (which stay queued for the first frame).
     WindowFrame frame;
