@@ -354,7 +354,8 @@ void GridRules::TimeLinePhase() {
 }
 
 // The time line waits for play, counts down a tick at a time in play, waits while a block is
-// held and while any block moves, waits a last 0.1 s, adds the line and starts the next one.
+// held and while any block moves, waits a last 0.1 s (and for play), adds the line and starts
+// the next one.
 // Each wait of the time line resumes it on a later tick; a start runs it at once.
 void GridRules::ResumeTimeLine() {
     auto wait = [this](int ticks) { line_.resumeAt = now_ + ticks; };
@@ -390,6 +391,8 @@ void GridRules::ResumeTimeLine() {
                 line_.phase = Phase::Last;
                 return wait(kWaitTicks);
             case Phase::Last:
+                // A line due in a pause waits for the play: no loss comes unseen.
+                if (!playing_) return wait(kWaitTicks);
                 for (const Step& s : AddNewLine()) steps_.push_back(s);
                 // The next line comes sooner as merges raise the level.
                 StartTimeLine(kLineBase - levelMax_);

@@ -238,6 +238,15 @@ TEST_F(GridRulesTest, ALineDueWithABlockInTheTopRowIsALossAndTheNextTimeLineWait
     EXPECT_EQ(Count(Run(due + GridRules::kWaitTicks), Kind::Lost), 1);
 }
 
+TEST_F(GridRulesTest, ALineDueInAPauseWaitsForPlay) {
+    rules.StartRound(0, 0, tick);
+    rules.Put(0, 7, 3);
+    const int due = GridRules::LineTicks(3) + 2 * GridRules::kWaitTicks;
+    Run(due - 3);  // the count is through; the time line's last looks are under way
+    EXPECT_EQ(Count(Run(600, {}, false, false), Kind::Lost), 0);
+    EXPECT_EQ(Count(Run(GridRules::kWaitTicks), Kind::Lost), 1);
+}
+
 TEST_F(GridRulesTest, NoLineComesWhileABlockIsHeldOrMoves) {
     rules.StartRound(0, 0, tick);
     Run(GridRules::kRiseTicks + 1);
