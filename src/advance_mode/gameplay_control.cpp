@@ -74,10 +74,16 @@ void GameplayControl::OnStart() {
             // running game pauses.
             if (IsAdvance() && DragAndMergeManager::state == GameState::PLAYING) Pause();
         });
-    // P and Escape press the pause button on the desktop, as in the main mode.
+    // P and Escape press the pause button on the desktop, as in the main mode; in the pause,
+    // P presses Resume (Escape does so as the pause panel's own key).
     keys_ = scene().onKeyDown.Join([this](Key key) {
-        if ((key == Key::P || key == Key::Escape) && pauseBtn && !InputField::AnyFocused())
-            pauseBtn->onClick.Invoke();
+        if ((key != Key::P && key != Key::Escape) || InputField::AnyFocused()) return;
+        if (key == Key::P && IsAdvance() && DragAndMergeManager::state == GameState::PAUSING) {
+            if (resumeBtn && resumeBtn->interactable && resumeBtn->node().activeInHierarchy())
+                resumeBtn->onClick.Invoke();
+            return;
+        }
+        if (pauseBtn) pauseBtn->onClick.Invoke();
     });
     if (tBest) tBest->text = std::to_string(AdvanceGameStatistic::BestScore());
     bestChange_ = AdvanceGameStatistic::actionOnBestScoreChange.Join([this] {
@@ -135,6 +141,15 @@ void GameplayControl::CreateBoard() {
         }
     for (auto& column : Cells)
         for (Cell* c : column) c->GetAroundCell();
+}
+
+void GameplayControl::ShowHearts() {
+    const int hearts = DragAndMergeManager::heart;
+    if (hearts == heartsShown_) return;
+    heartsShown_ = hearts;
+    for (size_t i = 0; i < heartImages.size(); ++i)
+        if (Image* heart = heartImages[i])
+            heart->color = Color::White().WithAlpha(static_cast<int>(i) < hearts ? 1.f : 0.25f);
 }
 
 void GameplayControl::ShowWinCount() {
@@ -361,6 +376,7 @@ Routine GameplayControl::Clock() {
             if (iTimelineProgress && rules_.timeLineRunning())
                 iTimelineProgress->fillAmount = rules_.TimeLineFraction();
         }
+        ShowHearts();
         co_await NextFrame{};
     }
 }

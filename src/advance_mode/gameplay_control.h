@@ -63,7 +63,10 @@ public:
     std::vector<SpriteRenderer*> cellRenderers;
     std::vector<SpriteRenderer*> blockRenderers;
     UIAnimation* pauseAnim = nullptr;
-    Button* pauseBtn = nullptr;    // the advance screen's pause button
+    Button* pauseBtn = nullptr;   // the advance screen's pause button
+    Button* resumeBtn = nullptr;  // the shared pause panel's resume: P again presses it
+    // The round's continues left, one heart each; a spent one is drawn faded.
+    std::vector<Image*> heartImages;
     Canvas* pauseLayer = nullptr;  // the shared pause panel's layer: raised when pausing
     int pauseLayerOrder = 0;
     AdvanceScreenOrder* screenOrder = nullptr;  // the play screen's order of the advance board
@@ -115,6 +118,7 @@ private:
     void OnRestart();
     void OnGameOver();
     void ShowWinCount();
+    void ShowHearts();
     // The tick a call made now belongs to: this frame's, or the next if this frame's has run.
     int64_t ActionTick() const;
     // Shows the rules' blocks: takes and returns views, moves them, marks cells and IDs.
@@ -132,6 +136,7 @@ private:
     bool clockDue_ = false;   // this frame's tick waits for its clock half
     GridRules::Input input_;  // the hand's half of it
     bool holding_ = false;    // a block was held when it began
+    int heartsShown_ = -100;
     Subscription goHome_, restart_, gameOver_, scoreChange_, bestChange_, pause_, keys_;
 };
 

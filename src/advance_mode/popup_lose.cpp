@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_control.h"
+#include "advance_mode/advance_game_statistic.h"
 #include "advance_mode/drag_and_merge_audio_manager.h"
 #include "advance_mode/drag_and_merge_manager.h"
 #include "advance_mode/gameplay_control.h"
@@ -30,7 +31,8 @@ void PopupLose::OnEnable() {
     DataSaveModule& record = DragAndMergeManager::dataSave.get();
     if (record.bestScore < score) record.bestScore = score;
     if (record.levelMax < gc->levelMax()) record.levelMax = gc->levelMax();
-    if (tBest) tBest->text = std::to_string(record.bestScore);
+    // One best counts for both games: the card shows the one the rest of the screens show.
+    if (tBest) tBest->text = std::to_string(AdvanceGameStatistic::BestScore());
     DragAndMergeManager::SaveData();
 }
 

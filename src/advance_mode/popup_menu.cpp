@@ -8,6 +8,7 @@
 #include "platform/core/node.h"
 #include "platform/services/log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 
@@ -32,6 +33,7 @@ void PopupMenu::OnStart() {
 
 void PopupMenu::OnEnable() {
     const int saved = DragAndMergeManager::dataSave.get().levelMax;
+    if (tHint) tHint->text = kHintText;
     for (size_t i = 0; i < listLockObjs.size(); ++i)
         if (listLockObjs[i]) listLockObjs[i]->SetActive(saved < LevelOf(static_cast<int>(i)));
 }
@@ -41,7 +43,15 @@ void PopupMenu::SelectStartFrom(int id) {
     const int level = LevelOf(id);
     const int saved = DragAndMergeManager::dataSave.get().levelMax;
     Log::Debug("lv la " + std::to_string(level) + "lvMax : " + std::to_string(saved));
-    if (saved < level || id < 0) return;
+    if (id < 0) return;
+    if (saved < level) {
+        // Locked: nothing changes, and the menu says why.
+        if (tHint)
+            tHint->text =
+                "Level " + std::to_string(level) + " is locked: reach it in a round to unlock it";
+        return;
+    }
+    if (tHint) tHint->text = kHintText;
     for (size_t i = 0; i < listButtonSelectedObjs.size(); ++i)
         if (listButtonSelectedObjs[i])
             listButtonSelectedObjs[i]->SetActive(static_cast<int>(i) == id);

@@ -11,6 +11,7 @@ namespace dl {
 
 class Button;
 class Node;
+class Text;
 
 class PopupMenu : public Behaviour {
 public:
@@ -18,6 +19,9 @@ public:
     std::vector<Button*> levelButtons;          // button i chooses level 5 x i + 5
     std::vector<Node*> listLockObjs;            // a lock over each level not reached yet
     Button* playButton = nullptr;
+    Text* tHint = nullptr;  // what the menu says; a tap on a locked level says why
+
+    static constexpr const char* kHintText = "Reach a level to unlock it";
 
     static int LevelOf(int id) { return 5 * id + 5; }
 

@@ -20,6 +20,7 @@
 #include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/despawn.h"
+#include "panels/pause_manager.h"
 #include "panels/start_btn_controller.h"
 #include "platform/core/box_collider_2d.h"
 #include "platform/core/node.h"
@@ -71,7 +72,7 @@ void BuildAdvanceAudio(Node& systems, const AppConfig& config) {
     audio.sprSoundOff = audio.sprMusicOff = "icons/sound_off.svg";
 }
 
-// The bar across the top: pause, score, best, win counter and the time line under them.
+// The bar across the top: pause, score, best, wins, the hearts and the time line under them.
 void BuildGameWindow(Node& window, GameplayControl& gc) {
     Node& pause = kit::Box(window, "PauseButton", {140, 140}, {-430, 860});
     pause.Add<Image>(Color::White(), "ui/button_round_purple.svg");
@@ -84,15 +85,24 @@ void BuildGameWindow(Node& window, GameplayControl& gc) {
     gc.tScore = &kit::OutlinedLabel(window, "Score", "0", 104, {420, 120}, {-40, 820},
                                     palette::textLight, 4);
 
+    kit::OutlinedLabel(window, "BestCaption", "BEST", 30, {120, 44}, {180, 890}, palette::textMuted,
+                       2);
     kit::Picture(window, "BestCup", "ui/cup_gold.svg", {64, 64}, {260, 890});
     gc.tBest =
         &kit::OutlinedLabel(window, "Best", "0", 52, {220, 70}, {400, 890}, palette::coinLight, 2);
     gc.tBest->align = TextAlign::Left;
     gc.tBest->node().SetAnchoredPosition({410, 890});
+    kit::OutlinedLabel(window, "WinsCaption", "WINS", 30, {120, 44}, {180, 800}, palette::textMuted,
+                       2);
     kit::Picture(window, "WinCup", "ui/medal_gold.svg", {64, 64}, {260, 800});
     gc.tWinCount = &kit::OutlinedLabel(window, "WinCount", "x 0", 52, {220, 70}, {410, 800},
                                        palette::textLight, 2);
     gc.tWinCount->align = TextAlign::Left;
+    // The hearts under the pause button: each continue after a loss takes one.
+    for (int i = 0; i < 2; ++i)
+        gc.heartImages.push_back(&kit::Picture(window, "Heart" + std::to_string(i + 1),
+                                               "ui/heart.svg", {56, 56},
+                                               {-465.f + 70.f * static_cast<float>(i), 740}));
 
     // The time line: the fill shrinks from the right as the next line comes due.
     kit::OutlinedLabel(window, "TimeLineCaption", "NEXT LINE", 34, {400, 48}, {0, 700},
@@ -209,6 +219,8 @@ void BuildAdvanceScreen(Scene& scene, const AppConfig& config, SceneLayout& layo
         gc.pauseAnim = pauseRoot->Get<UIAnimation>();
         gc.pauseLayer = pauseRoot->parent()->Get<Canvas>();
         gc.pauseLayerOrder = kPanelCanvasOrder;
+        if (const PauseManager* pause = pauseRoot->Get<PauseManager>())
+            gc.resumeBtn = pause->resumBtn;
     }
     // The tap-to-play button keeps the advance screen's order; the pause panel is shared.
     if (Node* tap = layout.playScreen ? layout.playScreen->Find("TapToPlay") : nullptr)

@@ -46,8 +46,8 @@ PopupModule BuildMenu(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 1100}, {0, 0});
     kit::Ribbon(card, "Start level");
     PopupMenu& menu = root.Add<PopupMenu>();
-    kit::Label(card, "Hint", "Reach a level to unlock it", 44, palette::textMuted, {800, 70},
-               {0, 330});
+    menu.tHint = &kit::Label(card, "Hint", PopupMenu::kHintText, 44, palette::textMuted, {800, 70},
+                             {0, 330});
     for (int i = 0; i < 3; ++i) {
         const int level = PopupMenu::LevelOf(i);
         const float y = 200.f - static_cast<float>(i) * 190.f;

@@ -79,7 +79,10 @@ void ReviveManager::OnReviveChance() {
     }
     if (reviveCostTxt) reviveCostTxt->text = PriceText(Price());
     ShowCost();
-    if (adsFreeText) adsFreeText->text = reviveTime >= 2 ? kBonusCoinsText : kRemoveLinesText;
+    if (adsFreeText)
+        adsFreeText->text = reviveTime >= 2                        ? kBonusCoinsText
+                            : PlayMode::mode == PlayMode::kAdvance ? kClearRowsText
+                                                                   : kRemoveLinesText;
     if (countDownSlider) {
         countDownSlider->maxValue = GameStatistic::reviveCountDownTime;
         countDownSlider->SetValue(GameStatistic::reviveCountDownTime);

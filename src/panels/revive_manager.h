@@ -41,6 +41,8 @@ public:
     static constexpr const char* kCountdownTag = "Revive";
     static constexpr float kCountdownEnd = 0.15f;
     static constexpr const char* kRemoveLinesText = "Remove 3 lines";
+    // The advance mode's continue clears two rows (its fifth and sixth).
+    static constexpr const char* kClearRowsText = "Clear 2 rows";
     static constexpr const char* kBonusCoinsText = "+ 30 Coins";
 
     // The coin price of the current offer: 2^reviveTime x reviveCost. Kept in floating point so

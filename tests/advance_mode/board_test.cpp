@@ -199,7 +199,7 @@ TEST_F(AdvanceTest, ALineDueWithABlockInTheTopRowLosesTheGame) {
         GameState before, after;
     };
     for (const Case c : {Case{GameState::PLAYING, GameState::CONTINUE},
-                         Case{GameState::PAUSING, GameState::PAUSING}}) {
+                         Case{GameState::CONTINUE, GameState::CONTINUE}}) {
         SCOPED_TRACE(static_cast<int>(c.before));
         EmptyGrid();
         Put(0, 7, 3);

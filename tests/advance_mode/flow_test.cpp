@@ -53,14 +53,25 @@ TEST_F(AdvanceFlowTest, TwoContinuesThenALossEndWithTheModesOwnFiguresAndRecord)
     gc().Score(37);
     gc().SetLevelMax(8);
 
+    auto heartAlpha = [this](size_t i) { return gc().heartImages.at(i)->color.a; };
+    EXPECT_EQ(heartAlpha(0), 1.f);
+    EXPECT_EQ(heartAlpha(1), 1.f);
     for (int heartsLeft : {1, 0}) {
         LoseNow();
         EXPECT_EQ(DragAndMergeManager::state, GameState::CONTINUE);
         EXPECT_EQ(TextOf("PanelCanvas/RevivePanel/Content/Score"), "37");
+        // The video's offer says what the advance continue does.
+        if (heartsLeft == 1) {
+            EXPECT_EQ(TextOf("PanelCanvas/RevivePanel/Content/ReviveAdsButton/Label"),
+                      "Clear 2 rows");
+        }
         ASSERT_TRUE(runtime->TapNode(kPayCoins));
         runtime->RunFor(1);
         EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
         EXPECT_EQ(DragAndMergeManager::heart, heartsLeft);
+        // The hearts on the screen: the spent ones fade.
+        EXPECT_EQ(heartAlpha(0) == 1.f, heartsLeft >= 1);
+        EXPECT_LT(heartAlpha(1), 1.f);
         ExpectBoardInFront();
         EXPECT_EQ(cell(5, 4).block, nullptr);
         EXPECT_EQ(cell(5, 5).block, nullptr);
@@ -135,10 +146,13 @@ TEST_F(AdvanceFlowTest, TheStartLevelMenuOffersOnlyTheLevelsReached) {
     EXPECT_EQ(DragAndMergeManager::startFromLevel, 10);
     EXPECT_TRUE(marked(10));
     EXPECT_FALSE(marked(5));
+    EXPECT_EQ(TextOf(menu + "Hint"), PopupMenu::kHintText);
     ASSERT_TRUE(runtime->TapNode(menu + "Level15Button"));  // locked: refused, nothing moves
     EXPECT_EQ(DragAndMergeManager::startFromLevel, 10);
     EXPECT_TRUE(marked(10));
     EXPECT_FALSE(marked(15));
+    // ... and the menu says why.
+    EXPECT_EQ(TextOf(menu + "Hint"), "Level 15 is locked: reach it in a round to unlock it");
 
     ASSERT_TRUE(runtime->TapNode(menu + "PlayButton"));
     runtime->RunFor(0.7f);
@@ -165,6 +179,58 @@ TEST_F(AdvanceFlowTest, ThePauseButtonStopsTheTimeLineUntilResume) {
 
     runtime->PressKey(Key::P);  // the desktop's key for the same button
     EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
+    runtime->RunFor(1);
+    runtime->PressKey(Key::P);  // and again for Resume
+    runtime->RunFor(1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
+    ExpectBoardInFront();
+}
+
+// A line that falls due in the pause waits for the resume: no offer, game over or record in the
+// pause, and the loss comes in front of the player once the round plays again.
+TEST_F(AdvanceFlowTest, ALossDueInThePauseWaitsForTheResume) {
+    TapPlay();
+    runtime->RunFor(1);
+    Put(5, 7, 9);
+    // The count is through: the line is due after the time line's last looks.
+    for (int i = 0; i < 60 * 30 && gc().rules().TimeLineFraction() > 0; ++i) runtime->Step();
+    ASSERT_EQ(gc().rules().TimeLineFraction(), 0.f);
+    const int chances = reviveChances;
+    runtime->PressKey(Key::P);
+    ASSERT_EQ(DragAndMergeManager::state, GameState::PAUSING);
+    runtime->RunFor(10);
+    EXPECT_EQ(reviveChances, chances);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
+    EXPECT_EQ(gc().linesAdded(), 2);
+    EXPECT_FALSE(Shown(kPopupLose));
+    EXPECT_EQ(store.GetString("Data", ""), "");
+    EXPECT_EQ(AdvanceCanvasOrder(), 0);  // the board is not hidden behind the pause
+
+    runtime->PressKey(Key::P);
+    runtime->RunFor(1);
+    EXPECT_EQ(reviveChances, chances + 1);
+    EXPECT_EQ(DragAndMergeManager::state, GameState::CONTINUE);
+}
+
+// One best counts for both games: the round-over card shows the figure the HUD and the game
+// over show, while the mode's record keeps its own.
+TEST_F(AdvanceFlowTest, TheRoundOverCardShowsTheOneBestTheOtherScreensShow) {
+    AdvanceGameStatistic::BestScore(7336);  // the shared key, as the main mode left it
+    DragAndMergeManager::dataSave.get().bestScore = 126;
+    TapPlay();
+    runtime->RunFor(0.6f);
+    gc().Score(40);
+    EXPECT_EQ(gc().tBest->text, "7336");
+    DragAndMergeManager::heart = 0;
+    LoseNow();
+    ASSERT_TRUE(runtime->TapNode(kDecline));
+    runtime->RunFor(3);
+    EXPECT_EQ(TextOf("PanelCanvas/GameOverPanel/Content/BestScore"), "Best: 7336");
+    ASSERT_TRUE(runtime->TapNode("PanelCanvas/GameOverPanel/Content/RetryButton"));
+    runtime->RunFor(1.5f);
+    ASSERT_TRUE(Shown(kPopupLose));
+    EXPECT_EQ(TextOf(std::string(kPopupLose) + "/Content/Best"), "7336");
+    EXPECT_EQ(DragAndMergeManager::dataSave.get().bestScore, 126);
 }
 
 TEST_F(AdvanceFlowTest, HomeFromThePauseClearsTheGridAndPutsItBehindTheOtherScreens) {
