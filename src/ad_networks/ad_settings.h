@@ -51,7 +51,7 @@ struct AdSettings {
 
     // Network B: the game's identifier, test mode, and which placement is which format.
     std::string gameId = "doublane-game";
-    bool testMode = true;
+    bool testMode = false;  // true: the ads say which network and unit they come from
     std::string defaultPlacementId = "video";           // interstitials
     std::string rewardedPlacementId = "rewardedVideo";  // rewarded videos
     std::string bannerPlacementId = "Banner";           // the bottom banner

@@ -51,8 +51,9 @@ const HouseAdPresenter::Promo& HouseAdPresenter::NextPromo() {
 }
 
 std::string HouseAdPresenter::SmallPrint(const AdInfo& info) {
-    return std::string(info.testMode ? "Test ad" : "Ad") + " - network " + info.network + " - " +
-           info.unit;
+    // Which network and unit is for whoever tests the ads; a player reads nothing of it.
+    if (!info.testMode) return "";
+    return "Test ad - network " + info.network + " - " + info.unit;
 }
 
 // ---- Interstitial ----

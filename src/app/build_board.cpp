@@ -189,7 +189,7 @@ void AuthorTopBar(Node& top, GameController& gc) {
     best.align = TextAlign::Left;
     gc.bestScoreTxt = &best;
 
-    kit::OutlinedLabel(top, "NextCaption", "NEXT", 36, {160, 50}, {250, 0}, palette::textLight, 2);
+    kit::OutlinedLabel(top, "NextCaption", "NEXT", 40, {160, 56}, {250, 0}, palette::coinLight, 3);
     kit::Picture(top, "NextFrame", "blocks/next_frame.svg", {150, 150}, {385, 0});
     gc.nextBlockImg =
         &kit::Picture(top, "NextBlock", "blocks/block_face.svg", {116, 116}, {385, 0});

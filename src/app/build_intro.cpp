@@ -70,6 +70,9 @@ Policy& BuildPolicyPanel(Node& panelCanvas, const BuildSettings& settings) {
     policy.okBtn = &kit::WideButton(card, "OkButton", "ui/button_primary.svg", "OK", {480, 150},
                                     {0, -430}, &okLabel, 0.42f);
     policy.okBackrground = policy.okBtn->node().Get<Image>();
+    policy.tickHint = &kit::Label(card, "TickHint", "Tick the box above to agree first.", 40,
+                                  palette::buttonDanger, {800, 60}, {0, -330})
+                           .node();
     root.Add<UIAnimation>();
     return policy;
 }

@@ -67,7 +67,7 @@ MainMenuController& BuildMainMenu(Node& menuCanvas) {
                {0, 130});
 
     Node& best = Chip(content, "Best", {560, 150}, {0, -10});
-    kit::Label(best, "Caption", "BEST", 44, palette::textMuted, {200, 70}, {-170, 0});
+    kit::Label(best, "Caption", "BEST", 44, palette::coinLight, {200, 70}, {-170, 0});
     menu.bestScore =
         &kit::Label(best, "BestScore", "0", 72, palette::textLight, {320, 110}, {80, 0});
 
@@ -81,12 +81,13 @@ MainMenuController& BuildMainMenu(Node& menuCanvas) {
     menu.logOutBtn = &kit::IconButton(content, "LogOutButton", "ui/button_danger.svg",
                                       "icons/logout.svg", "LOG OUT", {640, 140}, {0, -370});
 
-    Node& row = kit::Box(content, "RoundButtons", {700, 160}, {0, -530});
+    // Clear of the rate strip below them.
+    Node& row = kit::Box(content, "RoundButtons", {700, 150}, {0, -515});
     menu.setting = &kit::RoundButton(row, "SettingsButton", "ui/button_round.svg",
-                                     "icons/settings.svg", 150, {-120, 0});
+                                     "icons/settings.svg", 140, {-120, 0});
     menu.settingAnimator = &HighlightAnimator(menu.setting->node());
     menu.leaderBoardBtn = &kit::RoundButton(row, "LeaderboardButton", "ui/button_round_green.svg",
-                                            "icons/leaderboard.svg", 150, {120, 0});
+                                            "icons/leaderboard.svg", 140, {120, 0});
 
     root.Add<UIAnimation>();
     return menu;

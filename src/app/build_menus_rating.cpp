@@ -94,7 +94,8 @@ ThankYou& BuildThankYouPanel(Node& canvas) {
 Rating& BuildHomeRatePanel(Node& canvas, const BuildSettings& settings) {
     // A strip on the home screen: its cover is clear so the menu around it stays usable.
     Node& root = kit::ClearPanelRoot(canvas, "HomeRatePanel");
-    Node& card = kit::Box(root, "Content", {920, 230}, {0, -700});
+    // Low enough that the settings and leaderboard buttons above it stand whole.
+    Node& card = kit::Box(root, "Content", {920, 230}, {0, -740});
     card.Add<Image>(palette::ToColor(palette::panel), "", 56);
     Node& badge =
         kit::Picture(card, "Badge", "ui/button_round_purple.svg", {150, 150}, {-350, 0}).node();
@@ -117,11 +118,13 @@ void BuildOtherGameTile(Node& tile) {
     tile.MakeRect({780, 300});
     tile.Add<Image>(palette::ToColor(palette::panelWell), "",
                     48);  // raycast: a drag on it scrolls the list
-    Image& picture = kit::Picture(tile, "Icon", "icons/other_game_hex.svg", {256, 256}, {-240, 0});
+    Image& picture = kit::Picture(tile, "Icon", "icons/other_game_hex.svg", {240, 240}, {-250, 0});
     OtherGame& game = tile.Add<OtherGame>();
     game.mainImg = &picture;
+    // The name over the button; the button high enough to show whole on the last tile in view.
+    game.nameTxt = &kit::Label(tile, "Name", "", 52, palette::textDark, {440, 76}, {140, 85});
     game.downloadBtn = &kit::WideButton(tile, "DownloadButton", "ui/button_primary.svg", "Get it",
-                                        {360, 130}, {160, 0}, nullptr, kButtonFontScale);
+                                        {320, 120}, {140, -25}, nullptr, kButtonFontScale);
 }
 
 OtherGameManager& BuildOtherGamesPage(Node& canvas, const BuildSettings& settings) {
@@ -154,6 +157,7 @@ OtherGameManager& BuildOtherGamesPage(Node& canvas, const BuildSettings& setting
     page.gameIcons = {"icons/other_game_hex.svg", "icons/other_game_orbit.svg",
                       "icons/other_game_bubbles.svg"};
     page.gameURLs = settings.otherGameUrls;
+    page.gameNames = {"Hex Garden", "Orbit Hopper", "Bubble Drift"};
     page.leaderBoardScrollRect = &scroll;
     root.Add<UIAnimation>();
     return page;

@@ -73,7 +73,7 @@ UIAnimation& BuildCallToAction(Node& menuCanvas) {
                                   palette::ToColor(palette::gold))
                          .node();
         kit::Picture(disc, "Icon", icon, {70, 70}, {0, 4});
-        kit::Wrapping(kit::Label(gift, "Text", line, 44, palette::coinDark, {560, 100}, {60, 0},
+        kit::Wrapping(kit::Label(gift, "Text", line, 44, palette::textOnGold, {560, 100}, {60, 0},
                                  TextAlign::Left));
         return n;
     };

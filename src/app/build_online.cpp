@@ -28,6 +28,7 @@
 #include "online/upload_queue.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -41,6 +42,15 @@ namespace {
 
 constexpr float kFieldWidth = 760;
 constexpr float kButtonFont = 0.42f;
+
+std::string NoOpenerNotice(const std::string& url) {
+    const std::string mail = "mailto:";
+    if (url.rfind(mail, 0) == 0) {
+        const std::string address = url.substr(mail.size(), url.find('?') - mail.size());
+        return "No mail program could be opened here. Write to us at " + address + ".";
+    }
+    return "No web browser could be opened here. The page is " + url;
+}
 
 LoadingManager& BuildLoadingOverlay(Scene& scene) {
     Node& canvas = scene.CreateCanvas("LoadingCanvas", kLoadingCanvasOrder);
@@ -57,6 +67,9 @@ LoadingManager& BuildLoadingOverlay(Scene& scene) {
     loading.loadingPanel = &spinner;
     loading.closeBtn = &kit::WideButton(card, "CloseButton", "ui/button_primary.svg", "OK",
                                         {400, 140}, {0, -140}, nullptr, kButtonFont);
+    // A link that nothing on this computer opens is told, not dropped in silence.
+    loading.node().Keep(SystemServices::OnOpenFailed.Join(
+        [&loading](const std::string& url) { loading.DoShowNotice(NoOpenerNotice(url)); }));
     return loading;
 }
 

@@ -180,6 +180,8 @@ GameOverManager& BuildGameOverPanel(Node& canvas) {
                                          "icons/share.svg", 150, {340, -425});
 
     over.particleConfienti = &BuildConfetti(card);
+    // Under the ribbon and the figures: it celebrates behind "Game Over", never over it.
+    over.particleConfienti->node().SetSiblingIndex(0);
     root.Add<UIAnimation>();
     return over;
 }
@@ -205,15 +207,15 @@ PauseManager& BuildPausePanel(Node& layer) {
                           Button*& button, Image*& iconImage, Text*& label, SwitchFace& face) {
         Node& row = kit::Box(card, name, {400, 160}, {x, -300});
         button = &kit::RoundButton(row, std::string(name) + "Button", "ui/button_round_green.svg",
-                                   icon, 130, {-125, 0}, &iconImage);
-        label = &kit::Label(row, std::string(name) + "Label", text, 48, palette::textDark,
-                            {250, 90}, {85, 0}, TextAlign::Left);
+                                   icon, 120, {-140, 0}, &iconImage);
+        label = &kit::Label(row, std::string(name) + "Label", text, 44, palette::textDark,
+                            {230, 90}, {60, 0}, TextAlign::Left);
         face = SwitchFace{button->node().Get<Image>(), "ui/button_round_green.svg",
                           "ui/button_round_plain.svg", palette::ToColor(palette::buttonInactive)};
     };
-    toggle("Sound", "icons/sound_on.svg", PauseManager::kSoundOnText, -200, pause.soundBtn,
+    toggle("Sound", "icons/sound_on.svg", PauseManager::kSoundOnText, -210, pause.soundBtn,
            pause.soundImage, pause.soundSettingTxt, pause.soundFace);
-    toggle("Music", "icons/music_on.svg", PauseManager::kMusicOnText, 200, pause.musicBtn,
+    toggle("Music", "icons/music_on.svg", PauseManager::kMusicOnText, 210, pause.musicBtn,
            pause.musicImage, pause.musicSettingTxt, pause.musicFace);
     pause.soundOnSpr = "icons/sound_on.svg";
     pause.soundOffSpr = "icons/sound_off.svg";

@@ -3,6 +3,7 @@
 #include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace dl {
 
@@ -17,6 +18,10 @@ void OtherGame::OnCreate() {
 void OtherGame::Init(const std::string& spr, const std::string& link) {
     if (mainImg) mainImg->sprite = spr;
     link_ = link;
+}
+
+void OtherGame::SetName(const std::string& name) {
+    if (nameTxt) nameTxt->text = name;
 }
 
 }  // namespace dl

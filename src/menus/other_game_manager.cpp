@@ -46,7 +46,10 @@ void OtherGameManager::BuildList() {
             link = gameURLs[i];
         else
             Log::Warning("Other game " + std::to_string(i) + " has no store link");
-        if (OtherGame* game = tile.Get<OtherGame>()) game->Init(gameIcons[i], link);
+        if (OtherGame* game = tile.Get<OtherGame>()) {
+            game->Init(gameIcons[i], link);
+            game->SetName(i < gameNames.size() ? gameNames[i] : std::string());
+        }
         tiles_.push_back(&tile);
     }
 }

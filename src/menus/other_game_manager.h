@@ -25,6 +25,7 @@ public:
     Node* contentHolder = nullptr;       // parent of the tiles inside the scroll view
     std::vector<std::string> gameIcons;  // asset paths, one per game
     std::vector<std::string> gameURLs;   // store links, same order (settings of the build)
+    std::vector<std::string> gameNames;  // the games' names, same order
     ScrollView* leaderBoardScrollRect = nullptr;
     bool check = false;  // true once the list may scroll freely
 

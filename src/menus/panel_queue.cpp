@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ad_networks/ad_presenter.h"
 #include "feedback/ui_animation.h"
 #include "platform/core/node.h"
 #include "platform/ui/image.h"
@@ -34,6 +35,8 @@ bool PanelQueue::IsUp(const UIAnimation& panel) {
 
 void PanelQueue::OnUpdate() {
     if (holds_ > 0) return;
+    // Nothing slides in under a full-screen ad (the one the other-games page brings).
+    if (const AdPresenter* ad = AdPresenter::Current(); ad && ad->IsShowingFullScreen()) return;
     if (front_ && IsUp(*front_)) return;
     front_ = nullptr;
     while (!entries_.empty()) {

@@ -1,5 +1,6 @@
 #include "menus/policy.h"
 
+#include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/const_param.h"
 #include "menus/panel_queue.h"
@@ -14,7 +15,16 @@ namespace dl {
 void Policy::OnCreate() {
     ScreenBase::OnCreate();
     if (checkBoxOk) checkBoxOk->SetActive(false);
-    if (okBackrground) okBackrground->color = untickedColor;
+    if (tickHint) tickHint->SetActive(false);
+    DrawOk(false);
+}
+
+void Policy::DrawOk(bool tick) {
+    if (okBackrground) okBackrground->color = tick ? tickedColor : untickedColor;
+    if (ButtonBase* touch = okBtn ? okBtn->node().Get<ButtonBase>() : nullptr) {
+        touch->isHightLight = tick;
+        if (touch->highLightObj) touch->highLightObj->SetActive(tick);
+    }
 }
 
 void Policy::Init() {
@@ -40,13 +50,18 @@ void Policy::OnStart() {
 void Policy::OnAgree() {
     if (!checkBoxOk) return;
     const bool tick = !checkBoxOk->activeSelf();
-    if (okBackrground) okBackrground->color = tick ? tickedColor : untickedColor;
+    DrawOk(tick);
     checkBoxOk->SetActive(tick);
+    if (tick && tickHint) tickHint->SetActive(false);
 }
 
 void Policy::OnOk() {
     // Only once: a second tap while the screen slides out stores nothing new.
-    if (!ticked() || confirmed_) return;
+    if (!ticked()) {
+        if (tickHint) tickHint->SetActive(true);
+        return;
+    }
+    if (confirmed_) return;
     confirmed_ = true;
     if (uiAnim) uiAnim->DoHide();
     KeyValueStore& store = KeyValueStore::Current();

@@ -25,6 +25,7 @@ public:
     std::string privacyUrl;                            // a setting of the build
     Color untickedColor = Color::Rgba(108, 111, 147);  // the face while unticked (grey)
     Color tickedColor = Color::White();
+    Node* tickHint = nullptr;  // "tick the box" hint, shown when OK is pressed unticked
 
     // Deactivates the screen when the consent was given on an earlier run.
     void Init();
@@ -38,6 +39,9 @@ protected:
     void OnStart() override;
 
 private:
+    // The confirm button looks usable (its face and its shine) only while the box is ticked.
+    void DrawOk(bool tick);
+
     Subscription agree_, ok_, read_;
     bool confirmed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "menus/loading_manager.h"
 #include "platform/services/log.h"
 #include "platform/services/screen_capture.h"
 #include "platform/services/system_services.h"
@@ -11,6 +12,12 @@ namespace dl {
 
 std::string ShareManager::SharedImagePath() {
     return (std::filesystem::path(SystemServices::CacheDir()) / kFileName).string();
+}
+
+std::string ShareManager::ShareNotice(bool ok, const std::string& result) {
+    if (!ok) return "The screenshot could not be saved: " + result;
+    if (result.find('/') != std::string::npos) return "Screenshot saved as " + result;
+    return "Screenshot shared.";
 }
 
 void ShareManager::Share() {
@@ -37,6 +44,8 @@ Routine ShareManager::TakeScreenshotAndShare() {
     SystemServices::ShareFile(path, kSubject, kText, [](bool ok, const std::string& target) {
         Log::Debug(std::string("Share result: ") + (ok ? "Shared" : "NotShared") +
                    ", selected app: " + target);
+        if (LoadingManager* overlay = LoadingManager::instance)
+            overlay->DoShowNotice(ShareNotice(ok, target));
     });
 }
 

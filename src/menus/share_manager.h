@@ -22,6 +22,9 @@ public:
 
     // The cache folder joined with the file name.
     static std::string SharedImagePath();
+    // What the player is told once the share is done: where the picture went (the result names
+    // the file or the app it went to), or why it did not go.
+    static std::string ShareNotice(bool ok, const std::string& result);
 
 private:
     Routine TakeScreenshotAndShare();

@@ -61,7 +61,8 @@ void Calendar::Day::UpdateDay(int newDayNum) {
     dayNum = newDayNum;
     const Calendar* calendar = Calendar::instance;
     const bool shown =
-        calendar && (Same(dayColor, calendar->white) || Same(dayColor, calendar->green));
+        calendar && (Same(dayColor, calendar->white) || Same(dayColor, calendar->green) ||
+                     Same(dayColor, calendar->future));
     if (!obj) return;
     if (Text* text = CellText(*obj)) text->text = shown ? std::to_string(dayNum + 1) : "";
     EnableImages(*obj, shown);
@@ -110,7 +111,7 @@ void Calendar::UpdateCalendar(int year, int month) {
     for (int week = 0; week < kWeeks; ++week)
         for (int weekday = 0; weekday < 7; ++weekday) {
             const int p = 7 * week + weekday;
-            const Color color = p < s || p - s >= n ? grey : white;
+            const Color color = p < s || p - s >= n ? grey : IsFuture(p - s + 1) ? future : white;
             if (first) {
                 Node* row = weeks[static_cast<size_t>(week)];
                 Node* cell = row && row->ChildCount() > static_cast<size_t>(weekday)
@@ -127,6 +128,18 @@ void Calendar::UpdateCalendar(int year, int month) {
         const size_t today = static_cast<size_t>(now.day + s - 1);
         if (today < days.size()) days[today].UpdateColor(green);
     }
+    // No month after this one to go to.
+    if (nextMonthBtn) {
+        nextMonthBtn->interactable = year * 12 + month < now.year * 12 + now.month;
+        if (Image* face = nextMonthBtn->node().Get<Image>())
+            face->color = nextMonthBtn->interactable ? Color::White() : future;
+    }
+}
+
+bool Calendar::IsFuture(int day) const {
+    const LocalDateTime now = LocalCalendar::Now();
+    const int shown = (currentDate.year * 12 + currentDate.month) * 32 + day;
+    return shown > (now.year * 12 + now.month) * 32 + now.day;
 }
 
 void Calendar::UpdateMonth(int dir) {
@@ -140,6 +153,7 @@ void Calendar::OnSelectDay(const std::string& txt, std::vector<Button*>& buttons
     int day = 0;
     const auto [end, ec] = std::from_chars(txt.data(), txt.data() + txt.size(), day);
     if (ec != std::errc() || end != txt.data() + txt.size()) return;
+    if (IsFuture(day)) return;
     selectedDay = std::to_string(currentDate.year) + "-" + TwoDigits(currentDate.month) + "-" +
                   TwoDigits(day);
     for (Button* button : buttons) {
@@ -147,8 +161,13 @@ void Calendar::OnSelectDay(const std::string& txt, std::vector<Button*>& buttons
         Node& cell = button->node();
         const Text* text = CellText(cell);
         const std::string shown = text ? text->text : std::string();
+        int number = 0;
+        std::from_chars(shown.data(), shown.data() + shown.size(), number);
         if (Image* image = CellImage(cell))
-            image->color = shown == txt ? green : !shown.empty() ? white : grey;
+            image->color = shown == txt       ? green
+                           : shown.empty()    ? grey
+                           : IsFuture(number) ? future
+                                              : white;
     }
     // Through the leaderboard screen when there is one, so its overlay covers the wait and a
     // failure is told.

@@ -55,12 +55,16 @@ public:
     Color white{1, 1, 1, 1};
     Color grey{0.5f, 0.5f, 0.5f, 1};
     Color green{0, 1, 0, 1};
+    // Days after today: shown dimmed, and not chosen (no day to come has a leaderboard yet).
+    Color future{1, 1, 1, 0.35f};
 
     void UpdateCalendar(int year, int month);
     void UpdateMonth(int dir);
     void OnSelectDay(const std::string& txt, std::vector<Button*>& buttons);
     static int GetMonthStartDay(int year, int month);
     static int GetTotalNumberOfDays(int year, int month);
+    // Whether that day of the month shown lies after today.
+    bool IsFuture(int day) const;
 
     // Shows the panel; the grid is built on the first showing.
     void DoShow();

@@ -20,7 +20,7 @@ TEST(AdSettingsTest, TheBuildDefaultsAreTheGamesIdentifiersWithEveryAdFilled) {
     EXPECT_EQ(s.interstitialAdUnitId, "doublane-inter");
     EXPECT_EQ(s.rewardedAdUnitId, "doublane-reward");
     EXPECT_EQ(s.gameId, "doublane-game");
-    EXPECT_TRUE(s.testMode);
+    EXPECT_FALSE(s.testMode) << "a player's ads carry no test labels";
     EXPECT_EQ(s.rewardedPlacementId, "rewardedVideo");
     EXPECT_EQ(s.bannerPlacementId, "Banner");
     for (const AdNetworkSettings* n : {&s.a, &s.b})
@@ -92,13 +92,13 @@ TEST(AdSettingsTest, BadValuesAreRefusedAndChangeNothing) {
 TEST(AdSettingsTest, AJsonFileSetsAnyKeyAndRefusesUnknownOnes) {
     ServiceTestDir dir;
     const std::string path = dir.File("ads.json");
-    std::ofstream(path) << R"({"gameId": "my-game", "testMode": false, "rewardedVideoSeconds": 8,
+    std::ofstream(path) << R"({"gameId": "my-game", "testMode": true, "rewardedVideoSeconds": 8,
                               "b": {"loadDelay": 0.25, "rewarded": {"fill": false}}})";
     AdSettings s;
     std::string error;
     ASSERT_TRUE(s.ApplyFlag("--ads-config", path, error)) << error;
     EXPECT_EQ(s.gameId, "my-game");
-    EXPECT_FALSE(s.testMode);
+    EXPECT_TRUE(s.testMode);
     EXPECT_FLOAT_EQ(s.rewardedVideoSeconds, 8);
     EXPECT_FLOAT_EQ(s.b.loadDelay, 0.25f);
     EXPECT_FALSE(s.b.rewarded.fill);

@@ -71,6 +71,7 @@ TEST_F(HouseAdsTest, AnOpenInterstitialIsDrawnOverEverythingAndTakesEveryTouchUn
     buttonNode.Add<Image>();
     int clicks = 0;
     const Subscription joined = buttonNode.Add<Button>().onClick.Join([&] { ++clicks; });
+    settings.testMode = true;  // the small print names the unit
     Build();
 
     ads.kestrelAds->ShowInterstitialAd();
@@ -144,6 +145,7 @@ TEST_F(HouseAdsTest, ClosingTheVideoBeforeTheEndSkipsItAndPaysNothing) {
 
 TEST_F(HouseAdsTest, TheBannerStripSitsAtTheBottomWhileABannerIsShown) {
     settings.a.banner.fill = false;  // the older component's own banner stays away
+    settings.testMode = true;
     Build();
     Node& strip = Find("AdsCanvas/Banner");
     EXPECT_FALSE(strip.activeSelf());
@@ -151,16 +153,17 @@ TEST_F(HouseAdsTest, TheBannerStripSitsAtTheBottomWhileABannerIsShown) {
     runtime.Step();
     ASSERT_TRUE(strip.activeSelf());
     EXPECT_FLOAT_EQ(strip.anchoredPosition().y, -960 + ads.presenter->bannerHeight / 2);
-    EXPECT_NE(TextOf("AdsCanvas/Banner/SmallPrint").find("Banner"), std::string::npos);
+    EXPECT_NE(TextOf("AdsCanvas/Banner/SmallPrint").find("Test ad - network B - Banner"),
+              std::string::npos);
     ads.kestrelAds->HideBanner();
     EXPECT_FALSE(strip.activeSelf());
 }
 
-TEST_F(HouseAdsTest, TheOlderComponentsBannerIsOnScreenFromTheStart) {
+TEST_F(HouseAdsTest, TheOlderComponentsBannerIsOnScreenFromTheStartWithoutTestLabels) {
     Build();
     EXPECT_TRUE(Find("AdsCanvas/Banner").activeSelf());
-    EXPECT_NE(TextOf("AdsCanvas/Banner/SmallPrint").find("doublane-control-banner"),
-              std::string::npos);
+    // Out of test mode (the build's setting) a player reads no network or unit.
+    EXPECT_EQ(TextOf("AdsCanvas/Banner/SmallPrint"), "");
 }
 
 TEST_F(HouseAdsTest, TheCoinRewardPanelReachesTheVideosThroughItsWiredVideo) {

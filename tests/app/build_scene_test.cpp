@@ -209,6 +209,13 @@ TEST_F(BuildSceneTest, TheLaunchPanelsComeInOneAtATimeAfterTheSplash) {
     ASSERT_TRUE(runtime.TapNode("PanelCanvas/OtherGamesPage/Content/OkButton"));
     runtime.RunFor(1.0f);
     EXPECT_FALSE(others.activeSelf());
+    // The interstitial the page brings comes first; the strip waits until it is closed.
+    const Node& ad = Find("AdsCanvas/Interstitial").Child(0);
+    if (ad.activeSelf()) {
+        EXPECT_FALSE(strip.activeSelf()) << "the strip is up under the interstitial";
+        ASSERT_TRUE(runtime.TapNode("AdsCanvas/Interstitial/Content/CloseButton"));
+        runtime.RunFor(1.5f);
+    }
     EXPECT_TRUE(strip.activeSelf()) << "the home rate strip comes in last, on the home screen";
 }
 

@@ -45,11 +45,16 @@ TEST_F(IntroTest, TheConsentNeedsTheTickOnTheFirstRunAndNeverShowsAgain) {
     const std::string agree = std::string(kPolicy) + "/Content/AgreeButton";
     const Image& face = Get<Image>(ok);
     const Color grey = face.color;
+    const Node& shine = Find(ok + "/Shine");
+    const Node& hint = Find(std::string(kPolicy) + "/Content/TickHint");
+    EXPECT_FALSE(shine.activeSelf()) << "a confirm that cannot be used does not shine";
+    EXPECT_FALSE(hint.activeSelf());
 
     Tap(ok);
     runtime->RunFor(1.0f);
-    EXPECT_TRUE(Shown(kPolicy)) << "confirm without the tick does nothing";
+    EXPECT_TRUE(Shown(kPolicy)) << "confirm without the tick does not confirm";
     EXPECT_EQ(store.GetInt(ConstParam::Policy, 0), 0);
+    EXPECT_TRUE(hint.activeSelf()) << "but says what is missing";
     struct Step {
         bool ticked;
     };
@@ -57,6 +62,8 @@ TEST_F(IntroTest, TheConsentNeedsTheTickOnTheFirstRunAndNeverShowsAgain) {
         Tap(agree);
         EXPECT_EQ(policy.ticked(), s.ticked);
         EXPECT_EQ(face.color == grey, !s.ticked);
+        EXPECT_EQ(shine.activeSelf(), s.ticked);
+        EXPECT_FALSE(hint.activeSelf());
     }
     Tap(std::string(kPolicy) + "/Content/ReadPolicyButton");
     EXPECT_EQ(runtime->OpenedUrls().back(), BuildSettings{}.privacyUrl);

@@ -14,6 +14,7 @@
 #include "online/manager.h"
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
+#include "platform/core/viewport.h"
 #include "shell_fixture.h"
 
 namespace dl::test {
@@ -197,6 +198,23 @@ TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeldThr
     Tap("PlayCanvas/PlayScreen/TapToPlay");
     runtime->RunFor(3.0f);
     EXPECT_NE(GameController::currentSpawning, nullptr);
+}
+
+TEST_F(MainMenuTest, TheRateStripLeavesTheRoundButtonsWhole) {
+    LaunchToHome();
+    ASSERT_TRUE(Shown(kStrip));
+    for (const char* name : {"SettingsButton", "LeaderboardButton"}) {
+        const Node& button = Find(std::string(kMenu) + "/Content/RoundButtons/" + name);
+        const Vec2 at = HeadlessRuntime::CanvasCentreOf(button);
+        const Vec2 half = button.RectSize() * 0.5f;
+        // The bottom of the face, where the strip's close button used to sit over it.
+        for (const Vec2 edge : {Vec2{0, -half.y + 6}, Vec2{half.x * 0.5f, -half.y * 0.8f},
+                                Vec2{-half.x * 0.5f, -half.y * 0.8f}}) {
+            const Node* hit = scene->HitTest(Viewport::CanvasToWorld(at + edge));
+            EXPECT_TRUE(hit && (hit == &button || hit->IsDescendantOf(button)))
+                << name << " is covered at its bottom by " << (hit ? hit->name() : "nothing");
+        }
+    }
 }
 
 TEST_F(MainMenuTest, TheCallToActionTellsOfTheGameChosen) {

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
 #include "rating_fixture.h"
 
 namespace dl::test {
@@ -37,6 +38,9 @@ TEST_F(OtherGamesTest, OneTilePerIconEachOpeningTheLinkOfItsIndex) {
         OtherGame& game = *tiles[i]->Get<OtherGame>();
         EXPECT_EQ(tiles[i]->parent(), Page().contentHolder);
         EXPECT_EQ(game.mainImg->sprite, Page().gameIcons[i]);
+        ASSERT_LT(i, Page().gameNames.size());
+        EXPECT_EQ(game.nameTxt->text, Page().gameNames[i]) << "each tile names its game";
+        EXPECT_FALSE(game.nameTxt->text.empty());
 
         runtime.ClearRecords();
         runtime.Tap(HeadlessRuntime::CanvasCentreOf(game.downloadBtn->node()));

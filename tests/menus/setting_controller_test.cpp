@@ -10,6 +10,7 @@
 #include "advance_mode/drag_and_merge_audio_manager.h"
 #include "feedback/audio_manager.h"
 #include "main_mode/game_manager.h"
+#include "menus/build_settings.h"
 #include "platform/services/system_services.h"
 #include "shell_fixture.h"
 
@@ -128,6 +129,42 @@ TEST_F(SettingsTest, TheSoundSwitchFollowsThePausePanelAndSurvivesARestart) {
     }
     KeyValueStore::SetCurrent(&store);
     std::filesystem::remove_all(dir);
+}
+
+// A desktop with no browser and no mail program.
+class NoOpener : public SystemBackend {
+public:
+    bool OpenUrl(const std::string&) override { return false; }
+    void ShareFile(const std::string&, const std::string&, const std::string&,
+                   ShareCallback done) override {
+        done(false, "");
+    }
+    void Vibrate(int) override {}
+};
+
+TEST_F(SettingsTest, ALinkNothingCanOpenIsToldWithTheAddress) {
+    NoOpener none;
+    LaunchToHome();
+    SystemServices::SetBackend(&none);
+    OpenSettings();
+    const std::string notice = "LoadingCanvas/LoadingOverlay";
+    struct Case {
+        const char* button;
+        std::string shows;
+    };
+    for (const Case& c : {Case{"PolicyButton", BuildSettings{}.privacyUrl},
+                          Case{"MailButton", BuildSettings{}.supportMail}}) {
+        SCOPED_TRACE(c.button);
+        Tap(Button(c.button));
+        runtime->RunFor(1.0f);
+        ASSERT_TRUE(Shown(notice));
+        const std::string said = TextOf(notice + "/Content/Message");
+        EXPECT_NE(said.find(c.shows), std::string::npos) << said;
+        Tap(notice + "/Content/CloseButton");
+        runtime->RunFor(1.0f);
+        EXPECT_TRUE(Shown(kSettings)) << "the screen stays usable";
+    }
+    SystemServices::SetBackend(nullptr);
 }
 
 TEST_F(SettingsTest, TheMusicSwitchSilencesTheMusicAndSurvivesARestart) {

@@ -157,6 +157,14 @@ TEST_F(ShareManagerTest, SharesAPngOfTheFrameDrawnAfterTheRequest) {
     EXPECT_EQ(SystemServices::Shares().size(), 2u);
 }
 
+TEST(ShareNoticeTest, SaysWhereTheScreenshotWentOrWhyNot) {
+    EXPECT_EQ(ShareManager::ShareNotice(true, "/home/ana/Pictures/Doublane/Doublane 1.png"),
+              "Screenshot saved as /home/ana/Pictures/Doublane/Doublane 1.png");
+    EXPECT_EQ(ShareManager::ShareNotice(true, "Mail"), "Screenshot shared.");
+    EXPECT_EQ(ShareManager::ShareNotice(false, "No room left"),
+              "The screenshot could not be saved: No room left");
+}
+
 // A share target that fails.
 class RefusingBackend : public SystemBackend {
 public:

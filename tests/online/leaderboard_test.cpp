@@ -217,6 +217,15 @@ TEST_F(LeaderboardTest, TheCalendarStepsMonthsMarksTodayAndPicksADay) {
     // March 2026 starts on a Sunday: the 18th is cell 17, marked.
     EXPECT_TRUE(Same(CellColor(17), cal.green));
     EXPECT_TRUE(Same(CellColor(16), cal.white));
+    // Days to come have no board: the 25th is dimmed and does nothing, and there is no April.
+    EXPECT_TRUE(Same(CellColor(24), cal.future));
+    EXPECT_EQ(CellText(24), "25");
+    http.sent.clear();
+    Tap(Cell(24));
+    EXPECT_TRUE(http.sent.empty());
+    EXPECT_FALSE(cal.nextMonthBtn->interactable);
+    Tap(std::string(kCalendar) + "/Content/NextMonth");
+    EXPECT_EQ(cal.monthAndYear->text, LocalCalendar::MonthName(3) + " 2026");
 
     // Back from March to January, then once more: December of the year before.
     Tap(std::string(kCalendar) + "/Content/PrevMonth");
@@ -238,6 +247,7 @@ TEST_F(LeaderboardTest, TheCalendarStepsMonthsMarksTodayAndPicksADay) {
     EXPECT_EQ(Calendar::selectedDay.get(), "2026-03-05");
     EXPECT_TRUE(Same(CellColor(4), cal.green));
     EXPECT_TRUE(Same(CellColor(17), cal.white));  // today is no longer marked
+    EXPECT_TRUE(Same(CellColor(24), cal.future));
     EXPECT_TRUE(Same(CellColor(40), cal.grey));
     Settle();
     EXPECT_FALSE(Overlay().shown());

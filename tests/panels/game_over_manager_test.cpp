@@ -82,6 +82,20 @@ TEST_F(GameOverTest, ConfettiOnlyWhenTheScoreIsTheBest) {
         ParticleEffect& confetti = *over().particleConfienti;
         EXPECT_EQ(confetti.node().activeInHierarchy(), c.confetti);
         EXPECT_EQ(confetti.particleCount() > 0, c.confetti);
+        if (c.confetti) {
+            // Drawn under the title: no piece hides "Game Over".
+            size_t lastPiece = 0, title = 0;
+            const std::vector<DrawItem> items = scene->CollectDrawList();
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Node* n = items[i].node;
+                if (n && (n == &confetti.node() || n->IsDescendantOf(confetti.node())))
+                    lastPiece = i;
+                if (items[i].text && items[i].text->text == "Game Over") title = i;
+            }
+            EXPECT_GT(title, 0u);
+            EXPECT_GT(lastPiece, 0u);
+            EXPECT_LT(lastPiece, title);
+        }
         CountUp();
         CloseWhatFollows();
     }

@@ -73,6 +73,26 @@ TEST_F(ScrollViewTest, DraggingScrollsTheContentInsideItsLimits) {
     EXPECT_FLOAT_EQ(Bottom(), -200);
 }
 
+TEST_F(ScrollViewTest, TheWheelOverTheListOrItsRowsScrollsItInsideItsLimits) {
+    ScrollView& view = Make({400, 1000});
+    view.SetVerticalNormalizedPosition(1);
+    auto wheel = [this](Vec2 at, float steps) {
+        scene.QueueWheel(at, steps);
+        scene.Step(kFrame);
+    };
+    wheel({0, 150}, -2);  // down two notches, over a row (an image without a handler)
+    EXPECT_FLOAT_EQ(Bottom(), -800 + 2 * view.wheelStep);
+    wheel({0, -150}, 1);  // up one, over the viewport
+    EXPECT_FLOAT_EQ(Bottom(), -800 + view.wheelStep);
+    wheel({0, 0}, -50);  // far past the end
+    EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 0);
+    wheel({0, 0}, 50);
+    EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1);
+    const float top = Bottom();
+    wheel({0, 600}, -3);  // outside the list: nothing
+    EXPECT_FLOAT_EQ(Bottom(), top);
+}
+
 TEST_F(ScrollViewTest, ShortContentRestsAtTheTop) {
     ScrollView& view = Make({400, 300});
     view.Clamp();

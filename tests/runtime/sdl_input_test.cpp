@@ -17,6 +17,10 @@ public:
     void OnPointerDown(const PointerEvent& e) override { Add("down", e); }
     void OnPointerUp(const PointerEvent& e) override { Add("up", e); }
     void OnPointerDrag(const PointerEvent& e) override { Add("drag", e); }
+    bool OnPointerWheel(const PointerEvent& e, float steps) override {
+        Add(("wheel " + std::to_string(static_cast<int>(steps))).c_str(), e);
+        return true;
+    }
 
 private:
     void Add(const char* what, const PointerEvent& e) {
@@ -79,6 +83,25 @@ TEST_F(SdlInputTest, MouseIsThePointerInCanvasUnitsWithMovesMerged) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT);  // other buttons are no pointer
     Frame();
     const std::vector<std::string> expected{"down 0,0", "drag 270,960", "up -540,-960"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(SdlInputTest, TheWheelReachesWhatLiesUnderTheMouse) {
+    Mouse(SDL_MOUSEMOTION, 405, 240);
+    auto wheel = [this](int y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        input.Handle(e, scene);
+    };
+    wheel(-1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(2, SDL_MOUSEWHEEL_FLIPPED);  // a flipped wheel turns the other way
+    wheel(0, SDL_MOUSEWHEEL_NORMAL);   // sideways only: nothing
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    Frame();
+    const std::vector<std::string> expected{"wheel -1 270,480", "wheel -2 270,480"};
     EXPECT_EQ(log, expected);
 }
 

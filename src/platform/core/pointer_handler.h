@@ -25,6 +25,9 @@ public:
     virtual void OnPointerExit(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerDrag(const PointerEvent&) {}
+    // The mouse wheel turned over the target by steps notches (up positive). True when the
+    // handler used it; otherwise it goes on to the handlers further up the hierarchy.
+    virtual bool OnPointerWheel(const PointerEvent&, float /*steps*/) { return false; }
 };
 
 }  // namespace dl

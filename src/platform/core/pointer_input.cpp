@@ -88,6 +88,18 @@ void PointerInput::Down(Vec2 canvasPosition) {
     SendCollider(&ColliderPointerHandler::OnColliderPointerDown);
 }
 
+void PointerInput::Wheel(Vec2 canvasPosition, float steps) {
+    const Vec2 world = Viewport::CanvasToWorld(canvasPosition);
+    Node* hit = scene_.HitTest(world);
+    for (Node* n = hit; n; n = n->parent())
+        for (const auto& c : n->components()) {
+            auto* handler = dynamic_cast<PointerHandler*>(c.get());
+            if (!handler || !c->enabled()) continue;
+            const PointerEvent e{canvasPosition, world, n, nullptr, hit};
+            if (handler->OnPointerWheel(e, steps)) return;
+        }
+}
+
 void PointerInput::Move(Vec2 canvasPosition) {
     position_ = canvasPosition;
     if (!held_) return;

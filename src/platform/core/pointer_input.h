@@ -25,6 +25,8 @@ public:
     void Down(Vec2 canvasPosition);
     void Move(Vec2 canvasPosition);
     void Up(Vec2 canvasPosition);
+    // The mouse wheel over a point: the nearest handler up from the target there that wants it.
+    void Wheel(Vec2 canvasPosition, float steps);
 
     bool held() const { return held_; }
     // Whether the primary pointer was released during the current frame.

@@ -272,6 +272,9 @@ void Scene::QueuePointerMove(Vec2 c) {
 void Scene::QueuePointerUp(Vec2 c) {
     input_.push_back({InputEvent::Type::Up, c, Key::Other, {}});
 }
+void Scene::QueueWheel(Vec2 c, float steps) {
+    input_.push_back({InputEvent::Type::Wheel, c, Key::Other, {}, steps});
+}
 void Scene::QueueKey(Key key, bool down) {
     input_.push_back({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, key, {}});
 }
@@ -298,6 +301,9 @@ void Scene::DispatchInput() {
                 break;
             case InputEvent::Type::Up:
                 pointer_.Up(e.position);
+                break;
+            case InputEvent::Type::Wheel:
+                pointer_.Wheel(e.position, e.steps);
                 break;
             case InputEvent::Type::KeyDown:
                 onKeyDown.Invoke(e.key);

@@ -80,6 +80,7 @@ public:
     void QueuePointerDown(Vec2 canvas);
     void QueuePointerMove(Vec2 canvas);
     void QueuePointerUp(Vec2 canvas);
+    void QueueWheel(Vec2 canvas, float steps);
     void QueueKey(Key key, bool down);
     void QueueText(std::string text);
     // Text an input method is still composing (shown where it will go, not yet typed); empty
@@ -115,10 +116,21 @@ public:
 
 private:
     struct InputEvent {
-        enum class Type { Down, Move, Up, KeyDown, KeyUp, Text, Composition, FocusLost } type;
+        enum class Type {
+            Down,
+            Move,
+            Up,
+            Wheel,
+            KeyDown,
+            KeyUp,
+            Text,
+            Composition,
+            FocusLost
+        } type;
         Vec2 position;
         Key key = Key::Other;
         std::string text;
+        float steps = 0;  // of the wheel
     };
     // The component as a behaviour or a layout, when it is one.
     static Behaviour* AsBehaviour(Component* c);

@@ -45,9 +45,12 @@ bool SystemServices::OpenUrl(const std::string& url) {
     openedUrls_.push_back(url);
     if (!IsAllowedUrl(url)) {
         Log::Warning("Refused to open a URL that is not http, https or mailto: " + url);
+        OnOpenFailed.Invoke(url);
         return false;
     }
-    return Backend().OpenUrl(url);
+    if (Backend().OpenUrl(url)) return true;
+    OnOpenFailed.Invoke(url);
+    return false;
 }
 
 void SystemServices::ShareFile(const std::string& path, const std::string& subject,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/services/system_backend.h"
 
 namespace dl {
@@ -19,7 +20,10 @@ struct ShareRecord {
 // a warning, so a stray text can never launch a local program or file.
 class SystemServices {
 public:
+    // False, and OnOpenFailed raised, when nothing opened the URL (no browser or mail program
+    // installed, or a URL refused).
     static bool OpenUrl(const std::string& url);
+    static inline ClassWideEvent<const std::string&> OnOpenFailed;
     static void ShareFile(const std::string& path, const std::string& subject,
                           const std::string& text, ShareCallback done);
     static void Vibrate(int milliseconds);  // negative counts as 0

@@ -125,6 +125,13 @@ void ScrollView::OnPointerDrag(const PointerEvent& e) {
     if (vertical) MoveContent(1, dragStartContent_.y + moved.y);
 }
 
+bool ScrollView::OnPointerWheel(const PointerEvent&, float steps) {
+    if (!vertical || dragging_ || !Ready() || !isActiveAndEnabled()) return false;
+    StopGlide();
+    MoveContent(1, Measure(1).contentMin - steps * wheelStep);
+    return true;
+}
+
 void ScrollView::OnPointerUp(const PointerEvent& e) {
     if (!dragging_) return;
     OnPointerDrag(e);

@@ -42,6 +42,9 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    // The wheel scrolls a vertical list wheelStep canvas units a notch.
+    bool OnPointerWheel(const PointerEvent& e, float steps) override;
+    float wheelStep = 150;
 
 private:
     struct Axis {

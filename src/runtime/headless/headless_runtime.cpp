@@ -56,6 +56,11 @@ void HeadlessRuntime::PointerUp(Vec2 canvas) {
     Step();
 }
 
+void HeadlessRuntime::Wheel(Vec2 canvas, float steps) {
+    scene_.QueueWheel(canvas, steps);
+    Step();
+}
+
 void HeadlessRuntime::Tap(Vec2 canvas) {
     PointerDown(canvas);
     PointerUp(canvas);

@@ -45,7 +45,8 @@ public:
     void PointerDown(Vec2 canvas);
     void PointerMove(Vec2 canvas);
     void PointerUp(Vec2 canvas);
-    void Tap(Vec2 canvas);  // down, one frame, up, one frame
+    void Tap(Vec2 canvas);                 // down, one frame, up, one frame
+    void Wheel(Vec2 canvas, float steps);  // the mouse wheel turned over a point, one frame
 
     // The same on a node: a slash path from the scene root ("Root/Canvas/Play" or "Canvas/Play")
     // or, without a slash, the first node of that name (depth first). The point is the centre of

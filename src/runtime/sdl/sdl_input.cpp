@@ -118,6 +118,12 @@ bool SdlInput::Handle(const SDL_Event& e, Scene& scene) {
                 scene.QueuePointerUp(last_);
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) return false;
+            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            scene.QueueWheel(last_, static_cast<float>(steps));
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

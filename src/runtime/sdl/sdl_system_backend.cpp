@@ -81,7 +81,7 @@ void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, co
         url.append("/").append(UrlEscape(part.string()));
     }
     SDL_OpenURL(url.c_str());
-    if (done) done(true, "Saved");
+    if (done) done(true, target.string());
 }
 
 void SdlSystemBackend::Vibrate(int milliseconds) {
