@@ -20,8 +20,9 @@ class Text;
 class LeaderboardController : public ScreenBase, public SingleInstance<LeaderboardController> {
 public:
     static constexpr int kRows = 100;
-    static constexpr const char* kWaitText = "Getting Leaderboard, please wait!!!";
-    static constexpr const char* kFailText = "Leaderboard not available, please try again later";
+    static constexpr const char* kWaitText = "Getting the leaderboard, please wait...";
+    static constexpr const char* kFailText =
+        "The leaderboard cannot be loaded now. Please try again later.";
     static constexpr const char* kTodayText = "Today";
     static constexpr const char* kNoScoresToday = "No scores yet today";
     static constexpr const char* kNoScoresOnDay = "No scores on this day";

@@ -78,5 +78,42 @@ TEST_F(OnlineScreenshotTest, TheLoginFormTheLeaderboardAndTheCalendar) {
     Capture("online_calendar.png");
 }
 
+TEST_F(OnlineScreenshotTest, TheNewPasswordFormARefusalAndAnEmptyDay) {
+    LoginCotroller::instance->DoShow();
+    Settle();
+    Tap("OnlineCanvas/LoginPanel/Content/ForgotButton");
+    Settle();
+    Type("OnlineCanvas/ForgotPanel/Content/GetCode/EmailField", "mira@example.org");
+    Tap("OnlineCanvas/ForgotPanel/Content/GetCode/SendButton");
+    Settle();
+    Type("OnlineCanvas/ForgotPanel/Content/ResetPass/CodeField", "123456");
+    Type("OnlineCanvas/ForgotPanel/Content/ResetPass/NewPasswordField", "newpass1");
+    Type("OnlineCanvas/ForgotPanel/Content/ResetPass/ConfirmField", "newpass2");
+    Tap("OnlineCanvas/ForgotPanel/Content/ResetPass/ResetButton");
+    Settle();
+    Capture("online_new_password.png");
+    Tap("OnlineCanvas/ForgotPanel/Content/CloseButton");
+    Settle();
+    Tap("OnlineCanvas/LoginPanel/Content/RegisterButton");
+    Settle();
+    Type("OnlineCanvas/RegisterPanel/Content/UserNameField", "Zo\u00eb_\u00f1and");
+    Type("OnlineCanvas/RegisterPanel/Content/EmailField", "zoe@example.org");
+    Tap("OnlineCanvas/RegisterPanel/Content/RegisterButton");
+    Settle();
+    Capture("online_name_rule.png");
+    Tap("LoadingCanvas/LoadingOverlay/Content/CloseButton");
+    Tap("OnlineCanvas/RegisterPanel/Content/BackButton");
+    Settle();
+    Tap("OnlineCanvas/LoginPanel/Content/CloseButton");
+    Settle();
+
+    http.answer = [](const SentRequest&) {
+        return ScriptedHttpClient::Ok(R"({"data":{"scores":[]}})");
+    };
+    LeaderboardController::instance->DoShow();
+    Settle();
+    Capture("online_leaderboard_empty.png");
+}
+
 }  // namespace
 }  // namespace dl::testing
