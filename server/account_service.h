@@ -48,6 +48,9 @@ struct ServiceSettings {
     std::int64_t dailyGift = 20;
     // Scores sent without a round the server can replay are refused (else kept, marked).
     bool refuseUnverified = true;
+    // How many times faster than the wall clock a round's ticks may run: 1 for players; a test
+    // server whose bot plays without waiting for the clock allows more.
+    std::int64_t roundTimeFactor = 1;
 };
 
 // The answers of the game's eleven requests: accounts, codes, items, gifts, scores, leaderboard.

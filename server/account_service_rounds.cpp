@@ -82,7 +82,8 @@ ApiReply AccountService::PostVerifiedScore(const ApiRequest& request) {
                 return Say(404, "This round is not known here");
         }
     }
-    const std::int64_t lastTick = (now - round->issuedAt + kClockSlack) * RoundLog::kTicksPerSecond;
+    const std::int64_t lastTick = (now - round->issuedAt + kClockSlack) *
+                                  RoundLog::kTicksPerSecond * settings_.roundTimeFactor;
     const ReplayResult replay = RoundReplay::Run(round->seed, round->coins, *log, lastTick);
     if (!replay.ok) return Refused(replay.refusal);
     if (replay.score != *score) return Refused("The score is not the one this round's play gives");

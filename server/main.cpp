@@ -189,6 +189,7 @@ int Run(const ServerConfig& config) {
     PasswordHasher hasher(config.passwordMemoryMiB, config.passwordPasses);
     ServiceSettings serviceSettings{config.games, config.installationGift, config.dailyGift};
     serviceSettings.refuseUnverified = RoundStore(pool).RefusesUnverified(config.unverifiedScores);
+    serviceSettings.roundTimeFactor = config.roundTimeFactor;
     ServerLog::Info(serviceSettings.refuseUnverified
                         ? "scores without a round to replay are refused"
                         : "scores without a round to replay are kept, marked unverified");

@@ -93,6 +93,12 @@ const std::vector<Flag>& Flags() {
                  throw std::invalid_argument("--unverified-scores takes refuse or mark, not " + v);
              c.unverifiedScores = v;
          }},
+        {"round-time-factor", "N",
+         "how many times faster than the clock a replayed round may have been played (default "
+         "1; more only for a test server whose bot plays without waiting)",
+         [](ServerConfig& c, const std::string& v) {
+             c.roundTimeFactor = Number("round-time-factor", v, 1, 100000);
+         }},
         {"daily-gift", "COINS", "coins of the daily gift (default 20)",
          [](ServerConfig& c, const std::string& v) {
              c.dailyGift = Number("daily-gift", v, 0, 1000000);

@@ -25,6 +25,7 @@ public:
     std::int64_t dailyGift = 20;
     // "refuse" or "mark"; empty: the database's own choice (see RoundStore::RefusesUnverified).
     std::string unverifiedScores;
+    std::int64_t roundTimeFactor = 1;
     int threads = 8;
     int hashThreads = 2;
     int maxConnections = 4096;

@@ -43,6 +43,10 @@ void BuildRow(Node& root) {
     row.dollarIcon = &kit::Picture(root, "PrizeCoin", "ui/coin.svg", {76, 76}, {396, 0}).node();
     row.levelUpIcon =
         &kit::Picture(root, "LevelUp", "ui/star_filled.svg", {72, 72}, {396, 0}).node();
+    // A small seal between the rank and the name: the service replayed this round.
+    row.verifiedSeal =
+        &kit::Picture(root, "VerifiedSeal", "icons/verified.svg", {46, 46}, {-298, 0}).node();
+    row.verifiedSeal->SetActive(false);
     row.goldenColor = palette::ToColor(palette::gold);
     row.silverColor = palette::ToColor(palette::Rgba{128, 138, 160, 255});
     row.bronzeColor = palette::ToColor(palette::Rgba{184, 110, 56, 255});

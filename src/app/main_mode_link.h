@@ -11,6 +11,7 @@ public:
     void SetBestScore(int32_t score) override;
     void SetCoins(int32_t coins) override;
     std::optional<int32_t> FinishedMainRoundScore() const override;
+    std::optional<RoundProof> FinishedMainRoundProof() const override;
     Event<>& RoundOver() override;
 };
 

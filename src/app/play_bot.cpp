@@ -268,6 +268,9 @@ bool PlayBot::StepTapToPlay() {
     const StartBtnController* start = StartBtnController::instance;
     if (!start || !start->tapToPlayBtn) return true;
     if (start->tapToPlayBtn->interactable) {
+        // Logged in, the round's ticket from the service may still be on its way: a patient
+        // player's tap comes once nothing is in flight, so the round counts as verified.
+        if (Manager::isLogedIn && HttpClient::Current().PendingCount() > 0) return true;
         Tap(start->node());
         awaitingStart_ = true;
         cooldown_ = kThinkFrames;

@@ -22,10 +22,12 @@
 #include "main_mode/score_notice.h"
 #include "main_mode/top_game_controller.h"
 #include "online/manager.h"
+#include "online/round_ticket.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/key_value_store.h"
+#include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/animator.h"
@@ -83,8 +85,11 @@ void GameController::OnStart() {
             Block* target = blockToDestroy.get();
             UseRocket(target ? &target->node() : nullptr);
         }));
-    joined_.push_back(Manager::ActionOnLoginDone.Join(
-        [] { GameStatistic::BestScore(GameStatistic::BestScore()); }));
+    joined_.push_back(Manager::ActionOnLoginDone.Join([this] {
+        GameStatistic::BestScore(GameStatistic::BestScore());
+        FetchTicket();
+    }));
+    joined_.push_back(Manager::ActionOnLogOut.Join([this] { FetchTicket(); }));
     joined_.push_back(scene().onKeyDown.Join([this](Key key) { OnKey(key); }));
 }
 
@@ -205,7 +210,27 @@ void GameController::EnableAndDonotHide() {
 }
 
 void GameController::StartHighlight() {
+    if (ticket_ && Manager::isLogedIn) {
+        BeginRound(ticket_->seed, ticket_->round);
+    } else if (Manager::isLogedIn) {
+        Log::Warning("No round from the service yet, this round's score goes unverified");
+    }
+    ticket_.reset();
+    ++ticketGeneration_;
     CurrentRound().StartRoutine(DoHightLine());
+}
+
+void GameController::FetchTicket() {
+    ticket_.reset();
+    const int generation = ++ticketGeneration_;
+    if (!Manager::isLogedIn || !Manager::instance) return;
+    StartRoutine(AwaitTicket(RoundTicket::Ask(), generation));
+}
+
+Routine GameController::AwaitTicket(ServiceCall call, int generation) {
+    while (!call.Done()) co_await NextFrame{};
+    if (generation != ticketGeneration_) co_return;  // the round it was for began without it
+    ticket_ = RoundTicket::Read(call.Response());
 }
 
 // Runs on the round: a restart or a return home during the blink ends it, and that round asks
@@ -308,12 +333,14 @@ void GameController::ResetRound() {
 void GameController::Restart() {
     ResetRound();
     BeginRound(LocalSeed());
+    FetchTicket();
     if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
 }
 
 void GameController::GoHome() {
     ResetRound();
     BeginRound(LocalSeed());
+    FetchTicket();
     if (homeAnim) homeAnim->DoShow();
 }
 

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "feedback/coin_reward_gate.h"
 #include "main_mode/rules/board_rules.h"
 #include "main_mode/rules/round_log.h"
+#include "online/round_ticket.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
@@ -158,7 +160,9 @@ public:
     void EnableThenAutoHideCover();
     void EnableAndDonotHide();
     Routine DoHightLine();
-    // Starts the round's opening blink, owned by the round.
+    // Starts the round with its opening blink, owned by the round. A logged-in player's round
+    // takes the seed the account service issued for it, asked for while the board waited for
+    // the tap (without one in time it plays on the game's own seed and goes unverified).
     void StartHighlight();
     void Restart();
     void GoHome();
@@ -257,10 +261,15 @@ private:
     void EndRound();
     Routine SweepColumn(Lane* lane, Node* effect);
     Routine ReviveClearance();
+    // Asks the service for the next round's ticket; an older ask is forgotten.
+    void FetchTicket();
+    Routine AwaitTicket(ServiceCall call, int generation);
 
     Round* round_ = nullptr;
     BoardRules rules_;
     uint64_t roundSeed_ = 0;
+    std::optional<RoundTicket> ticket_;  // the next round's, when it has come
+    int ticketGeneration_ = 0;           // a ticket asked for before this one is stale
     RoundLog log_;
     std::string roundId_;
     double roundStart_ = 0;  // scaled seconds at the round's beginning

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/core/event.h"
 
@@ -18,6 +19,13 @@ public:
     // The score of the round that just ended when it was a main-mode round; nothing after an
     // advance-mode round, whose score is not the main mode's.
     virtual std::optional<int32_t> FinishedMainRoundScore() const = 0;
+    // What lets the service replay that round: its id (from the service's ticket) and its
+    // action log. Nothing for a round the service issued no seed for.
+    struct RoundProof {
+        std::string round;
+        std::string log;
+    };
+    virtual std::optional<RoundProof> FinishedMainRoundProof() const { return std::nullopt; }
     // Raised once per finished round that is not revived.
     virtual Event<>& RoundOver() = 0;
 };

@@ -9,7 +9,8 @@
 namespace dl {
 
 void LeaderboardContent::Init(const std::string& rank, const std::string& userName,
-                              const std::string& score, int color) {
+                              const std::string& score, int color, bool verified) {
+    if (verifiedSeal) verifiedSeal->SetActive(verified);
     if (rankTxt) rankTxt->text = rank;
     if (usernameTxt) usernameTxt->text = userName;
     if (scoreTxt) scoreTxt->text = score;

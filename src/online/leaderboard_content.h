@@ -23,10 +23,11 @@ public:
     Node* paypalIcon = nullptr;
     Node* dollarIcon = nullptr;
     Node* levelUpIcon = nullptr;
+    Node* verifiedSeal = nullptr;  // shown by a score the service replayed
 
     // color: the row's position from 0, which picks its background.
     void Init(const std::string& rank, const std::string& userName, const std::string& score,
-              int color);
+              int color, bool verified = false);
 };
 
 }  // namespace dl

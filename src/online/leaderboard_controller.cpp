@@ -54,7 +54,7 @@ void LeaderboardController::FillLeaderBoard() {
         allContents[i]->node().SetActive(i < scores.size());
         if (i < scores.size())
             allContents[i]->Init(std::to_string(i + 1), scores[i].user.username,
-                                 std::to_string(scores[i].score), position);
+                                 std::to_string(scores[i].score), position, scores[i].verified);
     }
     if (emptyTxt) {
         const std::string day = waiting_ ? asked_ : Manager::Today();

@@ -43,6 +43,15 @@ public:
         }
         Fail(path + key + " is not a whole number");
     }
+    void Bool(const json& parent, const char* key, bool& out, const std::string& path) {
+        const json* member = Member(parent, key);
+        if (!member) return;
+        if (member->is_boolean()) {
+            out = member->get<bool>();
+            return;
+        }
+        Fail(path + key + " is not true or false");
+    }
     void Text(const json& parent, const char* key, std::string& out, const std::string& path) {
         const json* member = Member(parent, key);
         if (!member) return;
@@ -171,6 +180,7 @@ bool RecordJson::Parse(const std::string& text, LeaderBoardRoot& out, std::strin
                     }
                     r.Int(entry, "score", s.score, at);
                     r.Int(entry, "level", s.level, at);
+                    r.Bool(entry, "verified", s.verified, at);
                     if (const json* user = r.Object(entry, "user", at)) {
                         r.Int(*user, "id", s.user.id, at + "user.");
                         r.Text(*user, "username", s.user.username, at + "user.");

@@ -12,6 +12,7 @@ struct Score {
     int score = 0;
     int level = 0;
     UserLB user;
+    bool verified = false;  // the service replayed the round (older services never say so)
 };
 
 }  // namespace dl

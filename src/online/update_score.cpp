@@ -48,8 +48,14 @@ void UpdateScore::SendScore() {
     UploadQueue* queue = UploadQueue::instance;
     if (!score || !queue) return;
     refreshDue_ = true;
-    queue->Add("score", {{"score", std::to_string(*score)},
-                         {"game_id", std::to_string(Manager::GameID.get())}});
+    HttpFormFields fields{{"score", std::to_string(*score)},
+                          {"game_id", std::to_string(Manager::GameID.get())}};
+    // A round the service issued the seed for goes with its log, for the service to replay.
+    if (const auto proof = Manager::instance->game->FinishedMainRoundProof()) {
+        fields.push_back({"round", proof->round});
+        fields.push_back({"log", proof->log});
+    }
+    queue->Add("score", fields);
 }
 
 }  // namespace dl

@@ -61,7 +61,9 @@ protected:
             std::vector<std::string>{"--database", dir.Path() + "/server.sqlite", "--mail-outbox",
                                      dir.Path() + "/outbox", "--secret-file",
                                      dir.Path() + "/server.key", "--threads", "2",
-                                     "--unverified-scores", unverifiedScores},
+                                     "--unverified-scores", unverifiedScores,
+                                     // The bot plays without waiting for the clock.
+                                     "--round-time-factor", "1000"},
             dir.Path() + "/server.log");
     }
     // Steps frames while the transport works, until the condition holds (false after the
@@ -97,6 +99,7 @@ std::string Yesterday() {
 }
 
 TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboard) {
+    unverifiedScores = "refuse";  // the bot's round must come through as a replayed one
     StartServer();
     Build(http, Base(server->Port()));
     const std::string name = "mira_online", mail = "mira@example.org", password = "secret-123";
@@ -224,6 +227,9 @@ TEST_F(ServerFlowTest, RegisterActivatePlayLoggedInAndFindTheScoreOnTheLeaderboa
         WaitFor([&] { return !Overlay().shown() && Shown("OnlineCanvas/LeaderboardPanel"); }));
     EXPECT_EQ(board.allContents.at(0)->usernameTxt->text, name);
     EXPECT_EQ(board.allContents.at(0)->scoreTxt->text, botScore);
+    // The server replayed the bot's round from its seed and log: the row wears the seal.
+    ASSERT_NE(board.allContents.at(0)->verifiedSeal, nullptr);
+    EXPECT_TRUE(board.allContents.at(0)->verifiedSeal->activeInHierarchy());
     EXPECT_FALSE(board.allContents.at(1)->node().activeSelf());
 
     // Yesterday has no scores.

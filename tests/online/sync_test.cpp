@@ -1,5 +1,7 @@
 // The round's end: items and score go up for a logged-in main-mode round, and the day's
 // leaderboard comes down for everybody; the item download after a login.
+#include <algorithm>
+
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/play_mode.h"
@@ -134,9 +136,11 @@ TEST_F(SyncTest, KeptScoresOutliveARelaunchAndGoOnlyWithTheirOwnPlayersToken) {
     LoggedIn("mira-tok");
     Manager::ActionOnLoginDone.Invoke();
     runtime->Step(3);
-    ASSERT_FALSE(http.sent.empty());
-    const SentRequest& score = http.sent.back();
-    EXPECT_EQ(score.Path(kBase), "score");
+    // (The board asks for the next round's ticket beside it.)
+    const auto sent = std::find_if(http.sent.rbegin(), http.sent.rend(),
+                                   [](const SentRequest& r) { return r.Path(kBase) == "score"; });
+    ASSERT_NE(sent, http.sent.rend());
+    const SentRequest& score = *sent;
     EXPECT_EQ(score.Field("score"), "30");
     EXPECT_EQ(score.headerValue, "Bearer mira-tok");
     EXPECT_EQ(UploadQueue::instance->Pending(), 0u);
