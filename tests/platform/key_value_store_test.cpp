@@ -341,6 +341,14 @@ TEST_F(KeyValueStoreTest, ADamagedFileKeepsEveryEntryThatCanStillBeRead) {
         {"trailing garbage", valid + "}}garbage{\"Coins\": {\"int\": 1}}", {}, {}},
         {"a nul byte", Replaced(valid, "\"Coins\"", std::string(1, '\0') + "\"Coins\""), {}, {}},
         {"stray bytes between entries", Replaced(valid, "\"Coins\"", "#\x01\"Coins\""), {}, {}},
+        {"a key twice, one copy damaged",
+         Replaced(valid, "\"Coins\"", "\"Coins\": {\"int\": 1e400},\n\"Coins\""),
+         {},
+         {}},
+        {"a key twice, one copy damaged",
+         Replaced(valid, "\"Coins\"", "\"Coins\": {\"int\": 1e400},\n\"Coins\""),
+         {},
+         {}},
         {"format as text", Replaced(valid, "\"format\": 1", "\"format\": \"1\""), {}, {}},
     };
     for (const Case& c : cases) {
@@ -357,10 +365,14 @@ TEST_F(KeyValueStoreTest, ADamagedFileKeepsEveryEntryThatCanStillBeRead) {
             KeyValueStore store(path);
             EXPECT_EQ(WarningCount(), 1);
             EXPECT_TRUE(Log::Contains("damaged"));
-            for (const std::string& key : c.lost) EXPECT_TRUE(Log::Contains("\"" + key + "\""));
+            const auto named = [&](const std::string& key) {
+                return std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+            };
             EXPECT_EQ(Log::Contains("without a name"), c.nameless);
-            for (const char* key : {"BestScore", "Coins", "Data", "User", "soundVolume"})
+            for (const char* key : {"BestScore", "Coins", "Data", "User", "soundVolume"}) {
                 EXPECT_EQ(store.HasKey(key), !lost(key)) << key;
+                EXPECT_EQ(Log::Contains("\"" + std::string(key) + "\""), named(key)) << key;
+            }
             EXPECT_EQ(store.GetInt("BestScore"), 90000);
             EXPECT_EQ(store.GetInt("Coins"), lost("Coins") ? 0 : 1250);
             EXPECT_EQ(store.GetString("Data"), "{\"bestScore\":90000,\"winCount\":3}");

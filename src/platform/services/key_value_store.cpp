@@ -248,13 +248,16 @@ void KeyValueStore::Salvage(const std::string& text, const std::string& reason) 
             lost.push_back(key);
     }
     if (loaded.empty()) return SetAsideDamaged(reason);
+    // A key written twice is kept when one of its copies could be read.
+    std::erase_if(lost, [&](const std::string& key) { return loaded.count(key) != 0; });
 
     // The file stays where it is until the next flush replaces it with what was recovered, so a
     // start killed before that recovers it again.
     values_ = std::move(loaded);
     dirty_ = true;
     std::string message = "Settings file " + path_ + " is damaged (" + reason + "); recovered " +
-                          std::to_string(values_.size()) + " entries";
+                          std::to_string(values_.size()) +
+                          (values_.size() == 1 ? " entry" : " entries");
     if (!lost.empty() || found.unreadableWithoutKey != 0) {
         message += ", lost";
         for (const std::string& key : lost) message += " \"" + key + "\"";
