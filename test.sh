@@ -21,10 +21,12 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 [ "$fast" = 1 ] && exit 0
 
 # The suite again with ASan and UBSan: any finding stops the program it is in, so its test
-# fails. Warnings are not errors here: GCC warns falsely on code the sanitizers instrument.
+# fails. GCC's "undefined" leaves out floating-point casts to integers they do not fit, so that
+# check is named too. Warnings are not errors here: GCC warns falsely on code the sanitizers
+# instrument.
 sanitize=${DOUBLANE_SANITIZE_BUILD_DIR:-build/sanitize}
 cmake -S . -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOUBLANE_WERROR=OFF \
-  -DDOUBLANE_SANITIZE=address,undefined >/dev/null
+  -DDOUBLANE_SANITIZE=address,undefined,float-cast-overflow >/dev/null
 echo "test.sh: building the suite with ASan and UBSan in $sanitize"
 cmake --build "$sanitize" -j "$jobs" >"$sanitize.log" 2>&1 || { tail -40 "$sanitize.log"; exit 1; }
 # Reports go to files, so one from a program a test starts and stops (the server, the game) is
