@@ -481,6 +481,22 @@ TEST_F(SdlRuntimeTest, RastersInViewAreKeptAndThoseThatLeaveAreLetGo) {
     sweep(SdlSpriteCache::kSettleFrames + SdlSpriteCache::kKeepFrames + 10);
     EXPECT_EQ(sprites.TextureCount(), all);
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
+
+    // A picture slid out of view but still active (a closed panel) lets its raster go as well,
+    // and is drawn exactly when it comes back.
+    Node& card = scene.root().Find("Canvas")->AddChild("Card");
+    card.MakeRect({300, 300});
+    card.SetAnchoredPosition({0, 500});
+    card.Add<Image>(Color::White(), "dot.svg");
+    sweep(SdlSpriteCache::kSettleFrames + 2);
+    const size_t withCard = sprites.TextureCount();
+    card.SetAnchoredPosition({-1500, 500});
+    sweep(SdlSpriteCache::kKeepFrames + 10);
+    EXPECT_EQ(sprites.TextureCount(), withCard - 1);
+    card.SetAnchoredPosition({0, 500});
+    sweep(SdlSpriteCache::kSettleFrames + 2);
+    EXPECT_EQ(sprites.TextureCount(), withCard);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -523,8 +524,14 @@ int WholeSession(const Args& args) {
     dl::Scene& scene = session.Build();
     dl::SdlRuntime& rt = session.runtime();
     Player player(scene, rt);
-    auto stage = [](const char* what) {
+    // DOUBLANE_BENCH_SMAPS=PREFIX keeps the memory map after each stage in PREFIX.<stage>, to
+    // see what holds the memory.
+    const char* smaps = std::getenv("DOUBLANE_BENCH_SMAPS");
+    auto stage = [smaps](const char* what) {
         std::printf("session_%s_peak_kb %ld\n", what, PeakKilobytes());
+        if (!smaps) return;
+        std::ifstream from("/proc/self/smaps");
+        std::ofstream(std::string(smaps) + "." + what) << from.rdbuf();
     };
     dl::AppConfig config = session.config();
     // The launch's screens, tapped through by the bot up to the home menu.

@@ -192,11 +192,24 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
     constexpr uint64_t kBasis = 0xcbf29ce484222325ull;
     uint64_t sprites = kBasis, texts = kBasis;
     auto mix = [](uint64_t& into, uint64_t value) { into = (into ^ value) * 0x100000001b3ull; };
-    for (const DrawItem& item : items) {
+    // An item wholly out of view (a panel slid away, still active) keeps no raster: it is read
+    // back from the disk cache if it comes back.
+    const SDL_Rect game = GameBox(viewport);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         Shown s;
+        const SoftwarePainter::Box& b = bounds_[i];
+        if (b.Empty() || b.x >= game.x + game.w || b.y >= game.y + game.h || b.x + b.w <= game.x ||
+            b.y + b.h <= game.y) {
+            mix(sprites, 2);
+            shown_.push_back(s);
+            continue;
+        }
         if (!item.sprite.empty()) {
             s.sprite = &item.sprite;
+            SpriteSize(item, viewport, s.width, s.height);
             mix(sprites, std::hash<std::string>{}(item.sprite));
+            mix(sprites, uint64_t(s.width) << 32 ^ uint64_t(s.height));
         } else if (item.kind != DrawItem::Kind::Text &&
                    RoundedSize(item, viewport, s.width, s.height, s.radius)) {
             s.rounded = true;
@@ -215,7 +228,7 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
     for (const Shown& s : shown_) {
         if (!spritesAgain) {
             if (s.sprite)
-                sprites_.MarkShown(*s.sprite);
+                sprites_.MarkShown(*s.sprite, s.width, s.height);
             else if (s.rounded)
                 sprites_.MarkRoundedShown(s.width, s.height, s.radius);
         }
@@ -468,6 +481,13 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
 
 bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out) {
     if (item.kind == DrawItem::Kind::Text || Channel(item.color.a) < 255) return false;
+    // Out of view it hides nothing, and its raster is not looked up (which would keep it).
+    const Rect bounds = FrameChangeDetector::PixelBounds(item, viewport);
+    const SDL_Rect game = GameBox(viewport);
+    if (bounds.width <= 0 || bounds.height <= 0 || bounds.xMin >= game.x + game.w ||
+        bounds.yMin >= game.y + game.h || bounds.xMin + bounds.width <= game.x ||
+        bounds.yMin + bounds.height <= game.y)
+        return false;
     Picture p;
     if (!PreparePicture(item, viewport, p) || p.partial || p.coreW <= 0) return false;
     const std::optional<SDL_Rect> dst = UprightBox(p.quad, item.world, viewport);
@@ -589,6 +609,22 @@ bool SdlRenderer::RoundedSize(const DrawItem& item, const Viewport& viewport, in
     height = static_cast<int>(std::lround(item.local.height * axes.sy * ppw));
     radius = static_cast<int>(std::lround(r));
     return r >= 0.5f && width > 1 && height > 1;
+}
+
+void SdlRenderer::SpriteSize(const DrawItem& item, const Viewport& viewport, int& width,
+                             int& height) {
+    // As PreparePicture asks the cache for it.
+    const Axes axes = AxesOf(item.world);
+    const float ppw = viewport.pixelsPerWorld();
+    float pw = item.local.width * axes.sx * ppw, ph = item.local.height * axes.sy * ppw;
+    if (item.preserveAspect && pw > 0 && ph > 0)
+        if (const auto size = sprites_.IntrinsicSize(item.sprite)) {
+            const float scale = std::min(pw / size->first, ph / size->second);
+            pw = size->first * scale;
+            ph = size->second * scale;
+        }
+    width = static_cast<int>(std::lround(pw));
+    height = static_cast<int>(std::lround(ph));
 }
 
 bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out) {

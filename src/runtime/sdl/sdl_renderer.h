@@ -107,6 +107,8 @@ private:
     // The pixels of the opaque part of a picture drawn upright at dst; empty when it has none.
     static SDL_Rect CoreBox(const Picture& p, const SDL_Rect& dst);
     bool PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out);
+    // The pixel size a sprite item's raster is drawn at.
+    void SpriteSize(const DrawItem& item, const Viewport& viewport, int& width, int& height);
     void DrawPicture(const DrawItem& item, const Viewport& viewport);
     void DrawText(const DrawItem& item, const Viewport& viewport);
     // Paints the image (its src part, or all) over the local quad of an item, tinted by color;

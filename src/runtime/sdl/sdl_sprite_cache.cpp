@@ -625,13 +625,22 @@ SDL_Texture* SdlSpriteCache::White() {
     return white_;
 }
 
-void SdlSpriteCache::MarkShown(const std::string& path) {
-    // Its latest raster: the sizes an animation went through are left to expire.
+void SdlSpriteCache::MarkShown(const std::string& path, int width, int height) {
+    // Its rasters at the size it is shown, tinted or not; without one (a stand-in is shown), its
+    // latest raster. The sizes an animation went through are left to expire, and so is another
+    // picture's raster of the same sprite (a closed panel's card beside one still in view).
     Entry* latest = nullptr;
+    bool marked = false;
     for (auto it = textures_.lower_bound({path, 0, 0, 0});
-         it != textures_.end() && std::get<0>(it->first) == path; ++it)
+         it != textures_.end() && std::get<0>(it->first) == path; ++it) {
+        if (std::get<1>(it->first) == width && std::get<2>(it->first) == height) {
+            it->second.lastUsed = frame_;
+            shownMarks_.Note(it->second);
+            marked = true;
+        }
         if (!latest || it->second.lastUsed > latest->lastUsed) latest = &it->second;
-    if (!latest) return;
+    }
+    if (marked || !latest) return;
     latest->lastUsed = frame_;
     shownMarks_.Note(*latest);
 }

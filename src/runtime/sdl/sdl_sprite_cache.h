@@ -86,9 +86,9 @@ public:
     // One white pixel, for plain rectangles (none for a cache that keeps pixels).
     SDL_Texture* White();
 
-    // The sprite is on screen this frame, painted or not (a repaint of a small box draws little):
-    // its latest raster counts as used.
-    void MarkShown(const std::string& path);
+    // The sprite is on screen this frame at width x height pixels, painted or not (a repaint of
+    // a small box draws little): its rasters of that size count as used.
+    void MarkShown(const std::string& path, int width, int height);
     // The same for a plain rounded rectangle, at the size it is drawn: its rasters, tinted or
     // not, count as used (a repaint that puts back what lies under a shine draws none of it).
     void MarkRoundedShown(int width, int height, int radius);
