@@ -218,6 +218,14 @@ if [ -x "$loadgen" ] && "$loadgen" --help 2>&1 | grep -q -- '--bench'; then
   "$loadgen" --bench --logins 100 --uploads 3000 --views 5000 >"$work/loadgen" 2>&1 ||
     { echo "server rows: the load generator failed:"; tail -5 "$work/loadgen"; }
   awk '/^server_/ { printf "%-40s %12s vs reference %12s = %s\n", $1, $2, $3, $4 }' "$work/loadgen"
+  # The leaderboard's p99 with four logins in flight and the server on one core, against the
+  # 5 ms target.
+  storm_cmd="$loadgen --bench --server-cores 1 --storm 4 --logins 4 --uploads 200 --views 5000"
+  echo "one-core row: $storm_cmd"
+  $storm_cmd >"$work/loadgen-core" 2>&1 ||
+    { echo "one-core row: the load generator failed:"; tail -5 "$work/loadgen-core"; }
+  awk '/^server_leaderboard_p99_1_core/ { printf "%-40s %12s vs reference %12s = %s\n", $1, $2, $3, $4 }' \
+    "$work/loadgen-core"
 else
   echo "server rows: loadgen has no bench mode"
 fi

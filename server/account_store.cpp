@@ -41,6 +41,13 @@ bool AccountStore::Healthy() {
     return conn->Healthy();
 }
 
+void AccountStore::ProbeWrite() {
+    auto conn = pool_.Acquire();
+    SqlTransaction tx(*conn);
+    conn->Run("UPDATE schema_version SET version = version", {});
+    tx.Commit();
+}
+
 std::optional<UserRecord> AccountStore::OneUser(const std::string& where, const SqlValue& key) {
     auto conn = pool_.Acquire();
     auto rows = conn->Run(std::string(kUserColumns) + where, {key});

@@ -76,6 +76,8 @@ public:
 
     void Migrate();
     bool Healthy();
+    // A write that changes nothing, to see whether the store takes writes again.
+    void ProbeWrite();
 
     std::optional<UserRecord> UserByName(const std::string& usernameKey);
     std::optional<UserRecord> UserByEmail(const std::string& emailKey);

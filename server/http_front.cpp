@@ -8,6 +8,7 @@
 #include "secrets.h"
 #include "server_log.h"
 #include "url_form.h"
+#include "write_health.h"
 
 namespace dl {
 
@@ -60,7 +61,10 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
       store_(store),
       settings_(std::move(settings)),
       requests_("request", settings_.threads, settings_.maxQueued),
-      hashing_("password", settings_.hashThreads, settings_.maxQueuedHashes),
+      // Hashes are the one heavy work: more threads than cores would only make each slower,
+      // and at the lowest priority they never hold a cheap request back.
+      hashing_("password", std::min(settings_.hashThreads, WorkerPool::UsableCores()),
+               settings_.maxQueuedHashes, true),
       idPrefix_(Secrets::RandomHex(3) + "-") {
     const std::string api = "/api/v1/";
     routes_ = {
@@ -182,13 +186,7 @@ ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {
         }
         if (!route->handler) {
             if (draining_) return ApiReply{503, {{"status", "stopping"}}};
-            bool up = false;
-            try {
-                up = store_.Healthy();
-            } catch (const std::exception& error) {
-                ServerLog::Warning(std::string("health check: ") + error.what());
-            }
-            return ApiReply{up ? 200 : 503, {{"status", up ? "ok" : "store unreachable"}}};
+            return Health();
         }
         return (service_.*(route->handler))(ApiOf(request));
     } catch (const std::exception& error) {
@@ -223,6 +221,21 @@ void HttpFront::Answered(ServerLog::AccessEntry entry, const ApiReply& answer,
 void HttpFront::Answered(const ServerLog::AccessEntry& entry) {
     ServerLog::Access(entry);
     if (metrics_) metrics_->Request(entry.path, entry.status, entry.milliseconds);
+}
+
+ApiReply HttpFront::Health() {
+    bool up = false;
+    try {
+        up = store_.Healthy();
+        // The latest write failed (a full disk, say): try one, so that a mended store shows
+        // at once rather than after the next player's write.
+        if (up && WriteHealth::LastFailure()) store_.ProbeWrite();
+    } catch (const std::exception& error) {
+        ServerLog::Warning(std::string("health check: ") + error.what());
+    }
+    if (!up) return ApiReply{503, {{"status", "store unreachable"}}};
+    if (WriteHealth::LastFailure()) return ApiReply{503, {{"status", "writes failing"}}};
+    return ApiReply{200, {{"status", "ok"}}};
 }
 
 ApiRequest HttpFront::ApiOf(const HttpRequest& request) const {

@@ -68,6 +68,8 @@ private:
 
     bool Dispatch(HttpRequest& request, ConnectionLoop::Reply reply);
     ApiReply Serve(const HttpRequest& request, const Route* route);
+    // /healthz: 200 while the store answers and takes writes, 503 saying which is wrong.
+    ApiReply Health();
     // The handler's view of the request: form and query fields, token, client address.
     ApiRequest ApiOf(const HttpRequest& request) const;
     using Clock = std::chrono::steady_clock;

@@ -146,6 +146,8 @@ int Run(const ServerConfig& config) {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // A file size limit makes a write fail (and say so) rather than end the process.
+    signal(SIGXFSZ, SIG_IGN);
     RaiseFileLimit(config);
 
     ConnectionPool::Factory factory;

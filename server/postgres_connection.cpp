@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "write_health.h"
+
 namespace dl {
 
 namespace {
@@ -98,7 +100,15 @@ std::vector<SqlRow> PostgresConnection::Run(const std::string& sql,
         guard.result = PQexecParams(conn_, sql.c_str(), count, types.data(), values.data(), nullptr,
                                     nullptr, 0);
     }
-    Check(conn_, guard.result);
+    const bool writes = WriteHealth::IsWrite(sql);
+    try {
+        Check(conn_, guard.result);
+    } catch (const SqlError& error) {
+        if (writes && !error.duplicate && !error.retry) WriteHealth::Failed(error.what());
+        throw;
+    }
+    // A transaction's writes count once it commits.
+    if (writes && !inTransaction_) WriteHealth::Succeeded();
     std::vector<SqlRow> rows;
     int found = PQntuples(guard.result);
     int columns = PQnfields(guard.result);
@@ -132,7 +142,13 @@ void PostgresConnection::Begin() {
 
 void PostgresConnection::Commit() {
     inTransaction_ = false;
-    RunScript("COMMIT");
+    try {
+        RunScript("COMMIT");
+    } catch (const SqlError& error) {
+        if (!error.retry) WriteHealth::Failed(error.what());
+        throw;
+    }
+    WriteHealth::Succeeded();
 }
 
 void PostgresConnection::Rollback() {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <stdexcept>
 
 #include "server_log.h"
 
@@ -23,13 +25,14 @@ SharedCounter::SharedCounter(const std::string& path) {
         ServerLog::Warning("cannot open " + path + ": every leaderboard view asks the database");
         return;
     }
-    struct stat info {};
-    // Growing the file fills it with zeros; an existing counter keeps its value.
-    if (::fstat(fd, &info) != 0 || (info.st_size < static_cast<off_t>(kFileSize) &&
-                                    ::ftruncate(fd, static_cast<off_t>(kFileSize)) != 0)) {
+    // The blocks are allocated for real (zeros; an existing counter keeps its value): a sparse
+    // file on a full disk would map fine and then kill the process with SIGBUS at the first
+    // write. Without the counter this instance's uploads would not reach the others' kept
+    // answers, so it does not start.
+    int error = ::posix_fallocate(fd, 0, static_cast<off_t>(kFileSize));
+    if (error != 0) {
         ::close(fd);
-        ServerLog::Warning("cannot size " + path + ": every leaderboard view asks the database");
-        return;
+        throw std::runtime_error("cannot allocate " + path + ": " + std::strerror(error));
     }
     void* mapped = ::mmap(nullptr, kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     ::close(fd);

@@ -13,6 +13,7 @@ namespace dl {
 class SharedCounter {
 public:
     SharedCounter() = default;
+    // Throws when the file cannot be given its blocks (a full disk).
     explicit SharedCounter(const std::string& path);
     ~SharedCounter();
     SharedCounter(const SharedCounter&) = delete;

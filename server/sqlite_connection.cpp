@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "write_health.h"
+
 namespace dl {
 
 namespace {
@@ -102,7 +104,8 @@ std::vector<SqlRow> SqliteConnection::Run(const std::string& sql,
     }
     // A write outside a transaction takes the write lock for its own short commit.
     std::unique_lock<std::mutex> single(*writeLock_, std::defer_lock);
-    if (!writing_.owns_lock() && !sqlite3_stmt_readonly(guard.stmt)) single.lock();
+    const bool writes = !sqlite3_stmt_readonly(guard.stmt);
+    if (!writing_.owns_lock() && writes) single.lock();
     std::vector<SqlRow> rows;
     for (;;) {
         int rc = sqlite3_step(guard.stmt);
@@ -110,8 +113,9 @@ std::vector<SqlRow> SqliteConnection::Run(const std::string& sql,
         if (rc != SQLITE_ROW) {
             bool duplicate = (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE ||
                               sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY);
-            throw SqlError(std::string("SQLite statement failed: ") + sqlite3_errmsg(db_),
-                           duplicate);
+            std::string message = std::string("SQLite statement failed: ") + sqlite3_errmsg(db_);
+            if (writes && !duplicate) WriteHealth::Failed(message);
+            throw SqlError(message, duplicate);
         }
         int columns = sqlite3_column_count(guard.stmt);
         SqlRow row;
@@ -127,6 +131,8 @@ std::vector<SqlRow> SqliteConnection::Run(const std::string& sql,
         }
         rows.push_back(std::move(row));
     }
+    // A transaction's writes count once it commits.
+    if (writes && single.owns_lock()) WriteHealth::Succeeded();
     return rows;
 }
 
@@ -153,10 +159,12 @@ void SqliteConnection::Begin() {
 void SqliteConnection::Commit() {
     try {
         RunScript("COMMIT");
-    } catch (...) {
+    } catch (const std::exception& error) {
+        WriteHealth::Failed(error.what());
         Rollback();
         throw;
     }
+    WriteHealth::Succeeded();
     if (writing_.owns_lock()) writing_.unlock();
 }
 

@@ -1,11 +1,18 @@
 #include "worker_pool.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "server_log.h"
 
 namespace dl {
 
-WorkerPool::WorkerPool(std::string name, int threads, size_t maxQueued)
-    : name_(std::move(name)), maxQueued_(maxQueued) {
+WorkerPool::WorkerPool(std::string name, int threads, size_t maxQueued, bool background)
+    : name_(std::move(name)), maxQueued_(maxQueued), background_(background) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -39,7 +46,21 @@ void WorkerPool::Stop() {
     }
 }
 
+int WorkerPool::UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+    return std::max(1, CPU_COUNT(&cores));
+}
+
 void WorkerPool::Work() {
+    pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
+    if (background_) {
+        sched_param lowest{};
+        if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest) != 0) {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        }
+    }
     for (;;) {
         std::function<void()> task;
         {

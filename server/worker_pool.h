@@ -10,10 +10,13 @@
 
 namespace dl {
 
-// A fixed number of threads taking tasks from a queue of bounded length.
+// A fixed number of threads taking tasks from a queue of bounded length. The threads carry the
+// pool's name (as ps and top show it).
 class WorkerPool {
 public:
-    WorkerPool(std::string name, int threads, size_t maxQueued);
+    // A background pool's threads run at the lowest priority (SCHED_IDLE): they get a core only
+    // when no other thread of the machine wants it.
+    WorkerPool(std::string name, int threads, size_t maxQueued, bool background = false);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -25,12 +28,15 @@ public:
     const std::string& Name() const { return name_; }
     // Tasks queued and not yet taken by a thread.
     size_t Waiting();
+    // The processors this process may run on.
+    static int UsableCores();
 
 private:
     void Work();
 
     std::string name_;
     size_t maxQueued_;
+    bool background_;
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
     std::mutex mutex_;

@@ -178,6 +178,48 @@ TEST_P(Durability, AMailWaitsInTheQueueThroughFailuresAndKillsUntilItIsSent) {
     EXPECT_TRUE(Connect()->Run("SELECT 1 FROM mail_queue", {}).empty());
 }
 
+TEST_P(Durability, HealthSaysSoWhileWritesFail) {
+    auto server = Start();
+    auto players = SeedPlayers(1, "w");
+    ApiClient client(server->Port());
+    auto upload = [&] {
+        return client.Post("score", {{"score", "10"}, {"game_id", "3"}}, players[0].token).status;
+    };
+    ASSERT_EQ(upload(), 200);
+    ASSERT_EQ(client.Get("/healthz").status, 200);
+    // Every write refused, as on a full disk, while reads still work.
+    auto conn = Connect();
+    const bool sqlite = GetParam() == StoreKind::Sqlite;
+    if (sqlite) {
+        conn->RunScript(
+            "CREATE TRIGGER full_scores BEFORE INSERT ON scores "
+            "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;"
+            "CREATE TRIGGER full_version BEFORE UPDATE ON schema_version "
+            "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;");
+    } else {
+        conn->RunScript(
+            "CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN RAISE EXCEPTION 'could not extend file: No space left on device'; END $$;"
+            "CREATE TRIGGER full_scores BEFORE INSERT ON scores "
+            "FOR EACH ROW EXECUTE FUNCTION full_disk();"
+            "CREATE TRIGGER full_version BEFORE UPDATE ON schema_version "
+            "FOR EACH ROW EXECUTE FUNCTION full_disk();");
+    }
+    EXPECT_EQ(upload(), 500);
+    ApiAnswer health = client.Get("/healthz");
+    EXPECT_EQ(health.status, 503);
+    EXPECT_EQ(health.json["status"], "writes failing");
+    EXPECT_EQ(client.Get("score/view?game_id=3&date=" + ServerClock::Today()).status, 200);
+    EXPECT_EQ(client.Get("/healthz").status, 503);
+
+    // Once writes work again the next look says so, without waiting for a player's write.
+    conn->RunScript(sqlite ? "DROP TRIGGER full_scores; DROP TRIGGER full_version"
+                           : "DROP TRIGGER full_scores ON scores; "
+                             "DROP TRIGGER full_version ON schema_version");
+    EXPECT_EQ(client.Get("/healthz").status, 200);
+    EXPECT_EQ(upload(), 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, Durability,
                          testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
 

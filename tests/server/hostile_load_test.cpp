@@ -1,9 +1,11 @@
 // Clients that send slowly, send nothing, send too much or open too many connections.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -155,7 +157,9 @@ TEST_P(HostileLoad, OneAddressCannotTakeEverySlot) {
 }
 
 TEST_P(HostileLoad, OutOfDescriptorsTheServerBacksOffAndSaysSoOnce) {
-    auto server = Start({"--max-connections", "4096"}, "", 64);
+    ProcessLimits limits;
+    limits.openFiles = 64;
+    auto server = Start({"--max-connections", "4096"}, "", limits);
     const int port = server->Port();
     EXPECT_NE(server->Log().find("--max-connections 4096 cannot fit in the 64 descriptors"),
               std::string::npos)
@@ -248,6 +252,45 @@ TEST_P(HostileLoad, OversizedBodiesAndHeadersAreRefusedBeforeTheyAreRead) {
     std::string log = server->LogOnceItHas("access 127.0.0.1 - - 400");
     EXPECT_NE(log.find("access 127.0.0.1 - - 400"), std::string::npos) << log;
     EXPECT_NE(log.find("access 127.0.0.1 POST /api/v1/user/login 413"), std::string::npos);
+}
+
+TEST_P(HostileLoad, ADiskWithNoRoomForTheBoardCounterStopsTheStartWithAMessage) {
+    // A file size limit stands in for a full disk: the counter's blocks cannot be had.
+    ProcessLimits limits;
+    limits.fileSize = 2048;
+    try {
+        Start({}, "", limits);
+        ADD_FAILURE() << "the server started";
+    } catch (const std::runtime_error& error) {
+        std::string log = error.what();
+        EXPECT_NE(log.find("cannot start: cannot allocate " + database_ + "-boards"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+TEST_P(HostileLoad, HashThreadsRunBehindEveryOtherAndNoMoreThanTheCores) {
+    ProcessLimits oneCore;
+    oneCore.cores = 1;
+    auto server = Start({"--hash-threads", "8"}, "", oneCore);
+    ASSERT_EQ(ApiClient(server->Port()).Get("/healthz").status, 200);
+    int hashing = 0, serving = 0;
+    const std::string tasks = "/proc/" + std::to_string(server->Pid()) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        int policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+        if (name == "password") {
+            ++hashing;
+            EXPECT_EQ(policy, SCHED_IDLE);
+        } else if (name == "request") {
+            ++serving;
+            EXPECT_EQ(policy, SCHED_OTHER);
+        }
+    }
+    EXPECT_EQ(hashing, 1);
+    EXPECT_EQ(serving, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, HostileLoad, testing::Values(StoreKind::Sqlite), StoreName);

@@ -48,7 +48,7 @@ std::string StoreTest::NewDatabase() {
 }
 
 std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
-                                                const std::string& database, long openFiles) {
+                                                const std::string& database, ProcessLimits limits) {
     std::vector<std::string> args = {"--database", database.empty() ? database_ : database,
                                      "--mail-outbox", outbox_, "--threads", "4", "--secret-file",
                                      dir_ + "/server.key",
@@ -57,7 +57,7 @@ std::unique_ptr<ServerProcess> StoreTest::Start(std::vector<std::string> extra,
                                      "--unverified-scores", "mark"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<ServerProcess>(DOUBLANE_SERVER_BINARY, args, dir_ + "/server.log",
-                                           openFiles);
+                                           limits);
 }
 
 Outbox StoreTest::MailOutbox() {

@@ -32,9 +32,9 @@ protected:
     static void TearDownTestSuite();
 
     // A server on this test's database (or another one), with the test's outbox.
-    // `openFiles` above 0 caps the descriptors it may open.
     std::unique_ptr<ServerProcess> Start(std::vector<std::string> extra = {},
-                                         const std::string& database = "", long openFiles = 0);
+                                         const std::string& database = "",
+                                         ProcessLimits limits = {});
     // A connection of our own to the test's database, for fixtures and for looking inside.
     std::unique_ptr<SqlConnection> Connect(const std::string& database = "");
     std::string NewDatabase();

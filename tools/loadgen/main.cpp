@@ -44,6 +44,8 @@ struct Options {
     int views = 5000;
     int concurrency = 8;
     int threads = 8;
+    int storm = 0;        // logins in flight during the storm; 0: --concurrency
+    int serverCores = 0;  // 0: the server runs on every core
     double timeLimit = 30;
     bool bench = false;
 };
@@ -62,6 +64,9 @@ const char* kHelp =
     "  --views N            leaderboard views (default 5000)\n"
     "  --concurrency N      client threads (default 8)\n"
     "  --threads N          server request threads (default 8)\n"
+    "  --storm N            logins in flight beside the last leaderboard views (default: "
+    "--concurrency)\n"
+    "  --server-cores N     run the server on N processors only (default: all)\n"
     "  --time-limit SEC     longest time of each measurement (default 30)\n"
     "  --bench              print one line per figure: name value reference ratio, each\n"
     "                       reference measured in-process in the same run\n";
@@ -106,6 +111,10 @@ Options Parse(int argc, char** argv) {
             options.concurrency = Count("concurrency", value, 256);
         else if (flag == "--threads")
             options.threads = Count("threads", value, 256);
+        else if (flag == "--storm")
+            options.storm = Count("storm", value, 256);
+        else if (flag == "--server-cores")
+            options.serverCores = Count("server-cores", value, 1024);
         else if (flag == "--time-limit")
             options.timeLimit = Count("time-limit", value, 600);
         else
@@ -295,7 +304,9 @@ int Run(const Options& options) {
         }
         conn.reset();
 
-        ServerProcess server(options.server, args, dir + "/server.log");
+        ProcessLimits limits;
+        limits.cores = options.serverCores;
+        ServerProcess server(options.server, args, dir + "/server.log", limits);
         const int port = server.Port();
         std::cout << "store: " << (options.database.empty() ? "SQLite" : "PostgreSQL") << ", "
                   << options.players << " players, " << options.scores << " scores of " << today
@@ -375,8 +386,9 @@ int Run(const Options& options) {
         Print(board);
         // The leaderboard while a storm of logins runs beside it.
         std::atomic<bool> storming{true};
+        const int stormLogins = options.storm > 0 ? options.storm : options.concurrency;
         std::thread storm([&] {
-            LoadRun::Measure("login storm", port, 1000000, options.concurrency, options.timeLimit,
+            LoadRun::Measure("login storm", port, 1000000, stormLogins, options.timeLimit,
                              [&](httplib::Client& client, int index) {
                                  if (!storming) return true;
                                  std::string name = "load" + std::to_string(player(index));
@@ -406,7 +418,12 @@ int Run(const Options& options) {
             BenchLine("server_leaderboard_p99_ms", board.p99Ms, 5.0);
             BenchLine("server_upload_per_core", perCore(upload, uploadCpu), uploadReference);
             BenchLine("server_login_per_core", perCore(login, loginCpu), hashReference);
-            BenchLine("server_leaderboard_p99_under_logins_ms", mixed.p99Ms, 5.0);
+            std::string stormRow = "server_leaderboard_p99_under_logins_ms";
+            if (options.serverCores > 0) {
+                stormRow = "server_leaderboard_p99_" + std::to_string(options.serverCores) +
+                           "_core_" + std::to_string(stormLogins) + "_logins_ms";
+            }
+            BenchLine(stormRow, mixed.p99Ms, 5.0);
         }
         server.Terminate();
         status = (login.ok == login.sent && upload.ok == upload.sent && board.ok == board.sent &&

@@ -1,6 +1,7 @@
 #include "server_process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,7 +29,7 @@ std::string ReadFrom(const std::string& file, size_t offset) {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> args,
-                             std::string logFile, long openFiles)
+                             std::string logFile, ProcessLimits limits)
     : logFile_(std::move(logFile)) {
     {
         std::ifstream existing(logFile_, std::ios::binary | std::ios::ate);
@@ -42,6 +43,19 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
     const char* logPath = logFile_.c_str();
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (limits.cores > 0) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < limits.cores; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &cores);
+                ++taken;
+            }
+        }
+    }
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -51,10 +65,13 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
             dup2(fd, 2);
             close(fd);
         }
-        if (openFiles > 0) {
-            rlimit limit{static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles)};
-            setrlimit(RLIMIT_NOFILE, &limit);
+        for (auto [resource, value] : {std::pair{RLIMIT_NOFILE, limits.openFiles},
+                                       std::pair{RLIMIT_FSIZE, limits.fileSize}}) {
+            if (value <= 0) continue;
+            rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+            setrlimit(resource, &limit);
         }
+        if (limits.cores > 0) sched_setaffinity(0, sizeof cores, &cores);
         execv(raw[0], raw.data());
         _exit(127);
     }

@@ -7,14 +7,20 @@
 
 namespace dl {
 
+// What a child process may use; 0 leaves a limit as this process has it.
+struct ProcessLimits {
+    long openFiles = 0;  // descriptors (soft and hard limit)
+    long fileSize = 0;   // bytes of the largest file it may write
+    int cores = 0;       // it runs on the first `cores` processors this process may use
+};
+
 // A doublane-server child process on a free loopback port, its output appended to a log file.
 // The server's tests and the load generator both start their servers this way.
 class ServerProcess {
 public:
     // Starts `binary` and waits until it listens; throws with the log when it does not.
-    // `openFiles` above 0 caps the descriptors the process may open (soft and hard limit).
     ServerProcess(const std::string& binary, std::vector<std::string> args, std::string logFile,
-                  long openFiles = 0);
+                  ProcessLimits limits = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
