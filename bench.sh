@@ -220,7 +220,7 @@ if [ -x "$loadgen" ] && "$loadgen" --help 2>&1 | grep -q -- '--bench'; then
   awk '/^server_/ { printf "%-40s %12s vs reference %12s = %s\n", $1, $2, $3, $4 }' "$work/loadgen"
   # The leaderboard's p99 with four logins in flight and the server on one core, against the
   # 5 ms target.
-  storm_cmd="$loadgen --bench --server-cores 1 --storm 4 --logins 4 --uploads 200 --views 5000"
+  storm_cmd="$loadgen --bench --server-cores 1 --storm 4 --logins 4 --uploads 200 --views 50000"
   echo "one-core row: $storm_cmd"
   $storm_cmd >"$work/loadgen-core" 2>&1 ||
     { echo "one-core row: the load generator failed:"; tail -5 "$work/loadgen-core"; }
