@@ -152,12 +152,14 @@ const std::vector<Flag>& Flags() {
          "(default: server.key in the config folder)",
          [](ServerConfig& c, const std::string& v) { c.secretFile = v; }},
         {"rate-limit", "N",
-         "failed logins, resets and activations, and reset mails, allowed per account in one "
-         "window (default 10)",
+         "failed resets and activations, and reset mails, allowed per account in one window; "
+         "for logins, the attempts before growing delays begin (default 10)",
          [](ServerConfig& c, const std::string& v) {
              c.rateLimit = static_cast<int>(Number("rate-limit", v, 1, 1000000));
          }},
-        {"rate-limit-address", "N", "the same, per client address (default 50)",
+        {"rate-limit-address", "N",
+         "the same, per client address; for logins, the accounts tried from one address "
+         "(default 50)",
          [](ServerConfig& c, const std::string& v) {
              c.rateLimitAddress = static_cast<int>(Number("rate-limit-address", v, 1, 1000000));
          }},

@@ -150,11 +150,14 @@ TEST_P(Security, ParallelAttemptsNeverPassTheLimit) {
         for (auto& thread : threads) thread.join();
         return statuses;
     };
+    // An address's first attempt on an account is checked whatever the account's count (so the
+    // owner is never locked out); it goes first here, so that the count alone decides the rest.
+    ASSERT_EQ(client.Post("user/login", Login("alice", "wrong-password")).status, 200);
     auto logins = parallel(40, [&] {
         return ApiClient(server->Port()).Post("user/login", Login("alice", "wrong-password"));
     });
-    EXPECT_EQ(std::count(logins.begin(), logins.end(), 200), 10);
-    EXPECT_EQ(std::count(logins.begin(), logins.end(), 429), 30);
+    EXPECT_EQ(std::count(logins.begin(), logins.end(), 200), 9);
+    EXPECT_EQ(std::count(logins.begin(), logins.end(), 429), 31);
 
     auto guesses = parallel(60, [&] {
         return ApiClient(server->Port()).Post("user/activate", {{"code", "abcdef"}}, token);
