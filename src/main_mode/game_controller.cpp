@@ -63,7 +63,7 @@ void GameController::OnStart() {
         if (scoreTxt) scoreTxt->text = "Score: " + std::to_string(GameStatistic::CurrScore());
     }));
     joined_.push_back(GameStatistic::actionOnCoinsChange.Join([this] {
-        if (coinsTxt) coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
+        if (coinsTxt) coinsTxt->text = GameStatistic::CoinsText();
         ShowPrices();
     }));
     GameStatistic::BestScore(GameStatistic::BestScore());

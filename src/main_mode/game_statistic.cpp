@@ -72,6 +72,12 @@ void GameStatistic::CurrCoins(int32_t value) {
     actionOnCoinsChange.Invoke();
 }
 
+std::string GameStatistic::CoinsText() {
+    if (Manager* m = Session(); m && !m->itemsLoaded)
+        return m->itemsFailed ? kCoinsUnknown : kCoinsLoading;
+    return std::to_string(CurrCoins());
+}
+
 int32_t GameStatistic::SaturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();

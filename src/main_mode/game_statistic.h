@@ -2,6 +2,7 @@
 // The main mode's tuning constants, the score of the round and the persisted best score and coins.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
@@ -41,6 +42,11 @@ public:
     static void CurrScore(int32_t value);
     static int32_t CurrCoins();
     static void CurrCoins(int32_t value);
+    // The coins as a label shows them: a logged-in player's are the service's, so until they
+    // have come "..." (and "--" when they could not be had), never a balance not theirs.
+    static std::string CoinsText();
+    static constexpr const char* kCoinsLoading = "...";
+    static constexpr const char* kCoinsUnknown = "--";
 
     // a + b without passing the int32 range, for scores and coins.
     static int32_t SaturatingAdd(int32_t a, int32_t b);

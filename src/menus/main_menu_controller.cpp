@@ -29,10 +29,9 @@ void MainMenuController::ButtonEvent() {
     if (activeBtn) active_ = activeBtn->onClick.Join([this] { OnActive(); });
     loginDone_ = Manager::ActionOnLoginDone.Join([this] { ShowLoggedIn(); });
     allDataLoaded_ = Manager::ActionOnAllDataLoaded.Join([this] { DrawCoins(); });
-    itemsFailed_ = Manager::ActionOnAllDataFailed.Join([this] {
-        itemsMissing_ = true;
-        DrawCoins();
-    });
+    // Every coin label says the items could not be had.
+    itemsFailed_ =
+        Manager::ActionOnAllDataFailed.Join([] { GameStatistic::actionOnCoinsChange.Invoke(); });
     activeDone_ = Manager::ActionOnActiveDone.Join([this] { DrawName(); });
     loggedOut_ = Manager::ActionOnLogOut.Join([this] { ShowGuest(); });
     bestScoreChange_ = GameStatistic::actionOnBestScoreChange.Join([this] { DrawBestScore(); });
@@ -57,15 +56,7 @@ void MainMenuController::DrawBestScore() {
 }
 
 void MainMenuController::DrawCoins() {
-    if (!coinsTxt) return;
-    // A logged-in player's coins are the service's: until they are here, say so rather than
-    // show a balance that is not theirs.
-    Manager* m = Manager::instance;
-    if (Manager::isLogedIn && m && !m->itemsLoaded) {
-        coinsTxt->text = itemsMissing_ ? kCoinsUnknown : kCoinsLoading;
-        return;
-    }
-    coinsTxt->text = std::to_string(GameStatistic::CurrCoins());
+    if (coinsTxt) coinsTxt->text = GameStatistic::CoinsText();
 }
 
 void MainMenuController::DrawName() {
@@ -141,11 +132,11 @@ void MainMenuController::OnActive() {
 }
 
 void MainMenuController::ShowLoggedIn() {
-    itemsMissing_ = false;
     if (playTxt) playTxt->text = kPlayerPlayText;
     DrawName();
     DrawBestScore();
-    DrawCoins();
+    // Every coin label, the play screen's too, is the player's now (waiting for the items).
+    GameStatistic::actionOnCoinsChange.Invoke();
     if (logOutBtn) logOutBtn->node().SetActive(true);
     if (playAsGuestBtn) playAsGuestBtn->node().SetActive(false);
     if (settingAnimator) {

@@ -22,9 +22,7 @@ public:
     static constexpr const char* kPlayerPlayText = "PLAY & REWARD";
     static constexpr const char* kGuestName = "Guest";
     static constexpr const char* kNotActivated = " (tap to activate)";
-    static constexpr const char* kCoinsLoading = "...";  // a login's items are on their way
-    static constexpr const char* kCoinsUnknown = "--";   // and did not come
-    static constexpr float kSettingHighlight = 1;        // seconds the settings button stays lit
+    static constexpr float kSettingHighlight = 1;  // seconds the settings button stays lit
 
     UIAnimation* settingAnim = nullptr;
     UIAnimation* loginAnim = nullptr;
@@ -74,7 +72,6 @@ private:
     Subscription loginDone_, allDataLoaded_, loggedOut_, bestScoreChange_, bestScoreAgain_;
     Subscription coinsChange_, goHome_, activeDone_, itemsFailed_;
     void DrawName();
-    bool itemsMissing_ = false;  // this login's item download failed
     bool leaving_ = false;
 };
 

@@ -44,6 +44,7 @@ bool Manager::userData(const std::string& text) {
     userData_ = text;
     sesionData = std::move(parsed);
     itemsLoaded = false;  // a new session: its items are still to come
+    itemsFailed = false;
     const User& user = sesionData.data.user;
     userToken = user.token;
     userName = user.username;
@@ -86,7 +87,7 @@ void Manager::OnLogOut() {
 
 void Manager::LogOut() {
     OnLogOut();
-    if (instance) instance->itemsLoaded = false;
+    if (instance) instance->itemsLoaded = instance->itemsFailed = false;
     userName = std::string();
     userToken = std::string();
     ActionOnLogOut.Invoke();

@@ -56,6 +56,7 @@ public:
     // allData came down for this session. Until it has, the coins shown are not the player's,
     // and an upload would overwrite theirs at the service.
     bool itemsLoaded = false;
+    bool itemsFailed = false;   // and the download after the login failed
     LeaderBoardRoot boardRoot;  // the last leaderboard answer
 
     // Wired by app/: the game's statistics and the overlay the account screens report through.

@@ -55,8 +55,10 @@ Routine UpdateData::GetDataFromServer() {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         Log::Error("Downloading the items failed: " + Manager::FailureText(answer));
-        if (Manager::isLogedIn && Manager::userToken.get() == session)
+        if (Manager::isLogedIn && Manager::userToken.get() == session) {
+            if (Manager* m = Manager::instance) m->itemsFailed = true;
             Manager::ActionOnAllDataFailed.Invoke();
+        }
         co_return;
     }
     // Items of a session that has ended since (a log-out, another login) are not this
@@ -69,6 +71,7 @@ Routine UpdateData::GetDataFromServer() {
     std::string error;
     if (!RecordJson::Parse(answer.body, all, error)) {
         Log::Error("The item download cannot be read: " + error);
+        if (Manager* m = Manager::instance) m->itemsFailed = true;
         Manager::ActionOnAllDataFailed.Invoke();
         co_return;
     }

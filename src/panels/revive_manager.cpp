@@ -41,13 +41,13 @@ void ReviveManager::OnStart() {
     join(GameStatistic::actionOnScoreChange, [this] { ShowScore(); });
     join(GameStatistic::actionOnBestScoreChange, [this] { ShowBestScore(); });
     join(GameStatistic::actionOnCoinsChange, [this] {
-        if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
+        if (coinTxt) coinTxt->text = GameStatistic::CoinsText();
         ShowCost();
     });
     // The board announces the stored values at its own start, which may come before ours.
     ShowScore();
     ShowBestScore();
-    if (coinTxt) coinTxt->text = std::to_string(GameStatistic::CurrCoins());
+    if (coinTxt) coinTxt->text = GameStatistic::CoinsText();
 }
 
 void ReviveManager::StartEvent() {

@@ -104,7 +104,9 @@ TEST_F(MainMenuTest, EveryLabelShowsTheSessionItNamesAtOnce) {
     // Logged in: the coins are the service's, and this shell's has none to give (the download
     // fails at once): they are not known, and surely not the guest's.
     LogIn("alice", 1);
-    EXPECT_EQ(TextOf(coins), MainMenuController::kCoinsUnknown);
+    EXPECT_EQ(TextOf(coins), GameStatistic::kCoinsUnknown);
+    EXPECT_EQ(GameController::instance->coinsTxt->text, GameStatistic::kCoinsUnknown);
+    EXPECT_EQ(ReviveManager::instance->coinTxt->text, GameStatistic::kCoinsUnknown);
     ASSERT_TRUE(Manager::instance->itemData(R"({"coin":70})"));
     EXPECT_EQ(TextOf(coins), "70");
     EXPECT_EQ(GameController::instance->coinsTxt->text, "70");

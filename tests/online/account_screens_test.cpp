@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
 #include "menus/main_menu_controller.h"
 #include "online/active_account.h"
@@ -124,7 +125,8 @@ TEST_F(AccountScreensTest, ALoginStoresTheSessionAndTheBestScoreAndNeverLogsTheT
     Settle();
     // Until the items come, home shows no balance that is not the player's.
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text,
-              MainMenuController::kCoinsLoading);
+              GameStatistic::kCoinsLoading);
+    EXPECT_EQ(GameController::instance->coinsTxt->text, GameStatistic::kCoinsLoading);
     http.holdPaths.clear();
     Settle();
     EXPECT_TRUE(Manager::isLogedIn);

@@ -190,7 +190,7 @@ TEST_F(SyncTest, ItemsThatNeverCameDownAreNotUploadedOverThePlayers) {
     RoundEnds(10);
     for (const std::string& path : Paths()) EXPECT_NE(path, "user/update-score");
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text,
-              MainMenuController::kCoinsUnknown);
+              GameStatistic::kCoinsUnknown);
 }
 
 TEST_F(SyncTest, AnAdvanceRoundUploadsNoMainModeScoreButRefreshesTheLeaderboard) {
