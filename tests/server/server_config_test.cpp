@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "field_rules.h"
@@ -41,6 +42,27 @@ TEST(ServerConfig, WithoutHomeNothingLandsInTheCurrentFolder) {
         {"--database", "postgresql://db/x", "--secret-file", "/etc/k", "--smtp-url", "smtp://m"},
         {});
     EXPECT_EQ(given.MissingPaths(), "");
+}
+
+TEST(ServerConfig, EveryVariableOfThePackagedUnitAndItsSettingsFileIsASetting) {
+    // The unit's Environment= lines and the examples in /etc/default/doublane-server, commented
+    // out or not: an operator who uncomments one gets a setting, not a warning.
+    std::map<std::string, std::string> env = {{"HOME", "/nonexistent"}};
+    std::regex assignment(R"(^(?:Environment=|#?)(DOUBLANE_SERVER_[A-Z_]+)=(.*)$)");
+    for (const char* file :
+         {"/packaging/doublane-server.service", "/packaging/doublane-server.default"}) {
+        std::ifstream in(std::string(DOUBLANE_SOURCE_DIR) + file);
+        ASSERT_TRUE(in) << file;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            if (std::regex_match(line, match, assignment)) env[match[1]] = match[2];
+        }
+    }
+    ASSERT_GE(env.size(), 10u);
+    ServerConfig config;
+    ASSERT_NO_THROW(config = ServerConfig::Parse({}, env));
+    EXPECT_TRUE(config.warnings.empty()) << testing::PrintToString(config.warnings);
+    EXPECT_EQ(config.MissingPaths(), "");
 }
 
 TEST(ServerConfig, AMisspeltVariableIsWarnedAbout) {
