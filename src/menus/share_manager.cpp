@@ -1,5 +1,6 @@
 #include "menus/share_manager.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -16,7 +17,14 @@ std::string ShareManager::SharedImagePath() {
 
 std::string ShareManager::ShareNotice(bool ok, const std::string& result) {
     if (!ok) return "The screenshot could not be saved: " + result;
-    if (result.find('/') != std::string::npos) return "Screenshot saved as " + result;
+    if (result.find('/') != std::string::npos) {
+        // A file under the home folder reads as ~/...: shorter, and what a player types.
+        const char* home = std::getenv("HOME");
+        const std::string root = home && *home ? std::string(home) + "/" : std::string();
+        if (!root.empty() && result.rfind(root, 0) == 0)
+            return "Screenshot saved as ~/" + result.substr(root.size());
+        return "Screenshot saved as " + result;
+    }
     return "Screenshot shared.";
 }
 

@@ -167,6 +167,22 @@ TEST_F(SettingsTest, ALinkNothingCanOpenIsToldWithTheAddress) {
     SystemServices::SetBackend(nullptr);
 }
 
+TEST_F(SettingsTest, HowToPlayEndsInPlayThatLeavesTheSettingsToo) {
+    LaunchToHome();
+    OpenSettings();
+    Tap(Button("TutorialButton"));
+    runtime->RunFor(1.0f);
+    const std::string pager = "PanelCanvas/TutorialPanel";
+    ASSERT_TRUE(Shown(pager));
+    for (int i = 0; i < 8 && Find(pager + "/Content/NextButton").activeSelf(); ++i)
+        Tap(pager + "/Content/NextButton");
+    Tap(pager + "/Content/PlayButton");
+    runtime->RunFor(1.0f);
+    EXPECT_TRUE(Away(pager));
+    EXPECT_TRUE(Away(kSettings)) << "Play leads back to the home screen's play buttons";
+    EXPECT_TRUE(Shown(kMenu));
+}
+
 TEST_F(SettingsTest, TheMusicSwitchSilencesTheMusicAndSurvivesARestart) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("doublane-music-" + std::to_string(getpid()));

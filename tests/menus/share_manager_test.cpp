@@ -160,6 +160,10 @@ TEST_F(ShareManagerTest, SharesAPngOfTheFrameDrawnAfterTheRequest) {
 TEST(ShareNoticeTest, SaysWhereTheScreenshotWentOrWhyNot) {
     EXPECT_EQ(ShareManager::ShareNotice(true, "/home/ana/Pictures/Doublane/Doublane 1.png"),
               "Screenshot saved as /home/ana/Pictures/Doublane/Doublane 1.png");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        EXPECT_EQ(ShareManager::ShareNotice(true, std::string(home) + "/Pictures/a.png"),
+                  "Screenshot saved as ~/Pictures/a.png");
+    }
     EXPECT_EQ(ShareManager::ShareNotice(true, "Mail"), "Screenshot shared.");
     EXPECT_EQ(ShareManager::ShareNotice(false, "No room left"),
               "The screenshot could not be saved: No room left");
