@@ -15,6 +15,7 @@
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
 #include "platform/core/viewport.h"
+#include "platform/ui/text_metrics.h"
 #include "shell_fixture.h"
 
 namespace dl::test {
@@ -216,6 +217,26 @@ TEST_F(MainMenuTest, TheRateStripLeavesTheRoundButtonsWhole) {
             EXPECT_TRUE(hit && (hit == &button || hit->IsDescendantOf(button)))
                 << name << " is covered at its bottom by " << (hit ? hit->name() : "nothing");
         }
+    }
+}
+
+TEST_F(MainMenuTest, TheModeCardsHoldTheirButtonsAndTheButtonsTheirWords) {
+    LaunchToHome();
+    for (const char* mode : {"Classic", "Advance"}) {
+        SCOPED_TRACE(mode);
+        const Node& card = Find(std::string(kModes) + "/Content/" + mode + "Card");
+        const Node& button =
+            Find(std::string(kModes) + "/Content/" + mode + "Card/" + mode + "Button");
+        const Vec2 inCard = button.anchoredPosition();
+        const Vec2 room = (card.RectSize() - button.RectSize()) * 0.5f;
+        // Inside the card, clear of its rounded rim.
+        EXPECT_LE(std::abs(inCard.x) + 30, room.x);
+        EXPECT_LE(std::abs(inCard.y) + 30, room.y);
+        const Text& label =
+            Get<Text>(std::string(kModes) + "/Content/" + mode + "Card/" + mode + "Button/Label");
+        EXPECT_LE(TextMetrics::Current().Width(label.text, label.fontSize),
+                  label.node().RectSize().x)
+            << label.text << " is squeezed to fit";
     }
 }
 
