@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Doublane need.
 # Idempotent and silent when everything is present; uses sudo when not root.
+# Usage: scripts/setup.sh [--web]   (--web: also what the WebAssembly build needs)
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
   imagemagick clang-format-14 xvfb file
   clang-14 libclang-rt-14-dev
 )
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
