@@ -155,7 +155,7 @@ if command -v Xvfb >/dev/null 2>&1; then
   read -r _ xvfb_pid <&5
   read -r display <&5 || display=""
   if [ -n "$display" ]; then
-    trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+    trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
     export DISPLAY=":$display" SDL_VIDEODRIVER=x11
     # The bare window draws as the game does there.
     drawn=$(XDG_CACHE_HOME="$work/probe" "$bench" round --frames 1 --window 1080x1920 2>/dev/null | awk '$1 == "renderer" { print $2; exit }')
