@@ -12,7 +12,7 @@
 
 #include "app/class_wide_reset.h"
 #include "app/palette.h"
-#include "app/play_bot.h"
+#include "app/scene_add_on.h"
 #include "online/service_address.h"
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
@@ -267,7 +267,30 @@ GameApp::Parsed GameApp::ParseArgs(const std::vector<std::string>& args, Options
     return Parsed::Run;
 }
 
-int GameApp::Main(int argc, char** argv, const std::string& assetDir) {
+int GameApp::RunBotProgram(char** argv) {
+    // The play bot is not part of the game: it is a program of its own built beside it.
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::string bot = kBotProgram;
+    if (length > 0) {
+        self.resize(static_cast<size_t>(length));
+        const size_t slash = self.rfind('/');
+        bot = (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + bot;
+    }
+    if (access(bot.c_str(), X_OK) == 0) {
+        std::vector<char*> args{bot.data()};
+        for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+        args.push_back(nullptr);
+        execv(bot.c_str(), args.data());
+    }
+    std::fprintf(stderr,
+                 "doublane: --bot runs the play bot, %s, which is built beside the game in a "
+                 "build tree; it was not found at %s\n",
+                 kBotProgram, bot.c_str());
+    return 1;
+}
+
+int GameApp::Main(int argc, char** argv, const std::string& assetDir, SceneAddOn* addOn) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     std::string error;
@@ -293,6 +316,8 @@ int GameApp::Main(int argc, char** argv, const std::string& assetDir) {
             warning);
         if (!warning.empty()) std::fprintf(stderr, "doublane: %s\n", warning.c_str());
     }
+    if (options.config.bot && !addOn) return RunBotProgram(argv);
+    addOn_ = addOn;
     options.config.assetDir = assetDir;
     GameApp app;
     return app.Run(std::move(options));
@@ -361,11 +386,7 @@ int GameApp::RunHeadless(const Options& options) {
     ScreenCapture::SetCurrent(&capture);
 
     BuildScene(scene, options.config);
-    // The play bot, when asked for, attaches to the built scene here (app/play_bot.*).
-    if (options.config.bot)
-        PlayBot::Attach(scene, options.config).onFinished = [](bool ok) {
-            RequestQuit(ok ? 0 : 1);
-        };
+    if (addOn_) addOn_->Attach(scene, options.config);
     interrupted = 0;
     auto oldInt = std::signal(SIGINT, OnInterrupt);
     auto oldTerm = std::signal(SIGTERM, OnInterrupt);
@@ -420,11 +441,7 @@ int GameApp::RunWindow(const Options& options) {
         }
         Scene scene;
         BuildScene(scene, options.config);
-        // The play bot, when asked for, attaches to the built scene here (app/play_bot.*).
-        if (options.config.bot)
-            PlayBot::Attach(scene, options.config).onFinished = [](bool ok) {
-                RequestQuit(ok ? 0 : 1);
-            };
+        if (addOn_) addOn_->Attach(scene, options.config);
         auto quit = [] { return quitRequested_; };
         // The first frame is on screen before the sound device opens: the audio libraries take a
         // while to look for a sound card, and nothing sounds before the splash fades. Voices

@@ -12,6 +12,7 @@
 namespace dl {
 
 class Scene;
+class SceneAddOn;
 
 class GameApp {
 public:
@@ -38,8 +39,12 @@ public:
     static std::string Usage();
     static std::string VersionLine();  // "Doublane " and the version
 
-    // The whole program: parse, run, exit code (0 ok, 1 failure, 2 bad flags).
-    static int Main(int argc, char** argv, const std::string& assetDir);
+    // The whole program: parse, run, exit code (0 ok, 1 failure, 2 bad flags). A program built
+    // on the game (doublane-bot) passes what it adds to the scene; the game passes nothing,
+    // and hands --bot on to doublane-bot beside it.
+    static int Main(int argc, char** argv, const std::string& assetDir,
+                    SceneAddOn* addOn = nullptr);
+    static constexpr const char* kBotProgram = "doublane-bot";
     int Run(Options options);
 
     // Ends the run after the current frame (the play bot when done, a quit button).
@@ -50,7 +55,11 @@ private:
     int RunHeadless(const Options& options);
     int RunWindow(const Options& options);
     static bool SaveScreenshot(const std::string& path);
+    // Runs doublane-bot from this program's folder with the same arguments; returns only when
+    // it cannot.
+    static int RunBotProgram(char** argv);
 
+    static inline SceneAddOn* addOn_ = nullptr;
     static inline bool quitRequested_ = false;
     static inline int quitCode_ = 0;
 };

@@ -1,5 +1,5 @@
 // The play bot: its choice of lane, and whole seeded rounds of the real game run headless.
-#include "app/play_bot.h"
+#include "play_bot/play_bot.h"
 
 #include <sys/wait.h>
 

@@ -39,7 +39,7 @@
 
 #include "advance_mode/gameplay_control.h"
 #include "app/class_wide_reset.h"
-#include "app/play_bot.h"
+#include "play_bot/play_bot.h"
 #include "app/scene_builder.h"
 #include "menus/panel_queue.h"
 #include "platform/core/node.h"

@@ -1,4 +1,4 @@
-#include "app/play_bot.h"
+#include "play_bot/play_bot.h"
 
 #include <algorithm>
 #include <cmath>

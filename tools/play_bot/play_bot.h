@@ -108,7 +108,7 @@ private:
     bool StepTapToPlay();
     bool StepLogin();
     void StepBoard();
-    // The advance mode's own steps (app/play_bot_advance.cpp).
+    // The advance mode's own steps.
     bool StepAdvanceRevive();
     bool StepAdvancePopups();
     void StepAdvanceBoard();
