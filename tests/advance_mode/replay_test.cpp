@@ -8,12 +8,12 @@
 
 #include "advance_mode/gameplay_control.h"
 #include "app/class_wide_reset.h"
-#include "play_bot/play_bot.h"
 #include "app/scene_builder.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/random.h"
+#include "play_bot/play_bot.h"
 #include "runtime/headless/headless_runtime.h"
 
 namespace dl::testing {

@@ -39,7 +39,6 @@
 
 #include "advance_mode/gameplay_control.h"
 #include "app/class_wide_reset.h"
-#include "play_bot/play_bot.h"
 #include "app/scene_builder.h"
 #include "menus/panel_queue.h"
 #include "platform/core/node.h"
@@ -53,6 +52,7 @@
 #include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "play_bot/play_bot.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_runtime.h"
 
