@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/game_app.h"
+#include "main_mode/game_manager.h"
+#include "main_mode/game_statistic.h"
 #include "online/calendar.h"
 #include "online/leaderboard_controller.h"
 #include "online/login_cotroller.h"
@@ -113,6 +115,15 @@ TEST_F(OnlineScreenshotTest, TheNewPasswordFormARefusalAndAnEmptyDay) {
     LeaderboardController::instance->DoShow();
     Settle();
     Capture("online_leaderboard_empty.png");
+    Tap("OnlineCanvas/LeaderboardPanel/Content/CloseButton");
+    Settle();
+
+    // A guest's round ends on a day nobody has played yet.
+    PastTheLaunch();  // the other-games page comes in behind these screens at its turn
+    GameStatistic::CurrScore(40);
+    GameManager::actionOnGameOver.Invoke();
+    runtime->RunFor(1.5f);
+    Capture("online_game_over_empty_day.png");
 }
 
 }  // namespace
