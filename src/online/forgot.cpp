@@ -4,6 +4,7 @@
 #include "online/loading_overlay.h"
 #include "online/login_cotroller.h"
 #include "online/manager.h"
+#include "online/record_json.h"
 #include "platform/core/node.h"
 #include "platform/services/log.h"
 #include "platform/ui/animator.h"
@@ -17,6 +18,14 @@ namespace {
 
 bool Holds(const std::string& text, const char* phrase) {
     return text.find(phrase) != std::string::npos;
+}
+
+// What a failed request says to the player: that the service is out of reach, its own words,
+// or (a bare status) the form's own refusal.
+std::string Shown(const HttpResponse& answer, const char* otherwise) {
+    if (answer.transportError) return Manager::kUnreachableText;
+    const std::string message = RecordJson::Message(answer.body);
+    return message.empty() ? otherwise : message;
 }
 
 std::string TextOf(const InputField* field) {
@@ -78,7 +87,7 @@ Routine Forgot::GetForgotPassCode(std::string mail) {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         Log::Error("Asking for a reset code failed: " + Manager::FailureText(answer));
-        Warn(answer.transportError ? Manager::kUnreachableText : Manager::FailureText(answer));
+        Warn(Shown(answer, kCodeFailText));
     } else if (Holds(answer.body, "Failure")) {
         Warn(kCodeFailText);
     } else {
@@ -94,7 +103,7 @@ Routine Forgot::ResetPass(HttpFormFields fields) {
     const HttpResponse& answer = call.Response();
     if (Manager::Failed(answer)) {
         const std::string why = Manager::FailureText(answer);
-        Warn(answer.transportError ? Manager::kUnreachableText : why);
+        Warn(Shown(answer, kResetFailText));
         Log::Error("Resetting the password failed: " + why);
     } else if (Holds(answer.body, "don't")) {
         Warn(kPasswordMismatch);

@@ -440,6 +440,17 @@ TEST_F(AccountScreensTest, TheForgottenPasswordGoesFromTheMailToTheCodeAndBackOn
     Tap(step + "ResetPass/ResetButton");
     runtime->Step(2);
     EXPECT_EQ(forgot.noticeTxt->text, "Too many attempts");
+    // A bare status is not shown as such; no answer at all is said plainly.
+    http.answer = [](const SentRequest&) { return ScriptedHttpClient::Status(500, ""); };
+    Tap(step + "ResetPass/ResetButton");
+    runtime->Step(2);
+    EXPECT_EQ(forgot.noticeTxt->text, Forgot::kResetFailText);
+    http.answer = [](const SentRequest&) {
+        return ScriptedHttpClient::TransportFailure("Couldn't connect to server");
+    };
+    Tap(step + "ResetPass/ResetButton");
+    runtime->Step(2);
+    EXPECT_EQ(forgot.noticeTxt->text, Manager::kUnreachableText);
     http.answer = [](const SentRequest&) {
         return ScriptedHttpClient::Ok(R"({"message":"Your password has been changed"})");
     };
