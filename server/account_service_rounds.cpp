@@ -71,7 +71,7 @@ ApiReply AccountService::PostVerifiedScore(const ApiRequest& request) {
     const std::int64_t now = ServerClock::Now();
     RoundRefusal refusal = RoundRefusal::None;
     auto round =
-        rounds_.Take(roundId, session->userId, *game, now, AccountStore::kRoundLifetime, refusal);
+        rounds_.Find(roundId, session->userId, *game, now, AccountStore::kRoundLifetime, refusal);
     if (!round) {
         switch (refusal) {
             case RoundRefusal::Used:
@@ -85,12 +85,16 @@ ApiReply AccountService::PostVerifiedScore(const ApiRequest& request) {
     const std::int64_t lastTick = (now - round->issuedAt + kClockSlack) *
                                   RoundLog::kTicksPerSecond * settings_.roundTimeFactor;
     const ReplayResult replay = RoundReplay::Run(round->seed, round->coins, *log, lastTick);
+    // A refused round is spent all the same: its log cannot be mended and sent again.
+    if (!replay.ok || replay.score != *score) rounds_.Spend(roundId, session->userId);
     if (!replay.ok) return Refused(replay.refusal);
     if (replay.score != *score) return Refused("The score is not the one this round's play gives");
 
     const std::string today = ServerClock::Today();
-    auto id = store_.AddScore(Secrets::Hash(request.bearer), *game, today, *score, now, true);
+    auto id =
+        store_.AddScore(Secrets::Hash(request.bearer), *game, today, *score, now, true, roundId);
     if (!id) return Say(401, "Unauthenticated: log in again");
+    if (*id < 0) return Say(409, "This round's score has been sent already");
     return ApiReply{
         200, {{"message", "Score recorded"}, {"id", *id}, {"date", today}, {"verified", true}}};
 }

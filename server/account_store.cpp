@@ -271,8 +271,9 @@ bool AccountStore::ClaimDailyGift(std::int64_t userId, int gameId, const std::st
 
 std::optional<std::int64_t> AccountStore::AddScore(const std::string& tokenHash, int gameId,
                                                    const std::string& day, std::int64_t score,
-                                                   std::int64_t now, bool verified) {
-    return scores_.Add(tokenHash, now, gameId, day, score, verified);
+                                                   std::int64_t now, bool verified,
+                                                   const std::string& roundId) {
+    return scores_.Add(tokenHash, now, gameId, day, score, verified, roundId);
 }
 
 bool AccountStore::SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,

@@ -114,7 +114,8 @@ public:
     // the day; returns the score's id, or nothing when the session is unknown or has ended.
     std::optional<std::int64_t> AddScore(const std::string& tokenHash, int gameId,
                                          const std::string& day, std::int64_t score,
-                                         std::int64_t now, bool verified = false);
+                                         std::int64_t now, bool verified = false,
+                                         const std::string& roundId = "");
     // The same without waiting: `done` is called once the score is committed (see ScoreWriter);
     // false at once when too many uploads wait.
     bool SubmitScore(const std::string& tokenHash, int gameId, const std::string& day,

@@ -22,30 +22,35 @@ void RoundStore::Issue(const std::string& id, std::int64_t userId, int gameId, s
     tx.Commit();
 }
 
-std::optional<IssuedRound> RoundStore::Take(const std::string& id, std::int64_t userId, int gameId,
+std::optional<IssuedRound> RoundStore::Find(const std::string& id, std::int64_t userId, int gameId,
                                             std::int64_t now, std::int64_t lifetime,
                                             RoundRefusal& why) {
     auto conn = pool_.Acquire();
-    // Taking it is one statement, so two uploads of one round never both get it.
     auto rows = conn->Run(
-        "UPDATE rounds SET used = 1 WHERE id = $1 AND user_id = $2 AND game_id = $3 AND "
-        "used = 0 AND issued_at > $4 RETURNING seed, coins, issued_at",
-        {id, userId, std::int64_t{gameId}, now - lifetime});
-    if (!rows.empty()) {
-        why = RoundRefusal::None;
-        return IssuedRound{std::stoull(rows[0][0].value_or("0")),
-                           std::stoll(rows[0][1].value_or("0")),
-                           std::stoll(rows[0][2].value_or("0"))};
-    }
-    auto known =
-        conn->Run("SELECT used FROM rounds WHERE id = $1 AND user_id = $2 AND game_id = $3",
-                  {id, userId, std::int64_t{gameId}});
-    if (known.empty()) {
+        "SELECT seed, coins, issued_at, used FROM rounds WHERE id = $1 AND user_id = $2 AND "
+        "game_id = $3",
+        {id, userId, std::int64_t{gameId}});
+    if (rows.empty()) {
         why = RoundRefusal::Unknown;
-    } else {
-        why = known[0][0].value_or("0") == "0" ? RoundRefusal::Expired : RoundRefusal::Used;
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (rows[0][3].value_or("0") != "0") {
+        why = RoundRefusal::Used;
+        return std::nullopt;
+    }
+    IssuedRound round{std::stoull(rows[0][0].value_or("0")), std::stoll(rows[0][1].value_or("0")),
+                      std::stoll(rows[0][2].value_or("0"))};
+    if (round.issuedAt <= now - lifetime) {
+        why = RoundRefusal::Expired;
+        return std::nullopt;
+    }
+    why = RoundRefusal::None;
+    return round;
+}
+
+void RoundStore::Spend(const std::string& id, std::int64_t userId) {
+    auto conn = pool_.Acquire();
+    conn->Run("UPDATE rounds SET used = 1 WHERE id = $1 AND user_id = $2", {id, userId});
 }
 
 bool RoundStore::RefusesUnverified(const std::string& choice) {

@@ -28,9 +28,12 @@ public:
 
     void Issue(const std::string& id, std::int64_t userId, int gameId, std::uint64_t seed,
                std::int64_t coins, std::int64_t now);
-    // Takes the round for its one score: from then on it is used, whatever the replay says.
-    std::optional<IssuedRound> Take(const std::string& id, std::int64_t userId, int gameId,
+    // The round, while it is unused and young enough for its score; the score's own
+    // transaction marks it used (ScoreWriter), so two uploads of one round never both count.
+    std::optional<IssuedRound> Find(const std::string& id, std::int64_t userId, int gameId,
                                     std::int64_t now, std::int64_t lifetime, RoundRefusal& why);
+    // Marks it used without a score (a refused replay spends the round too).
+    void Spend(const std::string& id, std::int64_t userId);
     // Whether plain scores (of clients that send no round) are refused: `choice` ("refuse" or
     // "mark") when given, else what the database keeps.
     bool RefusesUnverified(const std::string& choice);

@@ -29,7 +29,7 @@ bool ScoreWriter::Submit(const std::string& tokenHash, std::int64_t now, int gam
 
 std::optional<std::int64_t> ScoreWriter::Add(const std::string& tokenHash, std::int64_t now,
                                              int gameId, const std::string& day, std::int64_t score,
-                                             bool verified) {
+                                             bool verified, const std::string& roundId) {
     std::promise<std::optional<std::int64_t>> result;
     auto done = [&result](std::optional<std::int64_t> id, std::exception_ptr error) {
         if (error) {
@@ -40,6 +40,7 @@ std::optional<std::int64_t> ScoreWriter::Add(const std::string& tokenHash, std::
     };
     Pending pending{tokenHash, now, gameId, day, score, done, std::nullopt};
     pending.verified = verified;
+    pending.roundId = roundId;
     if (!Queue(std::move(pending), false)) {
         throw std::runtime_error("the score writer has stopped");
     }
@@ -129,6 +130,16 @@ void ScoreWriter::WriteOnce(std::vector<Pending>& batch) {
     std::vector<Pending*> order;
     for (Pending& pending : batch) {
         if (pending.userId == 0) continue;
+        // A replayed round's one score: the round is marked used with it, or it came first in
+        // another upload.
+        if (!pending.roundId.empty() &&
+            conn.Run("UPDATE rounds SET used = 1 WHERE id = $1 AND user_id = $2 AND used = 0 "
+                     "RETURNING id",
+                     {pending.roundId, pending.userId})
+                .empty()) {
+            pending.id = -1;
+            continue;
+        }
         auto rows = conn.Run(
             "INSERT INTO scores (user_id, game_id, day, score, created_at, verified) "
             "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",

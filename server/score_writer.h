@@ -42,10 +42,11 @@ public:
     bool Submit(const std::string& tokenHash, std::int64_t now, int gameId, const std::string& day,
                 std::int64_t score, Done done);
     // The same, waiting for the result (and for room in the queue). A verified score is one the
-    // server has replayed.
+    // server has replayed from the round `roundId`, which the group's transaction marks used
+    // with it: -1 when another upload used that round meanwhile.
     std::optional<std::int64_t> Add(const std::string& tokenHash, std::int64_t now, int gameId,
                                     const std::string& day, std::int64_t score,
-                                    bool verified = false);
+                                    bool verified = false, const std::string& roundId = "");
     // Writes what waits, then ends the thread.
     void Stop();
     // Uploads waiting for the next group; groups committed, and the uploads they held.
@@ -64,6 +65,7 @@ private:
         std::optional<std::int64_t> id;
         std::int64_t userId = 0;  // 0 while the session is unknown
         bool verified = false;
+        std::string roundId = {};  // the replayed round, marked used in the same transaction
     };
 
     bool Queue(Pending pending, bool bounded);

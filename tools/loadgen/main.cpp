@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "account_store.h"
+#include "bench_round.h"
 #include "connection_pool.h"
 #include "field_rules.h"
 #include "load_run.h"
+#include "main_mode/rules/round_replay.h"
 #include "password_hasher.h"
 #include "postgres_connection.h"
 #include "secrets.h"
@@ -202,6 +204,31 @@ std::vector<std::string> Seed(SqlConnection& conn, const Options& options,
     return tokens;
 }
 
+constexpr uint64_t kBenchSeed = 2;
+
+// The id of the round the verified upload `index` names.
+std::string BenchRoundId(int index) {
+    char id[33];
+    std::snprintf(id, sizeof id, "%032x", static_cast<unsigned>(index));
+    return id;
+}
+
+// One round for each verified upload, issued an hour ago to upload `index`'s player.
+void SeedRounds(SqlConnection& conn, const Options& options, const BenchRound& round) {
+    SqlTransaction tx(conn);
+    std::vector<SqlValue> rows;
+    const std::int64_t issued = ServerClock::Now() - 3600;
+    if (round.lastTick > 3600 * RoundLog::kTicksPerSecond)
+        throw std::runtime_error("the benchmark's round is longer than an hour");
+    for (int i = 0; i < options.uploads; ++i) {
+        rows.insert(rows.end(),
+                    {BenchRoundId(i), std::int64_t{1 + i % options.players}, std::int64_t{3},
+                     std::to_string(kBenchSeed), std::int64_t{0}, issued});
+    }
+    InsertRows(conn, "INSERT INTO rounds (id, user_id, game_id, seed, coins, issued_at)", 6, rows);
+    tx.Commit();
+}
+
 // Seconds of CPU the process has used so far (user and system, all its threads), to the
 // nanosecond: the clock ticks of /proc/PID/stat are too coarse for runs of a fraction of a second.
 double CpuSeconds(pid_t pid) {
@@ -257,11 +284,12 @@ int Run(const Options& options) {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
     std::string dir = pattern;
     std::string database = options.database.empty() ? dir + "/load.sqlite" : options.database;
-    std::vector<std::string> args = {"--database",     database,
-                                     "--mail-outbox",  dir + "/outbox",
-                                     "--threads",      std::to_string(options.threads),
-                                     "--hash-threads", std::to_string(kHashThreads),
-                                     "--secret-file",  dir + "/server.key"};
+    std::vector<std::string> args = {"--database", database, "--mail-outbox", dir + "/outbox",
+                                     "--threads", std::to_string(options.threads), "--hash-threads",
+                                     std::to_string(kHashThreads), "--secret-file",
+                                     dir + "/server.key",
+                                     // The plain upload row speaks as the older clients do.
+                                     "--unverified-scores", "mark"};
     int status = 1;
     {
         // The first start makes the schema; the store is seeded while no server runs.
@@ -278,8 +306,15 @@ int Run(const Options& options) {
         std::cerr << "seeding " << options.players << " players and " << options.scores
                   << " scores...\n";
         std::vector<std::string> tokens = Seed(*conn, options, today);
+        // Verified uploads: one issued round each, all on seed 2, whose round the bot's
+        // strategy plays on the rules (the same log for every upload).
+        const BenchRound round = BenchRound::Play(kBenchSeed);
+        const std::string roundLog = round.log.Encode();
+        SeedRounds(*conn, options, round);
+        std::cerr << "verified uploads replay a round of " << round.landings << " landings, score "
+                  << round.score << ", log " << roundLog.size() << " bytes\n";
         // The references: the same work in this process, one thread, no HTTP.
-        double boardReference = 0, uploadReference = 0, hashReference = 0;
+        double boardReference = 0, uploadReference = 0, hashReference = 0, replaySeconds = 0;
         if (options.bench) {
             Secrets::LoadKey(dir + "/server.key");
             ConnectionPool pool(
@@ -291,6 +326,12 @@ int Run(const Options& options) {
                 2);
             AccountStore store(pool);
             boardReference = PerSecond(2000, [&](int) { store.Board(3, today, 100); });
+            // One replay of the uploads' round, as the server runs it.
+            const double replays = PerSecond(200, [&](int) {
+                if (!RoundReplay::Run(kBenchSeed, 0, round.log, round.lastTick).ok)
+                    throw std::runtime_error("the benchmark's round does not replay");
+            });
+            replaySeconds = replays > 0 ? 1 / replays : 0;
             // One transaction and one disk sync per upload: what the disk allows ungrouped.
             uploadReference = PerSecond(300, [&](int i) {
                 auto lease = pool.Acquire();
@@ -375,6 +416,21 @@ int Run(const Options& options) {
             });
         double uploadCpu = cpuSince();
         Print(upload);
+        LoadFigures verified = LoadRun::Measure(
+            "verified upload", port, options.uploads, options.concurrency, options.timeLimit,
+            [&](httplib::Client& client, int index) {
+                const size_t who = static_cast<size_t>(index % options.players);
+                httplib::Headers headers = {{"authorization", "Bearer " + tokens[who]}};
+                auto result = client.Post("/api/v1/score", headers,
+                                          httplib::Params{{"score", std::to_string(round.score)},
+                                                          {"game_id", "3"},
+                                                          {"round", BenchRoundId(index)},
+                                                          {"log", roundLog}});
+                return result && result->status == 200 &&
+                       result->body.find("\"verified\":true") != std::string::npos;
+            });
+        double verifiedCpu = cpuSince();
+        Print(verified);
         const std::string view = "/api/v1/score/view?game_id=3&date=" + today;
         LoadFigures board = LoadRun::Measure(
             "leaderboard view", port, options.views, options.concurrency, options.timeLimit,
@@ -417,6 +473,16 @@ int Run(const Options& options) {
             BenchLine("server_leaderboard_per_core", perCore(board, boardCpu), boardReference);
             BenchLine("server_leaderboard_p99_ms", board.p99Ms, 5.0);
             BenchLine("server_upload_per_core", perCore(upload, uploadCpu), uploadReference);
+            BenchLine("server_verified_upload_per_core", perCore(verified, verifiedCpu), 5000);
+            // The replay against one plain upload's whole time (its median, request to answer),
+            // and against the server's CPU time of one verified upload.
+            const double plainMedian = upload.p50Ms / 1000;
+            BenchLine("server_replay_share_of_upload_time",
+                      plainMedian > 0 ? replaySeconds / plainMedian : 0, 0.02);
+            const double perUpload = verified.ok > 0 ? verifiedCpu / verified.ok : 0;
+            BenchLine("server_replay_share_of_verified_upload_cpu",
+                      perUpload > 0 ? replaySeconds / perUpload : 0, 0.02);
+            BenchLine("server_replay_us", replaySeconds * 1e6, 0);
             BenchLine("server_login_per_core", perCore(login, loginCpu), hashReference);
             std::string stormRow = "server_leaderboard_p99_under_logins_ms";
             if (options.serverCores > 0) {
@@ -426,8 +492,8 @@ int Run(const Options& options) {
             BenchLine(stormRow, mixed.p99Ms, 5.0);
         }
         server.Terminate();
-        status = (login.ok == login.sent && upload.ok == upload.sent && board.ok == board.sent &&
-                  mixed.ok == mixed.sent)
+        status = (login.ok == login.sent && upload.ok == upload.sent &&
+                  verified.ok == verified.sent && board.ok == board.sent && mixed.ok == mixed.sent)
                      ? 0
                      : 1;
     }

@@ -1,12 +1,14 @@
 #include "main_mode/rules/board_rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace dl {
 
 void BoardRules::StartRound(uint64_t seed) {
     *this = BoardRules{};
+    for (std::vector<Block>& l : lanes_) l.reserve(kTotalLine + 1);
     blocks_.Seed(seed);
     next_ = Draw();
 }
@@ -16,17 +18,26 @@ int32_t BoardRules::Draw() {
 }
 
 Steps BoardRules::Spawn() {
-    if (phase_ == Phase::Over) return {false, {}};
+    Steps out;
+    out.ok = Spawn(&out.steps);
+    return out;
+}
+
+bool BoardRules::Spawn(std::vector<BoardStep>* out) {
+    if (phase_ == Phase::Over) return false;
     falling_ = next_;
     next_ = Draw();
     phase_ = Phase::Falling;
     ++spawns_;
-    BoardStep s;
-    s.kind = BoardStep::Kind::Spawn;
-    s.value = falling_;
-    s.next = next_;
-    s.score = score_;
-    return {true, {s}};
+    if (out) {
+        BoardStep s;
+        s.kind = BoardStep::Kind::Spawn;
+        s.value = falling_;
+        s.next = next_;
+        s.score = score_;
+        out->push_back(s);
+    }
+    return true;
 }
 
 bool BoardRules::CanLand(int32_t lane) const {
@@ -37,20 +48,27 @@ bool BoardRules::CanLand(int32_t lane) const {
 }
 
 Steps BoardRules::Land(int32_t lane) {
-    if (!CanLand(lane)) return {false, {}};
     Steps out;
+    out.ok = Land(lane, &out.steps);
+    return out;
+}
+
+bool BoardRules::Land(int32_t lane, std::vector<BoardStep>* out) {
+    if (!CanLand(lane)) return false;
     Block b{nextId_++, falling_};
     falling_ = 0;
     std::vector<Block>& stack = lanes_[static_cast<size_t>(lane)];
     stack.push_back(b);
-    BoardStep land;
-    land.kind = BoardStep::Kind::Land;
-    land.at = {lane, static_cast<int32_t>(stack.size()) - 1};
-    land.value = b.value;
-    land.score = score_;
-    out.steps.push_back(land);
-    Resolve(b.id, out.steps);
-    return out;
+    if (out) {
+        BoardStep land;
+        land.kind = BoardStep::Kind::Land;
+        land.at = {lane, static_cast<int32_t>(stack.size()) - 1};
+        land.value = b.value;
+        land.score = score_;
+        out->push_back(land);
+    }
+    Resolve({lane, static_cast<int32_t>(stack.size()) - 1}, out);
+    return true;
 }
 
 BoardRules::Where BoardRules::Find(int32_t id) const {
@@ -63,10 +81,8 @@ BoardRules::Where BoardRules::Find(int32_t id) const {
     return {};
 }
 
-void BoardRules::Resolve(int32_t mainId, std::vector<BoardStep>& out) {
+void BoardRules::Resolve(Where w, std::vector<BoardStep>* out) {
     for (;;) {
-        const Where w = Find(mainId);
-        if (w.lane < 0) return;
         std::vector<Block>& stack = lanes_[static_cast<size_t>(w.lane)];
         const size_t row = static_cast<size_t>(w.row);
         const int32_t value = stack[row].value;
@@ -75,30 +91,23 @@ void BoardRules::Resolve(int32_t mainId, std::vector<BoardStep>& out) {
 
         // The block under the growing one, then the blocks beside it in its own row, left lane
         // first. A block that takes a chain over may carry blocks; those take no part.
-        BoardStep step;
-        step.kind = BoardStep::Kind::Merge;
-        step.at = {w.lane, w.row};
-        std::vector<int32_t> taken;
+        std::array<LaneCell, 3> taken{};
+        std::array<int32_t, 2> settling{};
         int32_t k = 0;
-        if (row > 0 && room > 0 && stack[row - 1].value == value) {
-            step.absorbed.push_back({w.lane, w.row - 1});
-            taken.push_back(stack[row - 1].id);
-            k = 1;
-            step.movesDown = true;
-        }
+        int32_t settled = 0;
+        const bool movesDown = row > 0 && room > 0 && stack[row - 1].value == value;
+        if (movesDown) taken[static_cast<size_t>(k++)] = {w.lane, w.row - 1};
         for (int32_t n : {w.lane - 1, w.lane + 1}) {
             if (n < 0 || n >= kLanes) continue;
             const std::vector<Block>& side = lane(n);
             if (side.size() <= row) continue;
             if (side[row].value == value && k < room) {
-                step.absorbed.push_back({n, w.row});
-                taken.push_back(side[row].id);
+                taken[static_cast<size_t>(k++)] = {n, w.row};
                 // The block resting on it falls into the gap: it may merge once the growing
                 // block can merge no more (a later side overwrites an earlier one).
                 if (side.size() > row + 1) specialBlock_ = side[row + 1].id;
-                ++k;
             }
-            step.settling.push_back(n);
+            settling[static_cast<size_t>(settled++)] = n;
         }
 
         if (k == 0 && specialCase_) {
@@ -107,24 +116,21 @@ void BoardRules::Resolve(int32_t mainId, std::vector<BoardStep>& out) {
             specialBlock_ = 0;
             const Where s = Find(special);
             if (s.lane >= 0) {
-                BoardStep handover;
-                handover.kind = BoardStep::Kind::Handover;
-                handover.at = {s.lane, s.row};
-                handover.value = lane(s.lane)[static_cast<size_t>(s.row)].value;
-                handover.score = score_;
-                out.push_back(handover);
-                mainId = special;
+                if (out) {
+                    BoardStep handover;
+                    handover.kind = BoardStep::Kind::Handover;
+                    handover.at = {s.lane, s.row};
+                    handover.value = lane(s.lane)[static_cast<size_t>(s.row)].value;
+                    handover.score = score_;
+                    out->push_back(handover);
+                }
+                w = s;
                 continue;
             }
         }
 
         if (k == 0) {
-            BoardStep end;
-            end.kind = BoardStep::Kind::EndChain;
-            end.at = {w.lane, w.row};
-            end.value = value;
-            out.push_back(end);
-            EndChain(value, out);
+            EndChain(w, value, out);
             return;
         }
 
@@ -134,43 +140,62 @@ void BoardRules::Resolve(int32_t mainId, std::vector<BoardStep>& out) {
         ++chainSteps_;
         ++merges_;
         chainBest_ = std::max(chainBest_, grown);
-        step.value = grown;
-        step.score = score_;
-        out.push_back(step);
-        // The blocks taken in go; what rested on them (and on the one below) comes down a row.
-        for (std::vector<Block>& l : lanes_)
-            std::erase_if(l, [&taken](const Block& b) {
-                return std::find(taken.begin(), taken.end(), b.id) != taken.end();
-            });
+        if (out) {
+            BoardStep step;
+            step.kind = BoardStep::Kind::Merge;
+            step.at = {w.lane, w.row};
+            step.absorbed.assign(taken.begin(), taken.begin() + k);
+            step.movesDown = movesDown;
+            step.settling.assign(settling.begin(), settling.begin() + settled);
+            step.value = grown;
+            step.score = score_;
+            out->push_back(std::move(step));
+        }
+        // The blocks taken in go, the highest row first so the rows named stay true; what
+        // rested on them (and on the one below) comes down a row.
+        for (int32_t i = k - 1; i >= 0; --i) {
+            std::vector<Block>& from =
+                lanes_[static_cast<size_t>(taken[static_cast<size_t>(i)].lane)];
+            from.erase(from.begin() + taken[static_cast<size_t>(i)].row);
+        }
+        if (movesDown) --w.row;  // into the place of the one below
         specialCase_ = true;
     }
 }
 
-void BoardRules::EndChain(int32_t mainValue, std::vector<BoardStep>& out) {
-    BoardStep& end = out.back();
+void BoardRules::EndChain(Where at, int32_t mainValue, std::vector<BoardStep>* out) {
     longestChain_ = std::max(longestChain_, chainSteps_);
-    end.combo = chainSteps_;
+    lastCombo_ = chainSteps_;
     chainSteps_ = 0;
     // The highest milestone of the chain, whichever block carries it now.
     const int32_t value = std::max(mainValue, chainBest_);
     chainBest_ = 0;
-    end.value = value;
-    end.score = score_;
+    lastCoins_ = 0;
     if (startReward_ <= Exponent(value)) {
         startReward_ = Exponent(value) + 1;
-        end.end = ChainEnd::CoinReward;
-        end.coins = RewardCoins(value);
+        lastEnd_ = ChainEnd::CoinReward;
+        lastCoins_ = RewardCoins(value);
         phase_ = Phase::CoinReward;
     } else if (AnyLaneOf(kWarningLane)) {
-        end.end = ChainEnd::Warning;
+        lastEnd_ = ChainEnd::Warning;
         phase_ = Phase::AwaitSpawn;
     } else if (AnyLaneOf(kFullLane)) {
-        end.end = ChainEnd::ReviveOffer;
+        lastEnd_ = ChainEnd::ReviveOffer;
         phase_ = Phase::ReviveOffer;
     } else {
-        end.end = ChainEnd::NextBlock;
+        lastEnd_ = ChainEnd::NextBlock;
         phase_ = Phase::AwaitSpawn;
     }
+    if (!out) return;
+    BoardStep end;
+    end.kind = BoardStep::Kind::EndChain;
+    end.at = {at.lane, at.row};
+    end.value = value;
+    end.score = score_;
+    end.combo = lastCombo_;
+    end.coins = lastCoins_;
+    end.end = lastEnd_;
+    out->push_back(end);
 }
 
 bool BoardRules::AnyLaneOf(int32_t blocks) const {
@@ -246,12 +271,8 @@ void BoardRules::Place(int32_t laneIndex, int32_t value) {
 }
 
 int32_t BoardRules::Exponent(int32_t value) {
-    int32_t e = 0;
-    while (value > 1) {
-        value >>= 1;
-        ++e;
-    }
-    return e;
+    if (value <= 1) return 0;
+    return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(value))) - 1;
 }
 
 int32_t BoardRules::SaturatingAdd(int32_t a, int32_t b) {

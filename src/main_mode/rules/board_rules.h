@@ -46,10 +46,16 @@ public:
     // The block in play comes: it takes the next value and a new next value is drawn. A block
     // already in play is replaced (only a test or the debug value does that).
     Steps Spawn();
+    bool Spawn(std::vector<BoardStep>* out);
     // The block in play lands on a lane (dropped or at the end of its fall), and its chain runs.
     // Refused (no steps, ok false) when no block is in play, or the lane is full with another
     // value on top.
     Steps Land(int32_t lane);
+    // The same, writing its steps to `out` when given (a replay needs only the state after).
+    bool Land(int32_t lane, std::vector<BoardStep>* out);
+    // How the last chain ended, and the coins its milestone grants.
+    ChainEnd lastChainEnd() const { return lastEnd_; }
+    int32_t lastChainCoins() const { return lastCoins_; }
     // Whether the block in play may land on this lane now.
     bool CanLand(int32_t lane) const;
 
@@ -95,8 +101,8 @@ private:
     Where Find(int32_t id) const;
     int32_t Draw();
     // One merge step on a block and every step after it, to the end of the chain.
-    void Resolve(int32_t mainId, std::vector<BoardStep>& out);
-    void EndChain(int32_t mainValue, std::vector<BoardStep>& out);
+    void Resolve(Where main, std::vector<BoardStep>* out);
+    void EndChain(Where at, int32_t mainValue, std::vector<BoardStep>* out);
     void Remove(Where at, Steps& out);
     bool AnyLaneOf(int32_t blocks) const;
 
@@ -117,6 +123,9 @@ private:
     int32_t merges_ = 0;
     int32_t longestChain_ = 0;
     int32_t spawns_ = 0;
+    ChainEnd lastEnd_ = ChainEnd::NextBlock;
+    int32_t lastCoins_ = 0;
+    int32_t lastCombo_ = 0;
 };
 
 }  // namespace dl

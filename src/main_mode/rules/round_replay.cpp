@@ -44,22 +44,22 @@ ReplayResult RoundReplay::Run(uint64_t seed, int64_t coins, const RoundLog& log,
         if (a.tick > lastTick)
             return refuse("The round's actions take longer than the time since it began");
         tick = a.tick;
-        if (rules.phase() == BoardRules::Phase::AwaitSpawn) rules.Spawn();
+        if (rules.phase() == BoardRules::Phase::AwaitSpawn) rules.Spawn(nullptr);
         const BoardRules::Phase phase = rules.phase();
         switch (a.kind) {
             case RoundAction::Kind::Land: {
                 if (phase != BoardRules::Phase::Falling)
                     return refuse("A block is dropped while none is in play");
                 if (!rules.CanLand(a.a)) return refuse("A block is dropped on a full lane");
-                const Steps s = rules.Land(a.a);
+                rules.Land(a.a, nullptr);
                 ++result.landings;
-                const BoardStep& end = s.steps.back();
-                if (end.end == ChainEnd::ReviveOffer) {
+                const ChainEnd end = rules.lastChainEnd();
+                if (end == ChainEnd::ReviveOffer) {
                     ++offers;
                     offerVideo = false;
                     ++coinVideos;
-                } else if (end.end == ChainEnd::CoinReward) {
-                    rewardCoins = end.coins;
+                } else if (end == ChainEnd::CoinReward) {
+                    rewardCoins = rules.lastChainCoins();
                 }
                 break;
             }
