@@ -119,8 +119,10 @@ std::string ConnectionLoop::MessageBody(int status) {
     return std::string("{\"message\":\"") + text + "\"}";
 }
 
-std::string ConnectionLoop::Render(int status, const std::string& body, bool keepAlive, bool head,
+std::string ConnectionLoop::Render(const HttpAnswer& answer, bool keepAlive, bool head,
                                    int idleSeconds, int maxRequests) {
+    const std::string& body = answer.body;
+    int status = answer.status;
     std::string out;
     out.reserve(body.size() + 160);
     out += "HTTP/1.1 ";
@@ -131,9 +133,20 @@ std::string ConnectionLoop::Render(int status, const std::string& body, bool kee
     if (!keepAlive) out += "Connection: close\r\n";
     out += "Content-Length: ";
     out += std::to_string(body.size());
-    // Every answer is JSON but the metrics, whose text starts with its first "# HELP" line.
-    out += body.rfind("# ", 0) == 0 ? "\r\nContent-Type: text/plain; version=0.0.4\r\n"
-                                    : "\r\nContent-Type: application/json\r\n";
+    out += "\r\nContent-Type: ";
+    if (!answer.contentType.empty()) {
+        out += answer.contentType;
+    } else {
+        // The API's answers are JSON but the metrics, whose text starts with "# HELP".
+        out += body.rfind("# ", 0) == 0 ? "text/plain; version=0.0.4" : "application/json";
+    }
+    out += "\r\n";
+    for (const auto& [name, value] : answer.headers) {
+        out += name;
+        out += ": ";
+        out += value;
+        out += "\r\n";
+    }
     if (keepAlive) {
         out += "Keep-Alive: timeout=";
         out += std::to_string(idleSeconds);
@@ -334,7 +347,7 @@ void ConnectionLoop::Accept() {
 
 void ConnectionLoop::Refuse(int fd, const std::string& peer) {
     // Full: say so at once rather than keep the client waiting.
-    std::string bytes = Render(503, MessageBody(503), false, false, settings_.idleSeconds,
+    std::string bytes = Render({503, MessageBody(503)}, false, false, settings_.idleSeconds,
                                settings_.maxRequestsPerConnection);
     (void)!::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::close(fd);
@@ -463,8 +476,8 @@ void ConnectionLoop::Advance(Connection& conn) {
     std::uint64_t id = conn.id;
     int idle = settings_.idleSeconds;
     int most = settings_.maxRequestsPerConnection;
-    Reply reply = [this, fd, id, keepAlive, head, idle, most](int status, std::string body) {
-        Done done{fd, id, Render(status, body, keepAlive, head, idle, most), keepAlive};
+    Reply reply = [this, fd, id, keepAlive, head, idle, most](HttpAnswer answer) {
+        Done done{fd, id, Render(answer, keepAlive, head, idle, most), keepAlive};
         {
             std::lock_guard lock(doneMutex_);
             done_.push_back(std::move(done));
@@ -483,7 +496,7 @@ void ConnectionLoop::Advance(Connection& conn) {
 
 void ConnectionLoop::Answer(Connection& conn, int status, bool keepAlive) {
     StartWrite(conn,
-               Render(status, MessageBody(status), keepAlive, false, settings_.idleSeconds,
+               Render({status, MessageBody(status)}, keepAlive, false, settings_.idleSeconds,
                       settings_.maxRequestsPerConnection),
                keepAlive);
 }

@@ -9,11 +9,24 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "http_parser.h"
 
 namespace dl {
+
+// One answer: its status and body, the body's type and any more headers. An empty type means
+// JSON (or the metrics' text, which starts with its first "# HELP" line).
+struct HttpAnswer {
+    HttpAnswer() = default;
+    HttpAnswer(int status, std::string body) : status(status), body(std::move(body)) {}
+
+    int status = 200;
+    std::string body;
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
 
 struct LoopSettings {
     std::string host = "127.0.0.1";
@@ -40,9 +53,9 @@ struct LoopSettings {
 // waits for a slow client: a connection costs a worker only while its request is being served.
 class ConnectionLoop {
 public:
-    // Takes the status and JSON body of an answer; callable once, from any thread (also from
-    // within Dispatch, for an answer known at once).
-    using Reply = std::function<void(int status, std::string body)>;
+    // Takes the answer; callable once, from any thread (also from within Dispatch, for an
+    // answer known at once).
+    using Reply = std::function<void(HttpAnswer answer)>;
     // Called on the loop thread with a whole request. Returns false when the request cannot be
     // queued now; the loop then answers 503 at once.
     using Dispatch = std::function<bool(HttpRequest& request, Reply reply)>;
@@ -64,8 +77,8 @@ public:
     void Stop();
 
     // The bytes of a whole answer.
-    static std::string Render(int status, const std::string& body, bool keepAlive, bool head,
-                              int idleSeconds, int maxRequests);
+    static std::string Render(const HttpAnswer& answer, bool keepAlive, bool head, int idleSeconds,
+                              int maxRequests);
     static const char* Reason(int status);
     // {"message": ...} with the usual text of a status the loop answers itself.
     static std::string MessageBody(int status);

@@ -103,6 +103,7 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
                       "group size).",
                       "counter", [&scores] { return static_cast<double>(scores.Grouped()); });
     }
+    if (!settings_.webRoot.empty()) files_ = std::make_unique<StaticFiles>(settings_.webRoot);
     LoopSettings loop;
     loop.host = settings_.host;
     loop.port = settings_.port;
@@ -147,7 +148,7 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
         }
         if (answer) {
             Answered(EntryOf(request, settings_.trustProxy), *answer, start);
-            reply(answer->status, std::move(answer->body));
+            reply({answer->status, std::move(answer->body)});
             return true;
         }
     }
@@ -158,21 +159,37 @@ bool HttpFront::Dispatch(HttpRequest& request, ConnectionLoop::Reply reply) {
             auto answer = [this, start, entry = EntryOf(request, settings_.trustProxy),
                            reply](ApiReply answer) {
                 Answered(entry, answer, start);
-                reply(answer.status, std::move(answer.body));
+                reply({answer.status, std::move(answer.body)});
             };
             if (service_.StartPostScore(ApiOf(request), answer)) return true;
         } catch (const std::exception&) {
             // The thread's answer says what went wrong.
         }
     }
+    if (!route && files_ && StaticFiles::Wants(request)) return ServeFile(request, reply);
     WorkerPool& pool = route && route->hashes ? hashing_ : requests_;
     auto task = [this, route, start, request = std::move(request),
                  reply = std::move(reply)]() mutable {
         ApiReply answer = Serve(request, route);
         Answered(EntryOf(request, settings_.trustProxy), answer, start);
-        reply(answer.status, std::move(answer.body));
+        reply({answer.status, std::move(answer.body)});
     };
     return pool.TryPost(std::move(task));
+}
+
+bool HttpFront::ServeFile(HttpRequest& request, ConnectionLoop::Reply reply) {
+    auto task = [this, start = Clock::now(), request = std::move(request),
+                 reply = std::move(reply)]() mutable {
+        HttpAnswer answer = files_->Serve(request);
+        ServerLog::AccessEntry entry = EntryOf(request, settings_.trustProxy);
+        entry.status = answer.status;
+        entry.bytes = request.method == "HEAD" ? 0 : answer.body.size();
+        entry.milliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        Answered(entry);
+        reply(std::move(answer));
+    };
+    return requests_.TryPost(std::move(task));
 }
 
 ApiReply HttpFront::Serve(const HttpRequest& request, const Route* route) {

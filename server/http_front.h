@@ -10,6 +10,7 @@
 #include "connection_loop.h"
 #include "server_log.h"
 #include "server_metrics.h"
+#include "static_files.h"
 #include "worker_pool.h"
 
 namespace dl {
@@ -34,9 +35,12 @@ struct FrontSettings {
     int requestSeconds = 5;
     // Answer GET /metrics (Prometheus' text format).
     bool metrics = false;
+    // Serve the web game's files from this folder at every path outside the API (empty: none).
+    std::string webRoot;
 };
 
-// The HTTP side: routes /api/v1/ paths to the account service, answers /healthz, writes the
+// The HTTP side: routes /api/v1/ paths to the account service, answers /healthz, serves the
+// web game's files when it has a folder of them, writes the
 // access log and stops cleanly, finishing the requests it has started.
 class HttpFront {
 public:
@@ -78,6 +82,8 @@ private:
     ServerLog::AccessEntry EntryOf(const HttpRequest& request, bool trustProxy);
     void Answered(ServerLog::AccessEntry entry, const ApiReply& answer, Clock::time_point start);
     void Answered(const ServerLog::AccessEntry& entry);
+    // A file of the web root, read on a request thread.
+    bool ServeFile(HttpRequest& request, ConnectionLoop::Reply reply);
 
     AccountService& service_;
     AccountStore& store_;
@@ -86,6 +92,7 @@ private:
     WorkerPool requests_;
     WorkerPool hashing_;
     std::unique_ptr<ServerMetrics> metrics_;
+    std::unique_ptr<StaticFiles> files_;
     std::unique_ptr<ConnectionLoop> loop_;
     std::atomic<bool> draining_{false};
     // Ids of this instance's requests: a random prefix, so instances differ, and a count.

@@ -125,7 +125,8 @@ bool HttpParser::ParseRequestLine(const std::string& line) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     }
     size_t question = target.find('?');
-    request_.path = UrlForm::Decode(target.substr(0, question), false);
+    request_.rawPath = target.substr(0, question);
+    request_.path = UrlForm::Decode(request_.rawPath, false);
     if (question != std::string::npos) request_.query = target.substr(question + 1);
     return true;
 }

@@ -7,10 +7,11 @@
 namespace dl {
 
 // One whole request as the connection loop read it: names of headers are lower case, the path
-// is percent-decoded and the query is kept as it came.
+// is percent-decoded (`rawPath` as it came) and the query is kept as it came.
 struct HttpRequest {
     std::string method;
     std::string path;
+    std::string rawPath;
     std::string query;
     int minorVersion = 1;
     std::vector<std::pair<std::string, std::string>> headers;

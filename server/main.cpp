@@ -208,7 +208,10 @@ int Run(const ServerConfig& config) {
     frontSettings.maxConnectionsPerAddress = static_cast<size_t>(config.maxConnectionsAddress);
     frontSettings.requestSeconds = config.requestTimeout;
     frontSettings.metrics = config.metrics;
+    frontSettings.webRoot = config.webRoot;
     HttpFront front(service, store, frontSettings);
+    if (!config.webRoot.empty())
+        ServerLog::Info("serving the web game's files from " + config.webRoot);
     if (ServerMetrics* metrics = front.Metrics()) {
         metrics->Add("doublane_database_connections_open",
                      "Database connections open in the pool (the score writer has one more).",

@@ -202,6 +202,10 @@ const std::vector<Flag>& Flags() {
          "answer GET /metrics in Prometheus' text format (keep it from the public: the proxy "
          "should not pass it on)",
          [](ServerConfig& c, const std::string& v) { c.metrics = v != "0" && v != "false"; }},
+        {"web-root", "DIR",
+         "serve the web game's built page and files from DIR at every path outside /api/, on "
+         "the same origin (GET and HEAD only, nothing outside DIR)",
+         [](ServerConfig& c, const std::string& v) { c.webRoot = v; }},
         {"help", "", "show this text and exit",
          [](ServerConfig& c, const std::string&) { c.showHelp = true; }},
         {"version", "", "show the version and exit",

@@ -55,6 +55,8 @@ public:
     int databaseConnections = 0;
     // Answer GET /metrics.
     bool metrics = false;
+    // The web game's built files, served at every path outside the API; empty: none.
+    std::string webRoot;
 
     // Things worth a line in the log, such as a DOUBLANE_SERVER_ variable no flag knows.
     std::vector<std::string> warnings;
