@@ -426,6 +426,7 @@ int GameApp::RunWindow(const Options& options) {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.renderer = options.renderer;
+        window.rendererNote = SystemServices::CacheDir() + "/renderer";
         // Sprites drawn once are kept for the next start (see SdlSpriteCache::SetDiskCache).
         window.rasterCache = SystemServices::CacheDir() + "/rasters";
         window.letterbox = Letterbox();

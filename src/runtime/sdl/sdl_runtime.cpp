@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -17,6 +19,7 @@
 #include "platform/services/system_services.h"
 #include "platform/ui/input_field.h"
 #include "runtime/sdl/renderer_choice.h"
+#include "runtime/sdl/renderer_note.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
 #include "runtime/sdl/sdl_text_metrics.h"
@@ -40,6 +43,14 @@ std::string EmulatedRenderer(SDL_Renderer* renderer) {
     if (!name) return {};
     const std::string text(reinterpret_cast<const char*>(name));
     return IsEmulatedGl(text) ? text : std::string();
+}
+
+// Which display a window is on, as far as the environment tells: the video driver and the
+// display's name.
+std::string DisplayName(const char* driver) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    return std::string(driver ? driver : "?") + " " + (wayland ? wayland : "") + "|" + (x ? x : "");
 }
 
 // The window manager's frame before it is known: a title bar of this height.
@@ -108,12 +119,19 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
     // Why the frames are drawn the way they are, said once in the log.
     std::string why;
     bool software = true;
+    const RendererNote note(options.rendererNote);
+    const std::string display = DisplayName(driver);
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    std::string known;
     if (noDisplay)
         why = "no display";
     else if (options.renderer == RendererChoice::Software)
         why = "asked for";
     else if (options.renderer == RendererChoice::Auto && !HasGraphicsDevice())
         why = "no graphics device, so GL could only be emulated";
+    else if (options.renderer == RendererChoice::Auto &&
+             !(known = note.Emulated(display, now)).empty())
+        why = "the accelerated renderer is " + known + ", emulated on the processor (found before)";
     else
         software = false;
     if (!software) {
@@ -129,6 +147,7 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
                 rt->renderer_ = nullptr;
                 why = "the accelerated renderer is " + emulated + ", emulated on the processor";
                 software = true;
+                note.NoteEmulated(display, emulated, now);
             }
         }
     }

@@ -35,6 +35,9 @@ struct SdlRuntimeOptions {
     std::string rasterCache;  // where drawn sprites are kept between runs; empty: nowhere
     Color letterbox{0, 0, 0, 1};
     RendererChoice renderer = RendererChoice::Auto;
+    // Where what was found about the accelerated renderer is kept between runs (see
+    // RendererNote); empty: nowhere.
+    std::string rendererNote;
 };
 
 // While it lives, its screen capture and system backend are the current ones. SDL's hardware
