@@ -46,8 +46,11 @@ PopupModule BuildMenu(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 1100}, {0, 0});
     kit::Ribbon(card, "Start level");
     PopupMenu& menu = root.Add<PopupMenu>();
-    menu.tHint = &kit::Label(card, "Hint", PopupMenu::kHintText, 44, palette::textMuted, {800, 70},
-                             {0, 330});
+    // Two lines when a locked level says why.
+    menu.tHint = &kit::Label(card, "Hint", PopupMenu::kHintText, 44, palette::textMuted, {800, 120},
+                             {0, 335});
+    menu.tHint->wrap = true;
+    menu.tHint->minFontSize = 32;
     for (int i = 0; i < 3; ++i) {
         const int level = PopupMenu::LevelOf(i);
         const float y = 200.f - static_cast<float>(i) * 190.f;
