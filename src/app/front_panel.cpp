@@ -14,11 +14,12 @@
 
 namespace dl {
 
-void FrontPanel::Register(Node& root, Button* escape, Button* enter, bool dims) {
+void FrontPanel::Register(Node& root, Button* escape, Button* enter, bool dims, Button* enterElse) {
     Entry e;
     e.root = &root;
     e.escape = escape;
     e.enter = enter;
+    e.enterElse = enterElse;
     e.dims = dims;
     entries_.push_back(e);
 }
@@ -113,7 +114,9 @@ void FrontPanel::OnLateUpdate() {
         if (key == Key::Tab || key == Key::BackTab) {
             MoveFocus(*front, key == Key::Tab ? 1 : -1);
         } else if (key == Key::Enter) {
-            Press(Usable(focused_) ? focused_ : front->enter);
+            Press(Usable(focused_)       ? focused_
+                  : Usable(front->enter) ? front->enter
+                                         : front->enterElse);
         } else {
             Press(front->escape);
         }

@@ -31,15 +31,17 @@ class FrontPanel : public Behaviour {
 public:
     struct Entry {
         Node* root = nullptr;
-        Button* escape = nullptr;  // Escape: close, back, decline, resume
-        Button* enter = nullptr;   // Enter: the panel's default button
-        bool dims = true;          // a see-through cover (opaque screens are left as they are)
-        Image* cover = nullptr;    // found at start
-        Color authored;            // the cover's colour as authored
-        int index = 0;             // position in the drawing order of the tree
+        Button* escape = nullptr;     // Escape: close, back, decline, resume
+        Button* enter = nullptr;      // Enter: the panel's default button
+        Button* enterElse = nullptr;  // Enter while the default is out of view (a last page)
+        bool dims = true;             // a see-through cover (opaque screens are left as they are)
+        Image* cover = nullptr;       // found at start
+        Color authored;               // the cover's colour as authored
+        int index = 0;                // position in the drawing order of the tree
     };
 
-    void Register(Node& root, Button* escape, Button* enter, bool dims = true);
+    void Register(Node& root, Button* escape, Button* enter, bool dims = true,
+                  Button* enterElse = nullptr);
 
     // The topmost panel that is up (its cover on), or null.
     const Entry* Top() const;

@@ -62,7 +62,8 @@ void RegisterPanels(FrontPanel& front, const SceneLayout& layout, const RoundPan
                        ButtonAt(*coin, "Content/ClaimButton"));
     if (Node* tutorial = panels.Find("TutorialPanel"))
         front.Register(*tutorial, ButtonAt(*tutorial, "Content/CloseButton"),
-                       ButtonAt(*tutorial, "Content/NextButton"));
+                       ButtonAt(*tutorial, "Content/NextButton"), true,
+                       ButtonAt(*tutorial, "Content/PlayButton"));
     if (round.revive)
         front.Register(round.revive->node(), round.revive->closeChance,
                        round.revive->reviveCoinsBtn);

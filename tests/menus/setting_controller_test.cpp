@@ -174,9 +174,14 @@ TEST_F(SettingsTest, HowToPlayEndsInPlayThatLeavesTheSettingsToo) {
     runtime->RunFor(1.0f);
     const std::string pager = "PanelCanvas/TutorialPanel";
     ASSERT_TRUE(Shown(pager));
-    for (int i = 0; i < 8 && Find(pager + "/Content/NextButton").activeSelf(); ++i)
-        Tap(pager + "/Content/NextButton");
-    Tap(pager + "/Content/PlayButton");
+    // Enter turns the pages, and on the last one presses Play.
+    for (int i = 0; i < 8 && Find(pager + "/Content/NextButton").activeSelf(); ++i) {
+        runtime->PressKey(Key::Enter);
+        runtime->Step();
+    }
+    ASSERT_TRUE(Find(pager + "/Content/PlayButton").activeSelf());
+    EXPECT_TRUE(Shown(pager));
+    runtime->PressKey(Key::Enter);
     runtime->RunFor(1.0f);
     EXPECT_TRUE(Away(pager));
     EXPECT_TRUE(Away(kSettings)) << "Play leads back to the home screen's play buttons";
