@@ -284,11 +284,18 @@ TEST_F(MainMenuTest, ALoggedInPlayerChoosesTheModeOnTheWayToPlay) {
 
 TEST_F(MainMenuTest, TapToPlayLeadsBackHomeByItsButtonAndByEscape) {
     LaunchToHome();
-    for (const bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "Escape" : "the button");
+    struct Way {
+        const char* card;
+        bool byKey;
+    };
+    for (const Way way :
+         {Way{"ClassicCard/ClassicButton", false}, Way{"ClassicCard/ClassicButton", true},
+          Way{"AdvanceCard/AdvanceButton", true}}) {
+        const bool byKey = way.byKey;
+        SCOPED_TRACE(std::string(way.card) + (byKey ? ", Escape" : ", the button"));
         Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
         runtime->RunFor(1.5f);
-        Tap(std::string(kModes) + "/Content/ClassicCard/ClassicButton");
+        Tap(std::string(kModes) + "/Content/" + way.card);
         runtime->RunFor(4.5f);
         ASSERT_TRUE(StartBtnController::instance->tapToPlayBtn->interactable);
         if (byKey) {
