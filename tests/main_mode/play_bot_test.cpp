@@ -142,5 +142,27 @@ TEST(PlayBotEndToEnd, PlaysTheRoundsAskedFor) {
     EXPECT_GE(Field(run.lines[1], "best"), Field(run.lines[0], "score"));
 }
 
+// The game carries no bot: alone in a folder, its --bot says what it looked for and where.
+TEST(PlayBotEndToEnd, TheGameWithoutTheBotBesideItSaysWhereItLooked) {
+    char dir[] = "/tmp/doublane-alone-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string game = std::string(dir) + "/doublane";
+    ASSERT_EQ(
+        std::system(("cp " + std::string(DOUBLANE_BINARY_DIR) + "/src/doublane " + game).c_str()),
+        0);
+    const std::string command = game + " --headless --bot --data-dir " + dir + "/data 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) said += buffer;
+    const int status = pclose(out);
+    std::system((std::string("rm -rf ") + dir).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(said.find("doublane-bot"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string(dir) + "/doublane-bot"), std::string::npos) << said;
+    EXPECT_EQ(said.find("bot round="), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace dl::testing
