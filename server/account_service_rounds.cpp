@@ -38,7 +38,9 @@ bool IsRoundId(const std::string& text) {
 
 ApiReply Refused(const std::string& why) {
     ServerLog::Warning("a round's score was refused: " + why);
-    return Say(422, why);
+    ApiReply reply = Say(422, why);
+    reply.outcome = "replay-refused";  // counted apart in the access log and /metrics
+    return reply;
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ void HttpFront::Answered(ServerLog::AccessEntry entry, const ApiReply& answer,
 
 void HttpFront::Answered(const ServerLog::AccessEntry& entry) {
     ServerLog::Access(entry);
-    if (metrics_) metrics_->Request(entry.path, entry.status, entry.milliseconds);
+    if (metrics_) metrics_->Request(entry.path, entry.status, entry.milliseconds, entry.outcome);
 }
 
 ApiReply HttpFront::Health() {

@@ -27,11 +27,13 @@ const std::string& ServerMetrics::RouteOf(const std::string& path) const {
     return found != routes_.end() ? *found : routes_.back();
 }
 
-void ServerMetrics::Request(const std::string& path, int status, double milliseconds) {
+void ServerMetrics::Request(const std::string& path, int status, double milliseconds,
+                            const std::string& outcome) {
     const std::string& route = RouteOf(path);
     double seconds = milliseconds / 1000;
     std::lock_guard lock(mutex_);
     ++requests_[{route, status}];
+    if (!outcome.empty()) ++outcomes_[{route, outcome}];
     Latency& latency = latency_[route];
     latency.buckets.resize(std::size(kBounds));
     for (size_t i = 0; i < std::size(kBounds); ++i) {
@@ -62,6 +64,15 @@ std::string ServerMetrics::Text() const {
         for (const auto& [key, count] : requests_) {
             text += "doublane_requests_total{route=\"" + key.first + "\",status=\"" +
                     std::to_string(key.second) + "\"} " + std::to_string(count) + "\n";
+        }
+        text +=
+            "# HELP doublane_refusals_total Requests refused by the service, by route and kind: "
+            "refused (a failed login, a name taken, a bad code; answered 200 with a text), "
+            "replay-refused (a round's score its replay did not give).\n"
+            "# TYPE doublane_refusals_total counter\n";
+        for (const auto& [key, count] : outcomes_) {
+            text += "doublane_refusals_total{route=\"" + key.first + "\",outcome=\"" + key.second +
+                    "\"} " + std::to_string(count) + "\n";
         }
         text +=
             "# HELP doublane_request_seconds Time from a whole request to its answer, by route.\n"

@@ -21,7 +21,9 @@ public:
     // client cannot make up new series.
     explicit ServerMetrics(std::vector<std::string> routes);
 
-    void Request(const std::string& path, int status, double milliseconds);
+    // `outcome` as in the access log: "refused" (a failure answered 200), "replay-refused"...
+    void Request(const std::string& path, int status, double milliseconds,
+                 const std::string& outcome = "");
     // A value read each time the text is made; `type` is "gauge" or "counter".
     void Add(const std::string& name, const std::string& help, const std::string& type, Read read);
     std::string Text() const;
@@ -45,6 +47,7 @@ private:
     std::vector<Reading> readings_;
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, int>, std::uint64_t> requests_;
+    std::map<std::pair<std::string, std::string>, std::uint64_t> outcomes_;
     std::map<std::string, Latency> latency_;
 };
 

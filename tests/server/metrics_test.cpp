@@ -36,6 +36,22 @@ TEST_P(Metrics, RequestsScoreGroupsAndConnectionsAreCountedInPrometheusText) {
               200);
     EXPECT_EQ(client.Get("score/view?game_id=3&date=someday").status, 422);
     EXPECT_EQ(client.Get("/made/up/path").status, 404);
+    // A round whose log does not replay.
+    ApiAnswer round = client.Post("round", {{"game_id", "3"}}, players[0].token);
+    ASSERT_EQ(round.status, 200) << round.body;
+    EXPECT_EQ(client
+                  .Post("score",
+                        {{"score", "5"},
+                         {"game_id", "3"},
+                         {"round", round.json["data"]["round"].get<std::string>()},
+                         {"log", "not a log"}},
+                        players[0].token)
+                  .status,
+              422);
+    ApiClient(server->Port()).RegisterAndLogin("alice");
+    for (int i = 0; i < 2; ++i) {
+        client.Post("user/login", {{"login", "alice"}, {"password", "wrong1"}, {"game_id", "3"}});
+    }
 
     httplib::Client raw("127.0.0.1", server->Port());
     auto answer = raw.Get("/metrics");
@@ -51,6 +67,9 @@ TEST_P(Metrics, RequestsScoreGroupsAndConnectionsAreCountedInPrometheusText) {
     // An unknown path makes no series of its own.
     EXPECT_EQ(Value(text, R"(doublane_requests_total{route="other",status="404"})"), 1);
     EXPECT_EQ(text.find("made/up"), std::string::npos);
+    // Failed logins answer 200 with a text, and are counted as refusals.
+    EXPECT_EQ(
+        Value(text, R"(doublane_refusals_total{route="/api/v1/user/login",outcome="refused"})"), 2);
     // The histogram's buckets add up: +Inf holds every request of the route.
     EXPECT_EQ(
         Value(text, R"(doublane_request_seconds_bucket{route="/api/v1/score/view",le="+Inf"})"), 4);
