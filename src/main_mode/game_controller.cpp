@@ -216,14 +216,17 @@ void GameController::StartHighlight() {
         Log::Warning("No round from the service yet, this round's score goes unverified");
     }
     ticket_.reset();
+    ticketPending_ = false;
     ++ticketGeneration_;
     CurrentRound().StartRoutine(DoHightLine());
 }
 
 void GameController::FetchTicket() {
     ticket_.reset();
+    ticketPending_ = false;
     const int generation = ++ticketGeneration_;
     if (!Manager::isLogedIn || !Manager::instance) return;
+    ticketPending_ = true;
     StartRoutine(AwaitTicket(RoundTicket::Ask(), generation));
 }
 
@@ -231,6 +234,7 @@ Routine GameController::AwaitTicket(ServiceCall call, int generation) {
     while (!call.Done()) co_await NextFrame{};
     if (generation != ticketGeneration_) co_return;  // the round it was for began without it
     ticket_ = RoundTicket::Read(call.Response());
+    ticketPending_ = false;
 }
 
 // Runs on the round: a restart or a return home during the blink ends it, and that round asks

@@ -265,11 +265,17 @@ private:
     void FetchTicket();
     Routine AwaitTicket(ServiceCall call, int generation);
 
+public:
+    // The next round's ticket has been asked for and its answer has not come yet.
+    bool AwaitingTicket() const { return ticketPending_; }
+
+private:
     Round* round_ = nullptr;
     BoardRules rules_;
     uint64_t roundSeed_ = 0;
     std::optional<RoundTicket> ticket_;  // the next round's, when it has come
     int ticketGeneration_ = 0;           // a ticket asked for before this one is stale
+    bool ticketPending_ = false;
     RoundLog log_;
     std::string roundId_;
     double roundStart_ = 0;  // scaled seconds at the round's beginning

@@ -269,8 +269,11 @@ bool PlayBot::StepTapToPlay() {
     if (!start || !start->tapToPlayBtn) return true;
     if (start->tapToPlayBtn->interactable) {
         // Logged in, the round's ticket from the service may still be on its way: a patient
-        // player's tap comes once nothing is in flight, so the round counts as verified.
-        if (Manager::isLogedIn && HttpClient::Current().PendingCount() > 0) return true;
+        // player taps once it has come (or its request has failed), so the round counts as
+        // verified.
+        if (const GameController* board = GameController::instance;
+            board && board->AwaitingTicket())
+            return true;
         Tap(start->node());
         awaitingStart_ = true;
         cooldown_ = kThinkFrames;
