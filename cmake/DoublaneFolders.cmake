@@ -3,7 +3,11 @@
 # library, which keeps the dependency graph the same while it is empty.
 function(doublane_folder_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX ".*/(web_)?main\\.cpp$")
+  # What the desktop and the browser do differently is in files of their own (src/CMakeLists.txt).
+  foreach(pattern ${DOUBLANE_EXCLUDED_SOURCES})
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
+  endforeach()
   # A folder's rules/ is a library of its own (see doublane_rules_library).
   list(FILTER srcs EXCLUDE REGEX ".*/rules/.*")
   if(srcs)

@@ -1,6 +1,5 @@
 #include "ad_networks/ad_settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -53,13 +52,31 @@ bool Slots(AdSettings& s, const std::string& slot, std::vector<AdFormatSettings*
     return true;
 }
 
+// Whole seconds with an optional fraction ("2", "2.5"), read digit by digit: the same in every
+// locale and every C++ library (some have no from_chars for floating point).
 bool ParseSeconds(const std::string& text, float minimum, float& out) {
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < minimum || value > 3600)
-        return false;
-    out = value;
+    double value = 0;
+    double scale = 1;
+    bool digits = false;
+    bool fraction = false;
+    for (char c : text) {
+        if (c == '.' && !fraction) {
+            fraction = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (fraction) {
+                scale /= 10;
+                value += (c - '0') * scale;
+            } else {
+                value = value * 10 + (c - '0');
+            }
+            if (value > 3600) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!digits || value < minimum) return false;
+    out = static_cast<float>(value);
     return true;
 }
 

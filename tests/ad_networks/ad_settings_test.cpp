@@ -72,6 +72,7 @@ TEST(AdSettingsTest, BadValuesAreRefusedAndChangeNothing) {
         {"--ads-fill", "a.popup=never"}, {"--ads-fail-load", "x"},
         {"--ads-load-delay", "-1"},      {"--ads-load-delay", "1s"},
         {"--ads-load-delay", "nan"},     {"--ads-video-seconds", "0.1"},
+        {"--ads-load-delay", "."},       {"--ads-load-delay", "3601"},
         {"--ads-load-error", ""},        {"--ads-config", "/no/such/file.json"},
     };
     for (const auto& c : cases) {

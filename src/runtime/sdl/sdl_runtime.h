@@ -58,6 +58,8 @@ public:
     // step of its own at its time.
     static constexpr int kIdleAfterFrames = 3;
     static constexpr int kIdleFrameRate = 10;
+    // A longer gap (a breakpoint, a suspended laptop) is stepped as this much, not as one jump.
+    static constexpr double kMaxFrameSeconds = 0.25;
 
     // Seconds from the start of one frame to the start of the next: a frame's slot at the
     // target rate, or at the idle rate once quietFrames have painted nothing, cut short by a
