@@ -340,6 +340,7 @@ TEST_F(KeyValueStoreTest, ADamagedFileKeepsEveryEntryThatCanStillBeRead) {
         {"an int beyond the range", Replaced(valid, "1250", "1e400"), {"Coins"}, {}},
         {"trailing garbage", valid + "}}garbage{\"Coins\": {\"int\": 1}}", {}, {}},
         {"a nul byte", Replaced(valid, "\"Coins\"", std::string(1, '\0') + "\"Coins\""), {}, {}},
+        {"a lost quote", Replaced(valid, "\"User\":", "\"User#:"), {}, {"User"}, true},
         {"stray bytes between entries", Replaced(valid, "\"Coins\"", "#\x01\"Coins\""), {}, {}},
         {"a key twice, one copy damaged",
          Replaced(valid, "\"Coins\"", "\"Coins\": {\"int\": 1e400},\n\"Coins\""),

@@ -137,6 +137,10 @@ StoreSalvage::Result StoreSalvage::Read(const std::string& text) {
             WalkObject(text, at, entry, entryWithoutKey);
             return at;
         }
+        // Damage that swallows a '{' (a lost quote) closes "entries" early; the entries after it
+        // then stand beside it, where the file has no other objects.
+        if (key != "entries" && key != "format" && start < text.size() && text[start] == '{')
+            return entry(key, start);
         const size_t end = ValueEnd(text, start);
         if (key == "format") {
             json format = ParseLoose(text.substr(start, end - start));
