@@ -1,5 +1,7 @@
-// The browser's frame loop: the page calls a frame each time it draws (requestAnimationFrame);
-// nothing here may block, or the page would freeze.
+// The browser's frame loop: between two frames it hands the thread back to the page (a blocking
+// wait would freeze it). The build links with asyncify, so the loop keeps the desktop's shape
+// and whoever called it keeps its stack; a loop run by the page instead (emscripten's main loop)
+// would leave the game's objects on a stack that the next call overwrites.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -21,6 +23,7 @@ struct Loop {
     std::function<bool()> shouldQuit;
     double last = 0;
     int64_t frames = 0;
+    bool ended = false;
     // The store file as last seen: when the game has written it (a round's end, a setting),
     // the page copies the data folder to IndexedDB.
     std::string storePath;
@@ -52,33 +55,41 @@ void OneFrame() {
     loop.last = now;
     if ((loop.shouldQuit && loop.shouldQuit()) || !loop.runtime->Frame(*loop.scene, delta)) {
         Log::Debug("The game has ended");
-        emscripten_cancel_main_loop();
+        loop.ended = true;
         return;
     }
     ++loop.frames;
-    if (loop.frames % 30 == 0) SyncWhenWritten();
+    if (loop.frames % 30 == 0) {
+        SyncWhenWritten();
+        // For the page (and its tests): the game is alive and this far.
+        EM_ASM(
+            {
+                if (Module.doublaneFrames) Module.doublaneFrames($0);
+            },
+            static_cast<double>(loop.frames));
+    }
 }
 
 }  // namespace
 
 int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<bool()>& shouldQuit) {
-    if (maxFrames >= 0) {
-        // A fixed number of frames (the first one, before the sound opens) runs at once.
-        const float delta = 1.f / static_cast<float>(std::max(1, Time::targetFrameRate()));
-        int64_t frames = 0;
-        while (frames < maxFrames && !(shouldQuit && shouldQuit()) && Frame(scene, delta)) ++frames;
-        return frames;
-    }
     loop.runtime = this;
     loop.scene = &scene;
     loop.shouldQuit = shouldQuit;
     loop.last = emscripten_get_now();
     loop.storePath = KeyValueStore::DefaultDataDir() + "/" + KeyValueStore::kFileName;
-    SyncWhenWritten();
-    // The page's own pace (0: each time it draws). This call does not return: what the caller
-    // holds on its stack stays alive for the frames to use.
-    emscripten_set_main_loop(OneFrame, 0, 1);
-    return loop.frames;
+    if (loop.size < 0) SyncWhenWritten();
+    const int64_t before = loop.frames;
+    double next = loop.last;
+    while ((maxFrames < 0 || loop.frames - before < maxFrames) && !loop.ended) {
+        OneFrame();
+        // Back to the page until this frame's slot is over: it draws, takes input and runs its
+        // timers meanwhile (the build's asyncify keeps this function's state across the wait).
+        const double slot = 1000.0 / std::max(1, Time::targetFrameRate());
+        next = std::max(next + slot, emscripten_get_now());
+        emscripten_sleep(static_cast<unsigned>(std::max(0.0, next - emscripten_get_now())));
+    }
+    return loop.frames - before;
 }
 
 }  // namespace dl

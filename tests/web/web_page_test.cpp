@@ -1,0 +1,87 @@
+// The page in headless Chromium, served by the account server: the game starts, runs its
+// frames and reaches the home menu without a single error in the browser.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "server_process.h"
+
+namespace dl {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// What page_probe.js saw: one JSON line.
+nlohmann::json Probe(const std::string& url, const std::string& dir, int seconds, int frames) {
+    std::string command = Quoted(DOUBLANE_NODE) + " " + Quoted(DOUBLANE_PAGE_PROBE) + " " +
+                          Quoted(DOUBLANE_CHROMIUM) + " " + Quoted(url) + " " +
+                          Quoted(dir + "/profile") + " " + std::to_string(seconds) + " " +
+                          std::to_string(frames) + " " + Quoted(dir + "/page.png");
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return nlohmann::json::parse(out, nullptr, false);
+}
+
+class WebPage : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(DOUBLANE_CHROMIUM).empty()) GTEST_SKIP() << "no chromium on this machine";
+        if (std::string(DOUBLANE_NODE).empty()) GTEST_SKIP() << "no node to drive chromium with";
+        if (!std::filesystem::exists(std::string(DOUBLANE_WEB_BUILD) + "/doublane.wasm"))
+            GTEST_SKIP() << "no browser build in " << DOUBLANE_WEB_BUILD
+                         << " (./web.sh builds one; see docs/web.md)";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "doublane-web-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    std::unique_ptr<ServerProcess> Serve() {
+        return std::make_unique<ServerProcess>(
+            DOUBLANE_SERVER_BINARY,
+            std::vector<std::string>{"--database", dir_ + "/server.sqlite", "--mail-outbox",
+                                     dir_ + "/outbox", "--secret-file", dir_ + "/server.key",
+                                     "--web-root", DOUBLANE_WEB_BUILD},
+            dir_ + "/server.log");
+    }
+    std::string dir_;
+};
+
+TEST_F(WebPage, LoadsFromTheServerAndReachesTheHomeMenuWithNoError) {
+    auto server = Serve();
+    // The splash and its fade take about three seconds; past 300 frames the first run's
+    // consent rests in front of the home menu, as on the desktop.
+    const int frames = 300;
+    nlohmann::json seen =
+        Probe("http://127.0.0.1:" + std::to_string(server->Port()) + "/", dir_, 60, frames);
+    ASSERT_TRUE(seen.is_object()) << "the probe printed no result";
+    EXPECT_EQ(seen["errors"], nlohmann::json::array()) << seen.dump(2);
+    EXPECT_EQ(seen["noted"], "") << seen.dump(2);
+    EXPECT_GE(seen["frames"].get<int>(), frames) << seen.dump(2);
+    // The page and every file it loaded came from this server.
+    const std::string log = server->LogOnceItHas("GET /doublane.data 200");
+    for (const char* file : {"/", "/doublane.js", "/doublane.wasm", "/doublane.data"}) {
+        EXPECT_NE(log.find(std::string(" GET ") + file + " 200 "), std::string::npos)
+            << file << "\n"
+            << log;
+    }
+}
+
+}  // namespace
+}  // namespace dl
