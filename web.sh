@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Sets up and builds the browser version of Doublane (WebAssembly, see docs/web.md) and serves
+# it with the local account server on loopback, printing the address to open. Ctrl-C stops it.
+# Usage: ./web.sh        (DOUBLANE_SERVER_PORT picks another port than 8080)
+set -euo pipefail
+cd "$(dirname "$0")"
+native=build/release
+web=build/web
+
+case "${1:-}" in
+  -h|--help)
+    echo "Usage: ./web.sh"
+    echo "Builds the browser version and serves it on http://127.0.0.1:${DOUBLANE_SERVER_PORT:-8080}/"
+    echo "with the local account server (its data, log and mails in"
+    echo "${XDG_DATA_HOME:-$HOME/.local/share}/doublane, as for ./run.sh)."
+    exit 0
+    ;;
+esac
+
+scripts/setup.sh --web
+# The libraries, built once from Debian's sources into a cache folder outside the tree.
+deps=$(scripts/web_deps.sh | tail -n 1)
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+
+# The server and the assets (sprites, font, sounds) come from a native build.
+cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_TESTS=OFF >/dev/null
+cmake --build "$native" -j "$jobs" --target doublane-server doublane_assets
+
+# emscripten 3.1.6 with Debian's Node.js modules, and without Node's fetch() (see docs/web.md).
+export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
+emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_WEB_DEPS="$deps" \
+  -DDOUBLANE_NATIVE_ASSETS="$PWD/$native/assets" >/dev/null
+cmake --build "$web" -j "$jobs"
+unset NODE_OPTIONS
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/doublane"
+mkdir -p "$data"
+port="${DOUBLANE_SERVER_PORT:-8080}"
+log="$data/server.log"
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+cannot_start() {
+  echo "web.sh: the account server could not start on 127.0.0.1:$port: $1" >&2
+  echo "web.sh: its log is $log" >&2
+  [ -f "$log" ] && tail -n 5 "$log" | sed 's/^/  | /' >&2
+  echo "web.sh: free the port, or pick another one: DOUBLANE_SERVER_PORT=8081 ./web.sh" >&2
+  exit 1
+}
+if answers; then cannot_start "the port is already in use by another program"; fi
+"$native/server/doublane-server" --listen "127.0.0.1:$port" --database "$data/server.sqlite" \
+  --mail-outbox "$data/outbox" --web-root "$web" >>"$log" 2>&1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true' EXIT INT TERM
+for _ in $(seq 50); do
+  kill -0 "$server_pid" 2>/dev/null || cannot_start "it stopped at once"
+  answers && break
+  sleep 0.1
+done
+answers || cannot_start "it did not answer within 5 seconds"
+echo "web.sh: Doublane is served on http://127.0.0.1:$port/ (Ctrl-C stops it)"
+wait "$server_pid"
