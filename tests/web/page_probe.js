@@ -1,13 +1,14 @@
 // Opens a page in headless Chromium, driven over its DevTools pipe (no network port), waits
 // until the game has run the frames asked for (the page's data-frames), and prints one JSON
 // line: the frames reached, every console error and uncaught exception, and what the page
-// itself noted (data-errors). Optionally saves a screenshot.
-// Usage: node page_probe.js CHROMIUM URL PROFILE_DIR SECONDS FRAMES [SCREENSHOT.png]
+// itself noted (data-errors). Optionally saves a screenshot, and gives the value of a script
+// run in the page at the end ("value").
+// Usage: node page_probe.js CHROMIUM URL PROFILE_DIR SECONDS FRAMES [SCREENSHOT.png [SCRIPT]]
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
 
-const [chromium, url, profile, seconds, wantFrames, screenshot] = process.argv.slice(2);
+const [chromium, url, profile, seconds, wantFrames, screenshot, script] = process.argv.slice(2);
 const flags = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--no-first-run', '--no-default-browser-check',
@@ -79,13 +80,19 @@ async function main() {
     await sleep(200);
     seen = JSON.parse(await state());
   }
+  let value;
+  if (script) {
+    const answer = await send('Runtime.evaluate', { expression: script, returnByValue: true,
+      awaitPromise: true }, sessionId);
+    value = answer.exceptionDetails ? 'exception: ' + answer.exceptionDetails.text : answer.result.value;
+  }
   if (screenshot) {
     const shot = await send('Page.captureScreenshot', { format: 'png' }, sessionId);
     fs.writeFileSync(screenshot, Buffer.from(shot.data, 'base64'));
   }
   const milliseconds = Date.now() - started;
   await send('Browser.close').catch(() => {});
-  console.log(JSON.stringify({ frames: seen.frames, noted: seen.noted, errors, milliseconds }));
+  console.log(JSON.stringify({ frames: seen.frames, noted: seen.noted, errors, milliseconds, value }));
 }
 
 const limit = setTimeout(() => {

@@ -20,12 +20,14 @@ std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
-// What page_probe.js saw: one JSON line.
-nlohmann::json Probe(const std::string& url, const std::string& dir, int seconds, int frames) {
+// What page_probe.js saw: one JSON line. `script` runs in the page once the frames are reached.
+nlohmann::json Probe(const std::string& url, const std::string& dir, int seconds, int frames,
+                     const std::string& script = "") {
     std::string command = Quoted(DOUBLANE_NODE) + " " + Quoted(DOUBLANE_PAGE_PROBE) + " " +
                           Quoted(DOUBLANE_CHROMIUM) + " " + Quoted(url) + " " +
                           Quoted(dir + "/profile") + " " + std::to_string(seconds) + " " +
-                          std::to_string(frames) + " " + Quoted(dir + "/page.png");
+                          std::to_string(frames) + " " + Quoted(dir + "/page.png") + " " +
+                          Quoted(script);
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -81,6 +83,29 @@ TEST_F(WebPage, LoadsFromTheServerAndReachesTheHomeMenuWithNoError) {
             << file << "\n"
             << log;
     }
+}
+
+TEST_F(WebPage, TheDataFolderOutlivesTheVisit) {
+    auto server = Serve();
+    const std::string url = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
+    const std::string store = "'/data/share/doublane/store.json'";
+    // A store as the game writes it, put there while the game runs; within 30 frames the page
+    // copies the folder to IndexedDB, and the browser then closes without further notice.
+    nlohmann::json first =
+        Probe(url, dir_, 60, 60,
+              "Module.FS.writeFile(" + store +
+                  ", JSON.stringify({entries: {BestScore: {int: 1234}, Coins: {int: 42}}, "
+                  "format: 1})); new Promise(done => setTimeout(() => done('written'), 2000))");
+    ASSERT_TRUE(first.is_object());
+    ASSERT_EQ(first["value"], "written") << first.dump(2);
+    // The next visit starts the game on it.
+    nlohmann::json second = Probe(
+        url, dir_, 60, 60,
+        "JSON.parse(Module.FS.readFile(" + store + ", {encoding: 'utf8'})).entries.Coins.int");
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(second["value"], 42) << second.dump(2);
+    EXPECT_EQ(second["errors"], nlohmann::json::array()) << second.dump(2);
+    EXPECT_GE(second["frames"].get<int>(), 60) << second.dump(2);
 }
 
 }  // namespace
