@@ -6,13 +6,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "api_client.h"
+#include "packaged_unit.h"
 #include "server_clock.h"
 #include "store_test.h"
 
@@ -84,13 +88,79 @@ TEST_P(SharedService, TheKeyLivesInTheConfigFolderAndAnOldOneInTheDataFolderIsSt
     EXPECT_FALSE(std::filesystem::exists(oldKey));
 }
 
-class SharedLoad : public StoreTest {};
+PackagedUnit ShippedUnit() {
+    const std::string packaging = std::string(DOUBLANE_SOURCE_DIR) + "/packaging";
+    return PackagedUnit(packaging + "/doublane-server.service",
+                        {{"/usr/bin/doublane-server", DOUBLANE_SERVER_BINARY},
+                         {"/etc/default/doublane-server", packaging + "/doublane-server.default"}});
+}
 
-TEST_P(SharedLoad, ThreeInstancesUnderMixedLoadAnswerEverythingAndAgree) {
+// The setting names of `doublane-server --help`, "[DOUBLANE_SERVER_...]".
+std::set<std::string> HelpSettings() {
+    std::set<std::string> names;
+    FILE* help = popen(DOUBLANE_SERVER_BINARY " --help", "r");
+    if (!help) return names;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, help)) > 0;) text.append(buffer, n);
+    pclose(help);
+    const std::regex setting(R"(\[(DOUBLANE_SERVER_[A-Z0-9_]+)\])");
+    for (std::sregex_iterator it(text.begin(), text.end(), setting), end; it != end; ++it) {
+        names.insert((*it)[1]);
+    }
+    return names;
+}
+
+TEST(PackagedUnit, NamesOnlySettingsTheServerHas) {
+    PackagedUnit unit = ShippedUnit();
+    std::set<std::string> settings = HelpSettings();
+    ASSERT_GT(settings.size(), 10u);
+    // The unit's three paths and the file's commented examples.
+    EXPECT_GT(unit.Documented().size(), 10u);
+    for (const std::string& name : unit.Documented()) EXPECT_TRUE(settings.count(name)) << name;
+}
+
+class SharedLoad : public StoreTest {
+protected:
+    // An instance as the packaged unit starts it: its command line and environment (and not
+    // this process's), with what a deployment sets in /etc/default/doublane-server.
+    std::unique_ptr<ServerProcess> StartAsTheUnit(const PackagedUnit& unit, int instance) {
+        std::map<std::string, std::string> environment = unit.Environment();
+        const std::map<std::string, std::string> deployment = {
+            {"DOUBLANE_SERVER_LISTEN", "127.0.0.1:0"},
+            {"DOUBLANE_SERVER_DATABASE", database_},
+            {"DOUBLANE_SERVER_SECRET_FILE", dir_ + "/server.key"},
+            {"DOUBLANE_SERVER_MAIL_OUTBOX", outbox_},
+            // Fewer connections than threads: requests wait for one rather than fail.
+            {"DOUBLANE_SERVER_DATABASE_CONNECTIONS", "5"},
+        };
+        for (const auto& [name, value] : deployment) {
+            EXPECT_TRUE(unit.Documented().count(name)) << name << " is not in the packaged files";
+            environment[name] = value;
+        }
+        // What this test needs beyond a deployment: few threads, a low limit to reach, and the
+        // plain scores of the older clients.
+        environment["DOUBLANE_SERVER_THREADS"] = "4";
+        environment["DOUBLANE_SERVER_RATE_LIMIT"] = "4";
+        environment["DOUBLANE_SERVER_UNVERIFIED_SCORES"] = "mark";
+        // The machine's time zone, which a service has as well, so that the day is this one's.
+        if (const char* tz = getenv("TZ")) environment["TZ"] = tz;
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+        const std::vector<std::string>& command = unit.Command();
+        return std::make_unique<ServerProcess>(
+            command[0], std::vector<std::string>(command.begin() + 1, command.end()),
+            dir_ + "/unit-" + std::to_string(instance) + ".log", ProcessLimits{}, entries);
+    }
+};
+
+TEST_P(SharedLoad, ThreeUnitInstancesUnderMixedLoadAnswerEverythingAndAgree) {
+    const PackagedUnit unit = ShippedUnit();
     std::vector<std::unique_ptr<ServerProcess>> servers;
-    // Fewer connections than threads: requests wait for one rather than fail.
     for (int i = 0; i < 3; ++i) {
-        servers.push_back(Start({"--rate-limit", "4", "--database-connections", "5"}));
+        servers.push_back(StartAsTheUnit(unit, i));
+        EXPECT_EQ(servers.back()->Log().find("is not a setting"), std::string::npos)
+            << servers.back()->Log();
     }
     std::vector<ApiClient> api;
     for (auto& server : servers) api.emplace_back(server->Port());

@@ -29,19 +29,26 @@ std::string ReadFrom(const std::string& file, size_t offset) {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string> args,
-                             std::string logFile, ProcessLimits limits)
+                             std::string logFile, ProcessLimits limits,
+                             std::optional<std::vector<std::string>> environment)
     : logFile_(std::move(logFile)) {
     {
         std::ifstream existing(logFile_, std::ios::binary | std::ios::ate);
         if (existing) logStart_ = static_cast<size_t>(existing.tellg());
     }
-    std::vector<std::string> argv = {binary, "--listen", "127.0.0.1:0"};
+    std::vector<std::string> argv = {binary};
+    if (!environment) argv.insert(argv.end(), {"--listen", "127.0.0.1:0"});
     argv.insert(argv.end(), args.begin(), args.end());
     // Everything the child needs is made before the fork: other test threads may hold malloc's
     // lock.
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
+    std::vector<char*> rawEnvironment;
+    if (environment) {
+        for (auto& entry : *environment) rawEnvironment.push_back(entry.data());
+        rawEnvironment.push_back(nullptr);
+    }
     const char* logPath = logFile_.c_str();
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -72,7 +79,11 @@ ServerProcess::ServerProcess(const std::string& binary, std::vector<std::string>
             setrlimit(resource, &limit);
         }
         if (limits.cores > 0) sched_setaffinity(0, sizeof cores, &cores);
-        execv(raw[0], raw.data());
+        if (environment) {
+            execve(raw[0], raw.data(), rawEnvironment.data());
+        } else {
+            execv(raw[0], raw.data());
+        }
         _exit(127);
     }
     const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,12 @@ struct ProcessLimits {
 // The server's tests and the load generator both start their servers this way.
 class ServerProcess {
 public:
-    // Starts `binary` and waits until it listens; throws with the log when it does not.
+    // Starts `binary` and waits until it listens; throws with the log when it does not. With an
+    // `environment` (NAME=value entries) the child has only that one, and its listen address
+    // comes from it: no --listen 127.0.0.1:0 is put before `args`.
     ServerProcess(const std::string& binary, std::vector<std::string> args, std::string logFile,
-                  ProcessLimits limits = {});
+                  ProcessLimits limits = {},
+                  std::optional<std::vector<std::string>> environment = std::nullopt);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
