@@ -47,7 +47,7 @@ cannot_start() {
 }
 if answers; then cannot_start "the port is already in use by another program"; fi
 "$native/server/doublane-server" --listen "127.0.0.1:$port" --database "$data/server.sqlite" \
-  --mail-outbox "$data/outbox" --web-root "$web" >>"$log" 2>&1 &
+  --mail-outbox "$data/outbox" --web-root "$web/site" >>"$log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT INT TERM
 for _ in $(seq 50); do

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 #include "server_process.h"
@@ -42,8 +43,8 @@ protected:
     void SetUp() override {
         if (std::string(DOUBLANE_CHROMIUM).empty()) GTEST_SKIP() << "no chromium on this machine";
         if (std::string(DOUBLANE_NODE).empty()) GTEST_SKIP() << "no node to drive chromium with";
-        if (!std::filesystem::exists(std::string(DOUBLANE_WEB_BUILD) + "/doublane.wasm"))
-            GTEST_SKIP() << "no browser build in " << DOUBLANE_WEB_BUILD
+        if (!std::filesystem::exists(std::string(DOUBLANE_WEB_SITE) + "/index.html"))
+            GTEST_SKIP() << "no browser build in " << DOUBLANE_WEB_SITE
                          << " (./web.sh builds one; see docs/web.md)";
         std::string pattern =
             (std::filesystem::temp_directory_path() / "doublane-web-XXXXXX").string();
@@ -59,7 +60,7 @@ protected:
             DOUBLANE_SERVER_BINARY,
             std::vector<std::string>{"--database", dir_ + "/server.sqlite", "--mail-outbox",
                                      dir_ + "/outbox", "--secret-file", dir_ + "/server.key",
-                                     "--web-root", DOUBLANE_WEB_BUILD},
+                                     "--web-root", DOUBLANE_WEB_SITE},
             dir_ + "/server.log");
     }
     std::string dir_;
@@ -76,12 +77,12 @@ TEST_F(WebPage, LoadsFromTheServerAndReachesTheHomeMenuWithNoError) {
     EXPECT_EQ(seen["errors"], nlohmann::json::array()) << seen.dump(2);
     EXPECT_EQ(seen["noted"], "") << seen.dump(2);
     EXPECT_GE(seen["frames"].get<int>(), frames) << seen.dump(2);
-    // The page and every file it loaded came from this server.
-    const std::string log = server->LogOnceItHas("GET /doublane.data 200");
-    for (const char* file : {"/", "/doublane.js", "/doublane.wasm", "/doublane.data"}) {
-        EXPECT_NE(log.find(std::string(" GET ") + file + " 200 "), std::string::npos)
-            << file << "\n"
-            << log;
+    // The page and every file it loaded came from this server, under their hashed names.
+    const std::string log = server->LogOnceItHas(".data 200");
+    EXPECT_NE(log.find(" GET / 200 "), std::string::npos) << log;
+    for (const char* file : {"js", "wasm", "data"}) {
+        std::regex hashed(std::string(" GET /doublane\\.[0-9a-f]{12}\\.") + file + " 200 ");
+        EXPECT_TRUE(std::regex_search(log, hashed)) << file << "\n" << log;
     }
 }
 
