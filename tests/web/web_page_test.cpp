@@ -71,9 +71,18 @@ TEST_F(WebPage, LoadsFromTheServerAndReachesTheHomeMenuWithNoError) {
     // The splash and its fade take about three seconds; past 300 frames the first run's
     // consent rests in front of the home menu, as on the desktop.
     const int frames = 300;
+    // The canvas draws at the page's own size (the game letterboxes inside it), not a fixed
+    // picture stretched by the browser.
     nlohmann::json seen =
-        Probe("http://127.0.0.1:" + std::to_string(server->Port()) + "/", dir_, 60, frames);
+        Probe("http://127.0.0.1:" + std::to_string(server->Port()) + "/", dir_, 60, frames,
+              "(c => [c.width, c.height, c.clientWidth, c.clientHeight, innerWidth])"
+              "(document.getElementById('canvas'))");
     ASSERT_TRUE(seen.is_object()) << "the probe printed no result";
+    ASSERT_TRUE(seen["value"].is_array()) << seen.dump(2);
+    const nlohmann::json& canvas = seen["value"];
+    EXPECT_EQ(canvas[0], canvas[2]) << canvas;
+    EXPECT_EQ(canvas[1], canvas[3]) << canvas;
+    EXPECT_EQ(canvas[0], canvas[4]) << canvas;
     EXPECT_EQ(seen["errors"], nlohmann::json::array()) << seen.dump(2);
     EXPECT_EQ(seen["noted"], "") << seen.dump(2);
     EXPECT_GE(seen["frames"].get<int>(), frames) << seen.dump(2);
