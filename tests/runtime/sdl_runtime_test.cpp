@@ -361,6 +361,48 @@ TEST_F(SdlRuntimeTest, WhatAFullScreenBackdropHidesIsNotKeptAndComesBackExactly)
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
+// A change of screen, one full-screen picture in place of another, never holds both rasters at
+// once: the one no longer drawn is let go before the new one is read, whether it goes or stays
+// hidden under the new one; and each screen is drawn exactly.
+TEST_F(SdlRuntimeTest, AChangeOfBackdropHoldsOneBackdropRasterAtATime) {
+    auto opaque = [&](const char* file, const char* colour) {
+        assets.Write(file, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                                       "height=\"10\" viewBox=\"0 0 10 10\"><rect width=\"10\" "
+                                       "height=\"10\" fill=\"") +
+                               colour + "\"/></svg>");
+    };
+    opaque("play.svg", "#2a6");
+    opaque("menu.svg", "#a26");
+    auto backdrop = [&](Node& canvas, const char* file) {
+        Node& node = canvas.AddChild("Backdrop");
+        node.MakeRect({0, 0}).rect().Stretch();
+        node.Add<Image>(Color::White(), file);
+        Node& title = node.AddChild("Title");
+        title.MakeRect({400, 100});
+        title.Add<Image>(Color::Hex(0xffcc00));
+    };
+    backdrop(*scene.root().Find("Canvas"), "play.svg");
+    Node& menu = scene.CreateCanvas("Menu", 5);
+    backdrop(menu, "menu.svg");
+    menu.SetActive(false);
+    SdlSpriteCache& sprites = runtime->renderer().sprites();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    const int64_t one = int64_t{540} * 960 * 4;
+    ASSERT_GE(sprites.PeakBytes(), one);  // the play screen's backdrop is held
+
+    sprites.ResetPeakBytes();
+    menu.SetActive(true);  // over the play screen, which stays active under it
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_LT(sprites.PeakBytes(), 2 * one);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+
+    sprites.ResetPeakBytes();
+    menu.SetActive(false);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    EXPECT_LT(sprites.PeakBytes(), 2 * one);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+}
+
 // A diagonal shine puts back only the spans it painted over; a see-through gloss above it, which
 // each box repaints in part, must not build up, and nothing may be left of the shine behind it.
 TEST_F(SdlRuntimeTest, ADiagonalShineUnderASeeThroughGlossLeavesNoTrace) {

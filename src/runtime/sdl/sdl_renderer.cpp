@@ -158,6 +158,11 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
                                     : FrameChangeDetector::PixelBounds(items[i], viewport);
         bounds_[i] = BoxOf(Covering(bounds));
     }
+    // What the frame shows is marked before it is drawn: on the software path a large raster it
+    // no longer shows (the last screen's backdrop) is let go before the ones that take its place
+    // are read.
+    MarkShown(items, viewport);
+    if (painter_) sprites_.LetGoUnshownLarge();
     const Rect area = viewport.area();
     if (area.xMin != underlayArea_.xMin || area.yMin != underlayArea_.yMin ||
         area.width != underlayArea_.width || area.height != underlayArea_.height) {
@@ -177,7 +182,6 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     }
     if (painter_) underlays_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    MarkShown(items, viewport);
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
     texts_.EndFrame();
@@ -465,6 +469,17 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
         const bool known = cover_.known && cover_.width == viewport.pixelWidth() &&
                            cover_.height == viewport.pixelHeight() &&
                            FrameChangeDetector::SameDrawing(item, cover_.item);
+        // A new backdrop, not read yet: on the software path the last one, when nothing above
+        // draws it, is let go first (a change of screen holds one backdrop, not two).
+        if (!known && painter_ && cover_.known && !item.sprite.empty() &&
+            item.sprite != cover_.item.sprite) {
+            int w = 0, h = 0;
+            SpriteSize(item, viewport, w, h);
+            if (!sprites_.Holds(item.sprite, w, h) &&
+                std::none_of(items.begin() + static_cast<std::ptrdiff_t>(i) + 1, items.end(),
+                             [&](const DrawItem& d) { return d.sprite == cover_.item.sprite; }))
+                sprites_.LetGoLarge(cover_.item.sprite);
+        }
         if (known) {
             core = {cover_.core.x, cover_.core.y, cover_.core.w, cover_.core.h};
         } else if (!OpaquePart(item, viewport, core)) {

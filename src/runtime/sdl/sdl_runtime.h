@@ -86,6 +86,7 @@ public:
     int64_t framesPaintedInPart() const { return partialPaints_; }  // only a changed corner
     SdlScreenCapture& capture() { return *capture_; }
     const SdlRenderer& renderer() const { return *painter_; }
+    SdlRenderer& renderer() { return *painter_; }
 
 private:
     SdlRuntime() = default;

@@ -529,6 +529,7 @@ SdlSpriteCache::Entry& SdlSpriteCache::Store(const Key& key, const SpriteTexture
         e.sprite.rows = e.rows.data();
     }
     bytes_ += int64_t{sprite.width} * sprite.height * 4;
+    peakBytes_ = std::max(peakBytes_, bytes_);
     return e;
 }
 
@@ -660,6 +661,34 @@ void SdlSpriteCache::MarkRoundedShown(int width, int height, int radius) {
 
 std::string SdlSpriteCache::RoundedPath(int radius) {
     return "#rounded/" + std::to_string(radius);
+}
+
+void SdlSpriteCache::LetGoLargeIf(const std::function<bool(const Key&, const Entry&)>& which) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const int64_t bytes = int64_t{it->second.sprite.width} * it->second.sprite.height * 4;
+        if (bytes > kLargeBytes && which(it->first, it->second)) {
+            bytes_ -= bytes;
+            Release(it->second.sprite);
+            it = textures_.erase(it);
+            shownMarks_.Changed();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlSpriteCache::LetGoUnshownLarge() {
+    LetGoLargeIf([this](const Key&, const Entry& e) { return e.lastUsed != frame_; });
+}
+
+void SdlSpriteCache::LetGoLarge(const std::string& path) {
+    LetGoLargeIf([&path](const Key& key, const Entry&) { return std::get<0>(key) == path; });
+}
+
+bool SdlSpriteCache::Holds(const std::string& path, int width, int height) const {
+    const auto it = textures_.lower_bound({path, width, height, 0});
+    return it != textures_.end() && std::get<0>(it->first) == path &&
+           std::get<1>(it->first) == width && std::get<2>(it->first) == height;
 }
 
 void SdlSpriteCache::EndFrame() {

@@ -3,6 +3,7 @@
 // rounded rectangles, cached by size and dropped when unused for a while.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -99,9 +100,19 @@ public:
     // True when this frame drew some sprite from a raster of another size (see above).
     bool UsedStandIn() const { return standIns_ > 0; }
     int StandInCount() const { return standIns_; }
+    // After a frame's marks and before it is drawn: the large rasters it does not mark are let go
+    // at once, so that a change of screen never holds the old screen's and the new one's.
+    void LetGoUnshownLarge();
+    // The sprite's large rasters are let go now (a backdrop that another took the place of).
+    void LetGoLarge(const std::string& path);
+    // Whether a raster of the sprite at this size is kept, tinted or not.
+    bool Holds(const std::string& path, int width, int height) const;
     void EndFrame();
     void Clear();  // after the renderer lost its textures
     size_t TextureCount() const { return textures_.size(); }
+    // The most bytes of rasters held at once since the last ResetPeakBytes.
+    int64_t PeakBytes() const { return peakBytes_; }
+    void ResetPeakBytes() { peakBytes_ = bytes_; }
 
     // The SVG document with its root width and height set to the given pixels and its aspect
     // ratio released, so that the rasteriser fills exactly that size. Returns "" when the text
@@ -145,6 +156,7 @@ private:
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;
+    void LetGoLargeIf(const std::function<bool(const Key&, const Entry&)>& which);
 
     SDL_Renderer* renderer_;
     std::string assetDir_;
@@ -160,7 +172,7 @@ private:
     SDL_Texture* white_ = nullptr;
     int64_t frame_ = 0;
     ShownMarks<Entry> shownMarks_;
-    int64_t bytes_ = 0;
+    int64_t bytes_ = 0, peakBytes_ = 0;
     uint64_t rasterTicks_ = 0;
     int standIns_ = 0;  // performance-counter ticks spent rasterising this frame
 };
