@@ -9,6 +9,7 @@
 #include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
+#include "platform/service_test_dir.h"
 #include "platform/services/key_value_store.h"
 
 namespace dl {
@@ -61,8 +62,9 @@ TEST_F(Statistics, ALowerScoreLeavesTheBest) {
 }
 
 TEST_F(Statistics, CoinsRaiseTheirEventEvenUnchangedAndReachTheDisk) {
-    const std::string path = ::testing::TempDir() + "/coins_store.json";
-    std::remove(path.c_str());
+    const ServiceTestDir dir;  // not a fixed name in /tmp, which another run may share
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = dir.File("coins_store.json");
     {
         KeyValueStore file(path);
         KeyValueStore::SetCurrent(&file);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "main_mode/const_param.h"
+#include "platform/service_test_dir.h"
 #include "platform/services/key_value_store.h"
 
 namespace dl::testing {
@@ -46,9 +47,11 @@ int Field(const std::string& line, const std::string& name) {
 
 TEST(RoundPanelsBot, PlaysThroughARevivePaidWithCoinsAndAGameOverIntoARetry) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "doublane_round_panels_bot";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of this run's own: a fixed name under /tmp is shared with any other run of the
+    // suite on the machine, whose game would spend these coins and raise this best.
+    const ServiceTestDir data;
+    ASSERT_FALSE(data.Path().empty());
+    const fs::path dir = data.Path();
     {
         // A player with coins for two revives (200 and 400) but not a third (800).
         KeyValueStore store((dir / KeyValueStore::kFileName).string());
@@ -69,8 +72,6 @@ TEST(RoundPanelsBot, PlaysThroughARevivePaidWithCoinsAndAGameOverIntoARetry) {
     EXPECT_GE(Field(second, "revives"), 0) << second;
     // The retry started the second round from nothing.
     EXPECT_GT(Field(second, "merges"), 0) << second;
-
-    fs::remove_all(dir);
 }
 
 }  // namespace
