@@ -49,8 +49,12 @@ class ServerFlowTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        http.SetTimeouts(std::chrono::milliseconds(2000), std::chrono::milliseconds(5000));
-        http.SetMaxBodyBytes(ServiceSettings{}.maxAnswerBytes);  // as the game sets it
+        // The game's own time limits, as it sets them: a registration or a login hashes a
+        // password, which on a loaded machine takes seconds.
+        const ServiceSettings settings;
+        http.SetTimeouts(std::chrono::seconds(settings.connectTimeoutSeconds),
+                         std::chrono::seconds(settings.totalTimeoutSeconds));
+        http.SetMaxBodyBytes(settings.maxAnswerBytes);
     }
     // What the server does with a score sent without a round to replay: these cases speak as
     // the older clients did, unless they say otherwise.
@@ -67,9 +71,11 @@ protected:
             dir.Path() + "/server.log");
     }
     // Steps frames while the transport works, until the condition holds (false after the
-    // real-time limit).
+    // real-time limit). The limit outlasts the transport's own, so that a request that fails
+    // shows as its notice rather than as a wait that gave up.
+    static constexpr double kWaitSeconds = 45;
     template <typename Pred>
-    bool WaitFor(Pred done, double seconds = 10) {
+    bool WaitFor(Pred done, double seconds = kWaitSeconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -78,7 +84,7 @@ protected:
         }
         return true;
     }
-    bool WaitForNotice(const std::string& text, double seconds = 10) {
+    bool WaitForNotice(const std::string& text, double seconds = kWaitSeconds) {
         return WaitFor([&] { return Overlay().closable() && OverlayText() == text; }, seconds);
     }
     void CloseNotice() {

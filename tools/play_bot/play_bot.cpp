@@ -724,7 +724,10 @@ void PlayBot::OnUpdate() {
     }
     if (finished_) return;
     if (inRound_) ++roundFrames_;
-    if (++budgetFrames_ > roundFrameBudget) {
+    // Headless frames take no time, so a wait on the service (a login, an upload) would spend
+    // the budget in a second or two of a busy machine's real time. Such a wait is bounded by
+    // the transport's own time limits; only frames with nothing in flight count.
+    if (HttpClient::Current().PendingCount() == 0 && ++budgetFrames_ > roundFrameBudget) {
         Stall();
         return;
     }

@@ -55,7 +55,8 @@ public:
     uint64_t seed = 0;
     // The advance mode: the bot drags blocks onto equal ones and continues while hearts allow.
     bool advance = false;
-    // Frames one round may take, the screens before it included. A bot round runs 20000 to 50000.
+    // Frames one round may take, the screens before it included, not counting frames that only
+    // wait on a request in flight. A bot round runs 20000 to 50000.
     int64_t roundFrameBudget = 200000;
     // With a login, the bot first logs in through the login screen (as a player would: it types
     // into the fields and taps Login, with the remember toggle off) and plays its rounds logged
