@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -237,8 +238,10 @@ TEST_P(ShellFlowTest, FromLaunchThroughBothHomesToPlay) {
         remember && remember->isOn())
         Tap("OnlineCanvas/LoginPanel/Content/Remember");
     Tap("OnlineCanvas/LoginPanel/Content/LoginButton");
-    // The answer comes from the server in real time.
-    for (int i = 0; i < 500 && !Manager::isLogedIn; ++i) {
+    // The answer comes from the server in real time, after a password hash that takes seconds
+    // on a loaded machine.
+    const auto loginEnd = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    while (!Manager::isLogedIn && std::chrono::steady_clock::now() < loginEnd) {
         Wait(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

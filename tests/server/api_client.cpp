@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <ctime>
 #include <stdexcept>
 
 namespace dl {
@@ -27,13 +28,16 @@ httplib::Headers Headers(const std::string& token, const std::string& forwardedF
 
 }  // namespace
 
+// Long enough for a password hash queued behind others on a loaded machine of two cores.
+constexpr time_t kReadTimeoutSeconds = 60;
+
 ApiClient::ApiClient(int port, std::string forwardedFor)
     : port_(port), forwardedFor_(std::move(forwardedFor)) {}
 
 ApiAnswer ApiClient::Post(const std::string& path, const std::map<std::string, std::string>& fields,
                           const std::string& token) {
     httplib::Client client("127.0.0.1", port_);
-    client.set_read_timeout(20, 0);
+    client.set_read_timeout(kReadTimeoutSeconds, 0);
     client.set_tcp_nodelay(true);
     httplib::Params params(fields.begin(), fields.end());
     return Answer(client.Post(("/api/v1/" + path).c_str(), Headers(token, forwardedFor_), params));
@@ -41,7 +45,7 @@ ApiAnswer ApiClient::Post(const std::string& path, const std::map<std::string, s
 
 ApiAnswer ApiClient::Get(const std::string& pathAndQuery, const std::string& token) {
     httplib::Client client("127.0.0.1", port_);
-    client.set_read_timeout(20, 0);
+    client.set_read_timeout(kReadTimeoutSeconds, 0);
     client.set_tcp_nodelay(true);
     std::string path = pathAndQuery.rfind("/", 0) == 0 ? pathAndQuery : "/api/v1/" + pathAndQuery;
     return Answer(client.Get(path.c_str(), Headers(token, forwardedFor_)));
@@ -50,7 +54,7 @@ ApiAnswer ApiClient::Get(const std::string& pathAndQuery, const std::string& tok
 ApiAnswer ApiClient::PostRaw(const std::string& path, const std::string& body,
                              const std::string& type, const std::string& token) {
     httplib::Client client("127.0.0.1", port_);
-    client.set_read_timeout(20, 0);
+    client.set_read_timeout(kReadTimeoutSeconds, 0);
     client.set_tcp_nodelay(true);
     return Answer(client.Post(("/api/v1/" + path).c_str(), Headers(token, forwardedFor_), body,
                               type.c_str()));

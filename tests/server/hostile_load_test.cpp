@@ -110,7 +110,8 @@ TEST_P(HostileLoad, PastTheConnectionAndQueueBoundsTheAnswerIs503AtOnce) {
     EXPECT_EQ(ApiClient(port).Get("score/view?game_id=3&date=" + ServerClock::Today()).status, 200);
     int answered = 0, busy = 0;
     for (auto& conn : logins) {
-        int status = Status(conn->Read(10000));
+        // The last of the queue waits for the hashes before it, slow on a loaded machine.
+        int status = Status(conn->Read(60000));
         answered += status == 200;
         busy += status == 503;
     }

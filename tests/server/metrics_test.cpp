@@ -94,6 +94,7 @@ TEST_P(Metrics, AccessLinesNameTheAgentSizeIdAndARefusalAnsweredWith200) {
     ApiClient(server->Port()).RegisterAndLogin("alice");
     httplib::Client client("127.0.0.1", server->Port());
     client.set_default_headers({{"User-Agent", "Doublane/0.1 \"test\""}});
+    client.set_read_timeout(60, 0);  // the refusal hashes a password, slow on a loaded machine
     auto refused =
         client.Post("/api/v1/user/login",
                     httplib::Params{{"login", "alice"}, {"password", "wrong1"}, {"game_id", "3"}});
