@@ -539,6 +539,20 @@ TEST_F(SdlRuntimeTest, RastersInViewAreKeptAndThoseThatLeaveAreLetGo) {
     sweep(SdlSpriteCache::kSettleFrames + 2);
     EXPECT_EQ(sprites.TextureCount(), withCard);
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
+
+    // A tinted picture drawn from the raster with its tint in the pixels keeps that one only, not
+    // also the raster it was modulated from before its tint settled.
+    Node& tinted = scene.root().Find("Canvas")->AddChild("Tinted");
+    tinted.MakeRect({200, 200});
+    tinted.SetAnchoredPosition({0, -200});
+    tinted.Add<Image>(Color::Hex(0x44aa88), "dot.svg");
+    for (int i = 0; i < SdlSpriteCache::kSettleFrames + 2; ++i) {  // drawn frame after frame
+        tinted.SetAnchoredPosition({4.f * (i % 2), -200});
+        sweep(1);
+    }
+    sweep(SdlSpriteCache::kKeepFrames + 10);
+    EXPECT_EQ(sprites.TextureCount(), withCard + 1);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
 TEST_F(SdlRuntimeTest, MouseClicksReachButtonsAndTouchMadeMouseEventsAreIgnored) {

@@ -223,6 +223,8 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
             s.text = &item.text->text;
             mix(texts, std::hash<std::string>{}(item.text->text));
         }
+        s.tint = Packed(item.color);
+        mix(sprites, s.tint);
         mix(sprites, 1);  // the item's place
         shown_.push_back(s);
     }
@@ -232,9 +234,9 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
     for (const Shown& s : shown_) {
         if (!spritesAgain) {
             if (s.sprite)
-                sprites_.MarkShown(*s.sprite, s.width, s.height);
+                sprites_.MarkShown(*s.sprite, s.width, s.height, s.tint);
             else if (s.rounded)
-                sprites_.MarkRoundedShown(s.width, s.height, s.radius);
+                sprites_.MarkRoundedShown(s.width, s.height, s.radius, s.tint);
         }
         if (!textsAgain && s.text) texts_.MarkShown(*s.text);
     }

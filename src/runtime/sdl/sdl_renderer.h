@@ -161,6 +161,7 @@ private:
         const std::string* text = nullptr;
         bool rounded = false;
         int width = 0, height = 0, radius = 0;
+        uint32_t tint = 0;
     };
     std::vector<Shown> shown_;
     // The last full-screen backdrop found, with its opaque part in a viewport of that size.

@@ -626,10 +626,21 @@ SDL_Texture* SdlSpriteCache::White() {
     return white_;
 }
 
-void SdlSpriteCache::MarkShown(const std::string& path, int width, int height) {
+bool SdlSpriteCache::MarkTinted(const std::string& path, int width, int height, uint32_t tint) {
+    // Drawn from its tinted raster, the one it is modulated from is not needed.
+    if (tint == kNoTint) return false;
+    const auto it = textures_.find({path, width, height, tint});
+    if (it == textures_.end()) return false;
+    it->second.lastUsed = frame_;
+    shownMarks_.Note(it->second);
+    return true;
+}
+
+void SdlSpriteCache::MarkShown(const std::string& path, int width, int height, uint32_t tint) {
     // Its rasters at the size it is shown, tinted or not; without one (a stand-in is shown), its
     // latest raster. The sizes an animation went through are left to expire, and so is another
     // picture's raster of the same sprite (a closed panel's card beside one still in view).
+    if (MarkTinted(path, width, height, tint)) return;
     Entry* latest = nullptr;
     bool marked = false;
     for (auto it = textures_.lower_bound({path, 0, 0, 0});
@@ -646,10 +657,11 @@ void SdlSpriteCache::MarkShown(const std::string& path, int width, int height) {
     shownMarks_.Note(*latest);
 }
 
-void SdlSpriteCache::MarkRoundedShown(int width, int height, int radius) {
+void SdlSpriteCache::MarkRoundedShown(int width, int height, int radius, uint32_t tint) {
     if (width <= 0 || height <= 0) return;
     radius = std::max(0, std::min(radius, std::min(width, height) / 2));
     const std::string path = RoundedPath(radius);
+    if (MarkTinted(path, width, height, tint)) return;
     for (auto it = textures_.lower_bound({path, width, height, 0});
          it != textures_.end() && std::get<0>(it->first) == path &&
          std::get<1>(it->first) == width && std::get<2>(it->first) == height;

@@ -87,12 +87,13 @@ public:
     // One white pixel, for plain rectangles (none for a cache that keeps pixels).
     SDL_Texture* White();
 
-    // The sprite is on screen this frame at width x height pixels, painted or not (a repaint of
-    // a small box draws little): its rasters of that size count as used.
-    void MarkShown(const std::string& path, int width, int height);
-    // The same for a plain rounded rectangle, at the size it is drawn: its rasters, tinted or
-    // not, count as used (a repaint that puts back what lies under a shine draws none of it).
-    void MarkRoundedShown(int width, int height, int radius);
+    // The sprite is on screen this frame at width x height pixels with this tint, painted or not
+    // (a repaint of a small box draws little): its raster of that size with the tint in its
+    // pixels counts as used, or when there is none its rasters of that size.
+    void MarkShown(const std::string& path, int width, int height, uint32_t tint = kNoTint);
+    // The same for a plain rounded rectangle, at the size it is drawn (a repaint that puts back
+    // what lies under a shine draws none of it).
+    void MarkRoundedShown(int width, int height, int radius, uint32_t tint = kNoTint);
     // Before a frame's marks: true when the frame shows what the last one marked (the same
     // fingerprint of the items' sprites and sizes) and those rasters are marked again, so the
     // frame's own marks are not needed.
@@ -156,6 +157,8 @@ private:
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;
+    // Marks the raster with the tint in its pixels at this size, if there is one.
+    bool MarkTinted(const std::string& path, int width, int height, uint32_t tint);
     void LetGoLargeIf(const std::function<bool(const Key&, const Entry&)>& which);
 
     SDL_Renderer* renderer_;
