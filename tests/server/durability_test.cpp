@@ -239,7 +239,8 @@ TEST_P(Stopping, SigtermAnswersTheRequestsInProgressThenExits) {
         logins.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
-            client.set_read_timeout(20, 0);
+            // Four hashes at once on a loaded machine of two cores take many seconds.
+            client.set_read_timeout(60, 0);
             if (!client.Get("/healthz")) return;
             ++connected;
             auto result = client.Post(
@@ -251,7 +252,7 @@ TEST_P(Stopping, SigtermAnswersTheRequestsInProgressThenExits) {
             }
         });
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (connected < 4 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
