@@ -343,14 +343,7 @@ void GameplayControl::OnUpdate() {
     const auto& pointer = scene().pointer();
     while (tickTime_ + 1e-6f >= GridRules::kTickSeconds) {
         tickTime_ -= GridRules::kTickSeconds;
-        if (clockDue_) {
-            clockDue_ = false;
-            input_.playing = DragAndMergeManager::state == GameState::PLAYING;
-            log_.Tick(input_, holding_);
-            const std::vector<GridRules::Step> steps = rules_.TickClock(input_.playing);
-            Sync();
-            Play(steps);
-        }
+        if (clockDue_) RunClockHalf();
         holding_ = rules_.selected() != 0;
         input_.tick = ++tick_;
         input_.pointer = pointer.worldPosition();
@@ -364,15 +357,19 @@ void GameplayControl::OnUpdate() {
     }
 }
 
+void GameplayControl::RunClockHalf() {
+    clockDue_ = false;
+    input_.playing = DragAndMergeManager::state == GameState::PLAYING;
+    log_.Tick(input_, holding_);
+    const std::vector<GridRules::Step> steps = rules_.TickClock(input_.playing);
+    Sync();
+    Play(steps);
+}
+
 Routine GameplayControl::Clock() {
     for (;;) {
         if (clockDue_) {
-            clockDue_ = false;
-            input_.playing = DragAndMergeManager::state == GameState::PLAYING;
-            log_.Tick(input_, holding_);
-            const std::vector<GridRules::Step> steps = rules_.TickClock(input_.playing);
-            Sync();
-            Play(steps);
+            RunClockHalf();
             if (iTimelineProgress && rules_.timeLineRunning())
                 iTimelineProgress->fillAmount = rules_.TimeLineFraction();
         }

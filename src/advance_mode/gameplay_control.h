@@ -124,6 +124,8 @@ private:
     // Shows the rules' blocks: takes and returns views, moves them, marks cells and IDs.
     void Sync();
     void Play(const std::vector<GridRules::Step>& steps);
+    // A tick's clock half (the time line, falls and rises), logged before the rules take it.
+    void RunClockHalf();
     // The clock's half of each tick, after every behaviour's update of the frame.
     Routine Clock();
 
