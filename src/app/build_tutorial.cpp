@@ -55,28 +55,28 @@ TutorialController& BuildTutorialPanel(Node& panelCanvas) {
         {"ui/tutorial_drop.svg", "ui/tutorial_merge.svg", "ui/coin.svg",
          "ui/tutorial_powerups.svg"},
         {
-            "Press a lane to steer the falling block.\nSlide to the next lane to move it,\nand "
+            "Press a lane to steer the falling block. Slide to the next lane to move it, and "
             "let go to drop it.",
-            "Blocks of the same number merge.\nThe landed block doubles for every\nblock it "
+            "Blocks of the same number merge. The landed block doubles for every block it "
             "takes in, and chains go on!",
-            "Build a 1024 block, and then each\ndoubling after it, to win coins.\nA full lane "
+            "Build a 1024 block, and then each doubling after it, to win coins. A full lane "
             "ends the round.",
-            "Spend coins on power-ups: the cannon\nblasts one block, the hammers clear\na lane "
+            "Spend coins on power-ups: the cannon blasts one block, the hammers clear a lane "
             "or every block of one number.",
         }};
     tutor.modePages[PlayMode::kAdvance] = {
         {"ui/tutorial_adv_drag.svg", "ui/tutorial_adv_merge.svg", "ui/tutorial_adv_lines.svg",
          "ui/tutorial_adv_hearts.svg", "ui/tutorial_adv_levels.svg"},
         {
-            "Drag a block with your finger. Let go\nover a free spot, and it falls onto\nthe "
+            "Drag a block with your finger. Let go over a free spot, and it falls onto the "
             "blocks below.",
-            "Drop a block onto one with the same\nnumber: the two merge into the next\nnumber, "
+            "Drop a block onto one with the same number: the two merge into the next number, "
             "which adds to your score.",
-            "When the time line runs out, a new line\nrises from below. A block in the top\nrow "
+            "When the time line runs out, a new line rises from below. A block in the top row "
             "then ends the round.",
-            "Lost? Continue for coins or a video:\ntwo rows of the grid are cleared, and\neach "
+            "Lost? Continue for coins or a video: two rows of the grid are cleared, and each "
             "continue costs a heart.",
-            "The numbers you reach unlock start\nlevels 5, 10, 15 and on: bigger numbers\nfrom "
+            "The numbers you reach unlock start levels 5, 10, 15 and on: bigger numbers from "
             "the start, a shorter time line.",
         }};
 
