@@ -33,28 +33,8 @@ emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_WEB_
 cmake --build "$web" -j "$jobs"
 unset NODE_OPTIONS
 
-data="${XDG_DATA_HOME:-$HOME/.local/share}/doublane"
-mkdir -p "$data"
-port="${DOUBLANE_SERVER_PORT:-8080}"
-log="$data/server.log"
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
-cannot_start() {
-  echo "web.sh: the account server could not start on 127.0.0.1:$port: $1" >&2
-  echo "web.sh: its log is $log" >&2
-  [ -f "$log" ] && tail -n 5 "$log" | sed 's/^/  | /' >&2
-  echo "web.sh: free the port, or pick another one: DOUBLANE_SERVER_PORT=8081 ./web.sh" >&2
-  exit 1
-}
-if answers; then cannot_start "the port is already in use by another program"; fi
-"$native/server/doublane-server" --listen "127.0.0.1:$port" --database "$data/server.sqlite" \
-  --mail-outbox "$data/outbox" --web-root "$web/site" >>"$log" 2>&1 &
-server_pid=$!
+. scripts/local_server.sh
+start_local_server web.sh "$native/server/doublane-server" --web-root "$web/site"
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT INT TERM
-for _ in $(seq 50); do
-  kill -0 "$server_pid" 2>/dev/null || cannot_start "it stopped at once"
-  answers && break
-  sleep 0.1
-done
-answers || cannot_start "it did not answer within 5 seconds"
 echo "web.sh: Doublane is served on http://127.0.0.1:$port/ (Ctrl-C stops it)"
 wait "$server_pid"
