@@ -491,6 +491,30 @@ TEST_F(SdlRuntimeTest, ARoundedFaceUnderALongShineKeepsItsRaster) {
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }
 
+// A wrapped notice that stays in view while only a shine elsewhere is repainted keeps its
+// raster: what is marked shown is the text as drawn (its broken lines), not the words given.
+TEST_F(SdlRuntimeTest, AWrappedTextInViewKeepsItsRaster) {
+    Node& button = RoundedButton();
+    Node& shine = AddShine(button);
+    Node& notice = scene.root().Find("Canvas")->AddChild("Notice");
+    notice.MakeRect({500, 300});
+    notice.SetAnchoredPosition({0, 500});
+    Text& text = notice.Add<Text>("Every round counts on the daily board with an account", 48,
+                                  Color::White());
+    text.wrap = true;
+    ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    SdlTextCache& texts = runtime->renderer().texts();
+    ASSERT_EQ(texts.TextureCount(), 1u);
+    const int64_t painted = runtime->framesPainted();
+    for (int i = 0; i < SdlTextCache::kKeepFrames + 10; ++i) {
+        shine.SetAnchoredPosition({-250 + 10.f * i, 0});
+        ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
+    }
+    EXPECT_GE(runtime->framesPainted(), painted + SdlTextCache::kKeepFrames);
+    EXPECT_EQ(texts.TextureCount(), 1u);
+    EXPECT_EQ(DifferingFromWholeFrame(), 0);
+}
+
 // While the same things stand in view, frame after frame, their rasters are kept; a picture
 // that leaves lets its raster go, and one that comes back at another size is drawn exactly.
 TEST_F(SdlRuntimeTest, RastersInViewAreKeptAndThoseThatLeaveAreLetGo) {

@@ -131,19 +131,24 @@ TEST_F(TextCacheTest, AKeptTextLooksExactlyLikeAFreshOneAndNeedsNoFont) {
 }
 
 // A text that stays on screen but lies outside the boxes repainted for a while (a strip beside a
-// shining button) keeps its rendering; one no longer on screen is dropped.
+// shining button) keeps its rendering, at every size it is shown at (the same words as a title
+// and shrunk in a notice); one no longer on screen is dropped.
 TEST_F(TextCacheTest, AShownTextIsKeptAndAnUnshownOneDropped) {
     auto cache = Cache(true);
     const SdlTextCache::Rendered shown = cache->Get("Rate", 40, 0, TextAlign::Center);
+    const SdlTextCache::Rendered small = cache->Get("Rate", 24, 0, TextAlign::Center);
     const SdlTextCache::Rendered gone = cache->Get("Later", 40, 0, TextAlign::Center);
     ASSERT_NE(shown.fillSurface, nullptr);
+    ASSERT_NE(small.fillSurface, nullptr);
     ASSERT_NE(gone.fillSurface, nullptr);
     for (int frame = 0; frame <= SdlTextCache::kKeepFrames + 1; ++frame) {
-        cache->MarkShown("Rate");
+        cache->MarkShown("Rate", 40);
+        cache->MarkShown("Rate", 24);
         cache->EndFrame();
     }
-    EXPECT_EQ(cache->TextureCount(), 1u);
+    EXPECT_EQ(cache->TextureCount(), 2u);
     EXPECT_EQ(cache->Get("Rate", 40, 0, TextAlign::Center).fillSurface, shown.fillSurface);
+    EXPECT_EQ(cache->Get("Rate", 24, 0, TextAlign::Center).fillSurface, small.fillSurface);
 }
 
 TEST_F(TextCacheTest, WidthsOfTheStartComeBackAndLaterOnesAreNotKept) {

@@ -193,6 +193,7 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
     // A fingerprint of them all (FNV-1a, a word at a time). Should two frames' fingerprints
     // meet by chance, a raster might go unmarked: at worst it is read again, never drawn wrong.
     shown_.clear();
+    setTexts_.assign(items.size(), SetText{});
     constexpr uint64_t kBasis = 0xcbf29ce484222325ull;
     uint64_t sprites = kBasis, texts = kBasis;
     auto mix = [](uint64_t& into, uint64_t value) { into = (into ^ value) * 0x100000001b3ull; };
@@ -220,8 +221,14 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
             mix(sprites, uint64_t(s.width) << 40 ^ uint64_t(s.height) << 20 ^ uint64_t(s.radius));
         }
         if (item.kind == DrawItem::Kind::Text && item.text) {
-            s.text = &item.text->text;
-            mix(texts, std::hash<std::string>{}(item.text->text));
+            // Keyed by what is drawn: the lines as broken and the size they are set at.
+            setTexts_[i] = SetTextOf(item, viewport);
+            if (setTexts_[i].size > 0) {
+                s.text = &setTexts_[i].lines;
+                s.textSize = setTexts_[i].size;
+                mix(texts, std::hash<std::string>{}(setTexts_[i].lines));
+                mix(texts, static_cast<uint64_t>(s.textSize));
+            }
         }
         s.tint = Packed(item.color);
         mix(sprites, s.tint);
@@ -238,7 +245,7 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
             else if (s.rounded)
                 sprites_.MarkRoundedShown(s.width, s.height, s.radius, s.tint);
         }
-        if (!textsAgain && s.text) texts_.MarkShown(*s.text);
+        if (!textsAgain && s.text) texts_.MarkShown(*s.text, s.textSize);
     }
 }
 
@@ -370,7 +377,7 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         SDL_Rect clip;
         if (!SetClip(item, viewport, box, &clip)) continue;
         if (!item.RoundCut()) {
-            DrawItemIn(item, viewport);
+            DrawItemIn(item, viewport, i);
             continue;
         }
         // Cut to a rounded mask: our painter puts back what lay in the corners, SDL's renderer
@@ -378,7 +385,7 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
         const SoftwarePainter::Rounded round = RoundedBox(item, viewport);
         if (painter_) {
             painter_->KeepCorners(round);
-            DrawItemIn(item, viewport);
+            DrawItemIn(item, viewport, i);
             painter_->CutCorners();
             continue;
         }
@@ -392,16 +399,16 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
             SDL_Rect cut;
             if (SDL_IntersectRect(&band, &clip, &cut)) {
                 SDL_RenderSetClipRect(renderer_, &cut);
-                DrawItemIn(item, viewport);
+                DrawItemIn(item, viewport, i);
             }
             y += rows;
         }
     }
 }
 
-void SdlRenderer::DrawItemIn(const DrawItem& item, const Viewport& viewport) {
+void SdlRenderer::DrawItemIn(const DrawItem& item, const Viewport& viewport, size_t index) {
     if (item.kind == DrawItem::Kind::Text)
-        DrawText(item, viewport);
+        DrawText(item, viewport, index);
     else
         DrawPicture(item, viewport);
 }
@@ -730,52 +737,66 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
           p.tinted ? Color::White() : item.color, &p);
 }
 
-void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport) {
-    if (!item.text || item.color.a <= 0) return;
+SdlRenderer::SetText SdlRenderer::SetTextOf(const DrawItem& item, const Viewport& viewport) {
+    SetText set;
+    if (!item.text || item.color.a <= 0) return set;
     const Text& t = *item.text;
     const Axes axes = AxesOf(item.world);
     const float ppw = viewport.pixelsPerWorld();
-    const float ppuX = axes.sx * ppw, ppuY = axes.sy * ppw;
-    if (ppuX <= 0 || ppuY <= 0) return;
-    int size = static_cast<int>(std::lround(t.fontSize * ppuY));
-    if (size < 1) return;
+    set.ppuX = axes.sx * ppw;
+    set.ppuY = axes.sy * ppw;
+    if (set.ppuX <= 0 || set.ppuY <= 0) return set;
+    int size = static_cast<int>(std::lround(t.fontSize * set.ppuY));
+    if (size < 1) return set;
     size = std::min(size, SdlTextCache::kMaxPixelSize);
-    const float outlineScale = t.outlineWidth > 0 ? t.outlineWidth * ppuY / size : 0;
-    auto outlineFor = [&](int px) {
-        return outlineScale > 0 ? std::max(1, static_cast<int>(std::lround(outlineScale * px))) : 0;
-    };
+    set.outlineScale = t.outlineWidth > 0 ? t.outlineWidth * set.ppuY / size : 0;
 
-    const float rectW = item.local.width * ppuX;
-    std::string wrapped;
+    const float rectW = item.local.width * set.ppuX;
     if (t.wrap && rectW >= 1) {
         // Lines as wide as the rect; smaller only while they stand taller than it.
-        const float rectH = item.local.height * ppuY;
-        const int least = std::max(1, static_cast<int>(std::lround(t.minFontSize * ppuY)));
+        const float rectH = item.local.height * set.ppuY;
+        const int least = std::max(1, static_cast<int>(std::lround(t.minFontSize * set.ppuY)));
         for (int tries = 0; tries < 12; ++tries) {
-            const float room = rectW - 2 * outlineFor(size);
-            wrapped = WrapText(t.text, room, [&](const std::string& line) {
+            const float room = rectW - 2 * set.Outline(size);
+            set.lines = WrapText(t.text, room, [&](const std::string& line) {
                 return static_cast<float>(texts_.MeasureWidth(line, size));
             });
             const int lines =
-                1 + static_cast<int>(std::count(wrapped.begin(), wrapped.end(), '\n'));
+                1 + static_cast<int>(std::count(set.lines.begin(), set.lines.end(), '\n'));
             const float high = static_cast<float>(lines) * kLineHeight * static_cast<float>(size);
-            const bool fits = high <= rectH && texts_.MeasureWidth(wrapped, size) <= room;
+            const bool fits = high <= rectH && texts_.MeasureWidth(set.lines, size) <= room;
             if (fits || size <= least) break;
             size = std::max(least, std::min(size - 1, static_cast<int>(size * 0.92f)));
         }
-    } else if (t.shrinkToFit && rectW >= 1) {
-        // Re-rasterise smaller rather than squeeze the bitmap, so a long line stays crisp.
-        for (int tries = 0; tries < 8 && size > 1; ++tries) {
-            const int width = texts_.MeasureWidth(t.text, size) + 2 * outlineFor(size);
-            if (width <= rectW) break;
-            const int next = static_cast<int>(std::floor(size * rectW / width));
-            size = std::max(1, std::min(size - 1, next));
+    } else {
+        set.lines = t.text;
+        if (t.shrinkToFit && rectW >= 1) {
+            // Re-rasterise smaller rather than squeeze the bitmap, so a long line stays crisp.
+            for (int tries = 0; tries < 8 && size > 1; ++tries) {
+                const int width = texts_.MeasureWidth(t.text, size) + 2 * set.Outline(size);
+                if (width <= rectW) break;
+                const int next = static_cast<int>(std::floor(size * rectW / width));
+                size = std::max(1, std::min(size - 1, next));
+            }
         }
     }
+    set.size = size;
+    return set;
+}
+
+void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport, size_t index) {
+    // Set once a frame where it is marked shown (see MarkShown), so the lines marked are the
+    // lines drawn; an item out of view then is set here.
+    SetText& set = setTexts_[index];
+    if (set.size <= 0) set = SetTextOf(item, viewport);
+    if (set.size <= 0) return;
+    const Text& t = *item.text;
+    const int size = set.size;
+    const float ppuX = set.ppuX, ppuY = set.ppuY;
+    auto outlineFor = [&](int px) { return set.Outline(px); };
     const int standIns = texts_.StandInCount();
     const Color outlineColor = t.outlineColor.WithAlpha(t.outlineColor.a * item.color.a);
-    const std::string& shown = wrapped.empty() ? t.text : wrapped;
-    const SdlTextCache::Rendered r = texts_.Get(shown, size, outlineFor(size), t.align,
+    const SdlTextCache::Rendered r = texts_.Get(set.lines, size, outlineFor(size), t.align,
                                                 Packed(item.color), Packed(outlineColor));
     if (!r.fill && !r.fillSurface) return;
     if (texts_.StandInCount() > standIns)

@@ -110,7 +110,20 @@ private:
     // The pixel size a sprite item's raster is drawn at.
     void SpriteSize(const DrawItem& item, const Viewport& viewport, int& width, int& height);
     void DrawPicture(const DrawItem& item, const Viewport& viewport);
-    void DrawText(const DrawItem& item, const Viewport& viewport);
+    // How a text item is set this frame: the lines drawn (broken where it wraps) and their
+    // pixel size; size 0 when nothing is drawn.
+    struct SetText {
+        std::string lines;
+        int size = 0;
+        float ppuX = 0, ppuY = 0;  // pixels per node unit
+        float outlineScale = 0;    // outline pixels per pixel of size
+        int Outline(int px) const {
+            return outlineScale > 0 ? std::max(1, static_cast<int>(std::lround(outlineScale * px)))
+                                    : 0;
+        }
+    };
+    SetText SetTextOf(const DrawItem& item, const Viewport& viewport);
+    void DrawText(const DrawItem& item, const Viewport& viewport, size_t index);
     // Paints the image (its src part, or all) over the local quad of an item, tinted by color;
     // a plain picture fills the quad with the colour. An opaque picture at full alpha is copied
     // without blending, and so is the opaque part of one that has such a part.
@@ -133,7 +146,7 @@ private:
     // nothing is left. out: the pixels left.
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box,
                  SDL_Rect* out = nullptr);
-    void DrawItemIn(const DrawItem& item, const Viewport& viewport);
+    void DrawItemIn(const DrawItem& item, const Viewport& viewport, size_t index);
     // The rounded box an item is cut to, in pixels, and how far in from its sides it starts on
     // a row of pixels.
     static SoftwarePainter::Rounded RoundedBox(const DrawItem& item, const Viewport& viewport);
@@ -158,12 +171,14 @@ private:
     // What each item of the frame shows from the caches (see MarkShown).
     struct Shown {
         const std::string* sprite = nullptr;
-        const std::string* text = nullptr;
+        const std::string* text = nullptr;  // as drawn (see SetText)
+        int textSize = 0;
         bool rounded = false;
         int width = 0, height = 0, radius = 0;
         uint32_t tint = 0;
     };
     std::vector<Shown> shown_;
+    std::vector<SetText> setTexts_;  // each text item's setting this frame, by item
     // The last full-screen backdrop found, with its opaque part in a viewport of that size.
     struct Cover {
         bool known = false;

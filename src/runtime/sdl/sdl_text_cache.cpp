@@ -326,8 +326,20 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
     return r;
 }
 
-void SdlTextCache::MarkShown(const std::string& text) {
-    // Its latest rendering: the sizes a scale tween went through are left to expire.
+void SdlTextCache::MarkShown(const std::string& text, int pixelSize) {
+    // Its renderings at that size; without one (a scale tween draws a stand-in), its latest
+    // rendering: the sizes a tween went through are left to expire.
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    bool marked = false;
+    for (auto it = entries_.lower_bound({text, pixelSize, 0, 0, 0, 0});
+         it != entries_.end() && std::get<0>(it->first) == text &&
+         std::get<1>(it->first) == pixelSize;
+         ++it) {
+        it->second.lastUsed = frame_;
+        shownMarks_.Note(it->second);
+        marked = true;
+    }
+    if (marked) return;
     Entry* latest = nullptr;
     for (auto it = entries_.lower_bound({text, 0, 0, 0, 0, 0});
          it != entries_.end() && std::get<0>(it->first) == text; ++it)

@@ -75,9 +75,10 @@ public:
     // several times faster and looks the same.
     Rendered Get(const std::string& text, int pixelSize, int outlinePixels, TextAlign align,
                  uint32_t fillColour = kWhite, uint32_t outlineColour = kWhite);
-    // The text is on screen this frame, painted or not (a repaint of a small box draws little):
-    // its latest rendering counts as used, and is not dropped and shaped again later.
-    void MarkShown(const std::string& text);
+    // The text (its lines as drawn) is on screen this frame at that pixel size, painted or not
+    // (a repaint of a small box draws little): its renderings at that size count as used, and
+    // are not dropped and shaped again later; without one, its latest rendering does.
+    void MarkShown(const std::string& text, int pixelSize);
     // Before a frame's marks: true when the frame shows the texts the last one marked (the same
     // fingerprint) and those renderings are marked again, so the frame's own marks are not needed.
     bool MarkShownAgain(uint64_t shown) { return shownMarks_.Again(shown, frame_); }
