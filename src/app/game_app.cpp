@@ -25,6 +25,7 @@
 #include "platform/services/screen_capture.h"
 #include "platform/services/silent_audio_device.h"
 #include "platform/services/system_services.h"
+#include "platform/services/user_folders.h"
 #include "runtime/headless/headless_runtime.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 #include "runtime/sdl/sdl_runtime.h"
@@ -310,9 +311,11 @@ int GameApp::Main(int argc, char** argv, const std::string& assetDir, SceneAddOn
     }
     if (!options.serverGiven) {
         std::string warning;
+        const std::string home = UserFolders::Home();
         options.config.service.serverURL = ServiceAddress::Choose(
             std::getenv(ServiceAddress::kVariable),
-            ServiceAddress::ConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+            ServiceAddress::ConfigFile(std::getenv("XDG_CONFIG_HOME"),
+                                       home.empty() ? nullptr : home.c_str()),
             warning);
         if (!warning.empty()) std::fprintf(stderr, "doublane: %s\n", warning.c_str());
     }
@@ -343,6 +346,15 @@ int GameApp::Run(Options options) {
     AppConfig& config = options.config;
     Log::Debug("Assets from " + config.assetDir);
     if (config.dataDir.empty()) config.dataDir = KeyValueStore::DefaultDataDir();
+    if (config.dataDir.empty()) {
+        // Never the current folder: a progress file there is lost or mixed up with others.
+        std::fputs(
+            "doublane: there is no home folder (HOME is not set and the user has no passwd\n"
+            "entry), so there is nowhere to keep your progress. Name a folder for it:\n"
+            "  doublane --data-dir /path/to/folder   (or set XDG_DATA_HOME)\n",
+            stderr);
+        return kExitBadFlags;
+    }
     if (!config.passwordFile.empty()) {
         std::ifstream file(config.passwordFile);
         if (!file || !std::getline(file, config.password)) {
@@ -426,9 +438,15 @@ int GameApp::RunWindow(const Options& options) {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.renderer = options.renderer;
-        window.rendererNote = SystemServices::CacheDir() + "/renderer";
-        // Sprites drawn once are kept for the next start (see SdlSpriteCache::SetDiskCache).
-        window.rasterCache = SystemServices::CacheDir() + "/rasters";
+        if (const std::string cache = SystemServices::CacheDir(); !cache.empty()) {
+            window.rendererNote = cache + "/renderer";
+            // Sprites drawn once are kept for the next start (see SdlSpriteCache::SetDiskCache).
+            window.rasterCache = cache + "/rasters";
+        } else {
+            Log::Warning(
+                "No cache folder (no XDG_CACHE_HOME, HOME or passwd entry): drawn sprites and "
+                "the renderer choice are not kept between runs");
+        }
         window.letterbox = Letterbox();
         std::string error;
         std::unique_ptr<SdlRuntime> runtime = SdlRuntime::Open(window, &error);

@@ -12,7 +12,8 @@
 namespace dl {
 
 std::string ShareManager::SharedImagePath() {
-    return (std::filesystem::path(SystemServices::CacheDir()) / kFileName).string();
+    const std::string cache = SystemServices::CacheDir();
+    return cache.empty() ? cache : (std::filesystem::path(cache) / kFileName).string();
 }
 
 std::string ShareManager::ShareNotice(bool ok, const std::string& result) {
@@ -36,6 +37,11 @@ Routine ShareManager::TakeScreenshotAndShare() {
     co_await EndOfFrame{};
 
     const std::string path = SharedImagePath();
+    if (path.empty()) {
+        if (LoadingManager* overlay = LoadingManager::instance)
+            overlay->DoShowNotice(ShareNotice(false, "there is no folder to keep it in"));
+        co_return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) {

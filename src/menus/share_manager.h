@@ -20,7 +20,7 @@ public:
 
     void Share();
 
-    // The cache folder joined with the file name.
+    // The cache folder joined with the file name; empty when there is no cache folder.
     static std::string SharedImagePath();
     // What the player is told once the share is done: where the picture went (the result names
     // the file or the app it went to), or why it did not go.

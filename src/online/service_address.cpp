@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "platform/services/user_folders.h"
+
 #ifndef DOUBLANE_SERVICE_URL
 #define DOUBLANE_SERVICE_URL "http://127.0.0.1:8080/api/v1/"
 #endif
@@ -31,10 +33,8 @@ bool ServiceAddress::IsWebUrl(const std::string& url) {
 }
 
 std::string ServiceAddress::ConfigFile(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome && *xdgConfigHome)
-        return std::string(xdgConfigHome) + "/doublane/" + kFileName;
-    if (home && *home) return std::string(home) + "/.config/doublane/" + kFileName;
-    return {};
+    const std::string folder = UserFolders::Choose(xdgConfigHome, home, nullptr, ".config");
+    return folder.empty() ? std::string() : folder + "/" + kFileName;
 }
 
 std::string ServiceAddress::Choose(const char* variable, const std::string& configFile,

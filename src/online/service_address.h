@@ -16,7 +16,7 @@ public:
 
     static std::string BuiltIn();
     static bool IsWebUrl(const std::string& url);
-    // The config file's path from the two variables; empty when neither is set.
+    // The config file's path from the two (absolute) folders; empty when neither is usable.
     static std::string ConfigFile(const char* xdgConfigHome, const char* home);
     // The URL to use when no --server was given. A bad value in the variable or the file is
     // passed over, with a line for the player in `warning`; a missing file is no fault.

@@ -50,6 +50,9 @@ TEST(ServiceAddressTest, TheVariableThenTheConfigFileThenTheBuiltInAddress) {
 TEST(ServiceAddressTest, TheConfigFileSitsInTheConfigFolder) {
     EXPECT_EQ(ServiceAddress::ConfigFile("/x", "/home/p"), "/x/doublane/doublane.conf");
     EXPECT_EQ(ServiceAddress::ConfigFile("", "/home/p"), "/home/p/.config/doublane/doublane.conf");
+    EXPECT_EQ(ServiceAddress::ConfigFile("rel", "/home/p"),
+              "/home/p/.config/doublane/doublane.conf");
+    EXPECT_EQ(ServiceAddress::ConfigFile(nullptr, "."), "");
     EXPECT_EQ(ServiceAddress::ConfigFile(nullptr, nullptr), "");
 }
 

@@ -141,7 +141,8 @@ CredentialStore::Backend CredentialStore::ActiveBackend() const {
 }
 
 std::string CredentialStore::FilePath() const {
-    return (fs::path(dataDir_) / kFileName).string();
+    // No folder (no home at all): no file, rather than one in the current folder.
+    return dataDir_.empty() ? std::string() : (fs::path(dataDir_) / kFileName).string();
 }
 
 // ---- file backend -------------------------------------------------------------------------
@@ -175,6 +176,10 @@ json ReadSecretsFile(const std::string& path) {
 }
 
 bool WriteSecretsFile(const std::string& dir, const std::string& path, const json& secrets) {
+    if (dir.empty()) {
+        Log::Warning("No data folder for the credential file; the credential is not kept");
+        return false;
+    }
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         fs::create_directories(dir, ec);

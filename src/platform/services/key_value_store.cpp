@@ -1,7 +1,6 @@
 #include "platform/services/key_value_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 
 #include "platform/services/log.h"
 #include "platform/services/store_salvage.h"
+#include "platform/services/user_folders.h"
 
 namespace dl {
 
@@ -37,12 +37,6 @@ constexpr int kFormat = 1;
 using StoredValue = std::variant<int, float, std::string>;
 
 KeyValueStore* current = nullptr;
-
-std::string HomeDir() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
-}
 
 std::string ErrnoText() {
     return std::strerror(errno);
@@ -369,10 +363,7 @@ void KeyValueStore::SetCurrent(KeyValueStore* store) {
 }
 
 std::string KeyValueStore::DefaultDataDir() {
-    // Relative XDG paths are invalid by the XDG rules and are ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/doublane";
-    return HomeDir() + "/.local/share/doublane";
+    return UserFolders::GameFolder("XDG_DATA_HOME", ".local/share");
 }
 
 }  // namespace dl

@@ -51,7 +51,8 @@ public:
     static KeyValueStore& Current();
     static void SetCurrent(KeyValueStore* store);  // nullptr restores the in-memory default
 
-    // $XDG_DATA_HOME/doublane, or ~/.local/share/doublane.
+    // $XDG_DATA_HOME/doublane, or ~/.local/share/doublane; empty when there is no home folder
+    // (see UserFolders): the caller must then be given a folder, never the current one.
     static std::string DefaultDataDir();
 
 private:

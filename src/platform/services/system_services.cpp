@@ -1,14 +1,12 @@
 #include "platform/services/system_services.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "platform/services/log.h"
 #include "platform/services/logging_system_backend.h"
+#include "platform/services/user_folders.h"
 
 namespace dl {
 
@@ -72,13 +70,7 @@ void SystemServices::ClearRecords() {
 }
 
 std::string SystemServices::CacheDir() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/doublane";
-    const char* env = std::getenv("HOME");
-    const passwd* pw = env && *env ? nullptr : getpwuid(getuid());
-    // Made whole at once: assigning the short fallback set off a false -Wrestrict in GCC 12.
-    const std::string home = env && *env ? env : pw && pw->pw_dir ? pw->pw_dir : ".";
-    return home + "/.cache/doublane";
+    return UserFolders::GameFolder("XDG_CACHE_HOME", ".cache");
 }
 
 }  // namespace dl

@@ -31,7 +31,8 @@ public:
     static void SetClipboardText(const std::string& text) { Backend().SetClipboardText(text); }
     static std::string ClipboardText() { return Backend().ClipboardText(); }
 
-    // $XDG_CACHE_HOME/doublane, or ~/.cache/doublane (not created here).
+    // $XDG_CACHE_HOME/doublane, or ~/.cache/doublane (not created here); empty when there is no
+    // home folder to put it in (see UserFolders).
     static std::string CacheDir();
 
     static void SetBackend(SystemBackend* backend);  // nullptr restores the logging default

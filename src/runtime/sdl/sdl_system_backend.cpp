@@ -10,6 +10,7 @@
 
 #include "platform/services/log.h"
 #include "platform/services/url_escape.h"
+#include "platform/services/user_folders.h"
 
 namespace dl {
 
@@ -32,6 +33,7 @@ namespace {
 // xdg-user-dirs, in the player's language: "$HOME/Bilder"), else ~/Pictures.
 std::string PicturesFolder(const std::string& home) {
     if (const char* set = std::getenv("XDG_PICTURES_DIR"); set && set[0] == '/') return set;
+    if (home.empty()) return {};  // never the current folder
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string dirs =
         (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
@@ -50,8 +52,8 @@ std::string PicturesFolder(const std::string& home) {
 }  // namespace
 
 std::string SdlSystemBackend::SharedFolder() {
-    const char* home = std::getenv("HOME");
-    return PicturesFolder(home && *home ? home : ".") + "/Doublane";
+    const std::string pictures = PicturesFolder(UserFolders::Home());
+    return pictures.empty() ? pictures : pictures + "/Doublane";
 }
 
 void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, const std::string&,
@@ -59,6 +61,11 @@ void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, co
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path folder = SharedFolder();
+    if (folder.empty()) {
+        Log::Warning("No pictures folder to save the shared file in (no HOME or passwd entry)");
+        if (done) done(false, "there is no pictures folder (no home folder is set)");
+        return;
+    }
     fs::create_directories(folder, ec);
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
