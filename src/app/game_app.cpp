@@ -17,7 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/audio_device.h"
 #include "platform/services/credential_store.h"
-#include "platform/services/curl_http_client.h"
+#include "platform/services/device_http_client.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
 #include "platform/services/open_al_audio_device.h"
@@ -375,11 +375,12 @@ int GameApp::Run(Options options) {
         config.seed = Random::SeedFromEntropy();
         Log::Debug("Random seed " + std::to_string(*config.seed) + " (replay with --seed)");
     }
-    CurlHttpClient http;
-    http.SetTimeouts(std::chrono::seconds(config.service.connectTimeoutSeconds),
-                     std::chrono::seconds(config.service.totalTimeoutSeconds));
-    http.SetMaxBodyBytes(config.service.maxAnswerBytes);
-    HttpClient::SetCurrent(&http);
+    HttpLimits limits;
+    limits.connectTimeout = std::chrono::seconds(config.service.connectTimeoutSeconds);
+    limits.totalTimeout = std::chrono::seconds(config.service.totalTimeoutSeconds);
+    limits.maxBodyBytes = config.service.maxAnswerBytes;
+    const std::unique_ptr<HttpClient> http = MakeDeviceHttpClient(limits);
+    HttpClient::SetCurrent(http.get());
 
     const int code = config.headless ? RunHeadless(options) : RunWindow(options);
 

@@ -127,7 +127,7 @@ TEST_F(CurlHttpClientTest, PostFormEscapesFieldsAndKeepsTheirOrder) {
     const std::string body =
         "login=a%26b%3Dc%2Bd%20e&password=p%2520%C3%BC%E2%82%AC%3F%23%2F&game_id=3"
         "&score=%7B%22destroy1Blocks%22%3A0%2C%22coin%22%3A12%7D";
-    EXPECT_EQ(CurlHttpClient::EncodeForm(fields), body);
+    EXPECT_EQ(HttpClient::EncodeForm(fields), body);
     EXPECT_EQ(response->body,
               "application/x-www-form-urlencoded\n" + body +
                   "\nlogin=a&b=c+d e\npassword=p%20\xC3\xBC\xE2\x82\xAC?#/\ngame_id=3\n"

@@ -6,7 +6,6 @@
 
 #include "platform/services/log.h"
 #include "platform/services/shared_library.h"
-#include "platform/services/url_escape.h"
 
 namespace dl {
 
@@ -100,15 +99,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// A header name is a token; a value must not smuggle in a line break (another header or body).
-bool ValidHeader(const std::string& name, const std::string& value) {
-    for (const char c : name)
-        if (c <= ' ' || c == ':' || static_cast<unsigned char>(c) >= 0x7F) return false;
-    for (const char c : value)
-        if (c == '\r' || c == '\n' || c == '\0') return false;
-    return true;
-}
-
 }  // namespace
 
 CurlHttpClient::CurlHttpClient() = default;
@@ -125,15 +115,6 @@ void CurlHttpClient::SetTimeouts(std::chrono::milliseconds connect,
                                  std::chrono::milliseconds total) {
     connectTimeout_ = connect;
     totalTimeout_ = total;
-}
-
-std::string CurlHttpClient::EncodeForm(const HttpFormFields& fields) {
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        out += UrlEscape(name) + '=' + UrlEscape(value);
-    }
-    return out;
 }
 
 void CurlHttpClient::Get(const std::string& url, const std::string& headerName,

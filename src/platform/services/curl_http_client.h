@@ -36,9 +36,6 @@ public:
     // Blocks until a request has news or maxWait passed (tests, the headless bot); then Poll().
     void Wait(std::chrono::milliseconds maxWait);
 
-    // The form body exactly as sent: name=value pairs joined by "&", each part percent-encoded.
-    static std::string EncodeForm(const HttpFormFields& fields);
-
     struct Request;  // one transfer; defined in the .cpp
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/services/http_client.h"
 
+#include "platform/services/url_escape.h"
+
 namespace dl {
 
 namespace {
@@ -42,6 +44,23 @@ HttpClient& HttpClient::Current() {
 
 void HttpClient::SetCurrent(HttpClient* client) {
     current = client;
+}
+
+std::string HttpClient::EncodeForm(const HttpFormFields& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += UrlEscape(name) + '=' + UrlEscape(value);
+    }
+    return out;
+}
+
+bool HttpClient::ValidHeader(const std::string& name, const std::string& value) {
+    for (const char c : name)
+        if (c <= ' ' || c == ':' || static_cast<unsigned char>(c) >= 0x7F) return false;
+    for (const char c : value)
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    return true;
 }
 
 }  // namespace dl

@@ -38,6 +38,11 @@ public:
     // transport error ("offline") at the next Poll().
     static HttpClient& Current();
     static void SetCurrent(HttpClient* client);  // nullptr restores the offline default
+
+    // The form body exactly as sent: name=value pairs joined by "&", each part percent-encoded.
+    static std::string EncodeForm(const HttpFormFields& fields);
+    // A header name is a token; a value must not smuggle in a line break (another header or body).
+    static bool ValidHeader(const std::string& name, const std::string& value);
 };
 
 }  // namespace dl

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's system services through SDL: URLs in the browser or mail client, a shared
 // screenshot saved to the pictures folder and shown, vibration through haptics where present.
+// The browser build has its own (runtime/web/sdl_system_backend.cpp): new tabs, downloads.
 
 #include <string>
 
@@ -30,9 +31,10 @@ public:
     static std::string SharedFolder();
 
 private:
-    SDL_Haptic* haptic_ = nullptr;
-    bool hapticTried_ = false;
-    bool hapticReady_ = false;
+    // The browser build (runtime/web/sdl_system_backend.cpp) has no haptics device to open.
+    [[maybe_unused]] SDL_Haptic* haptic_ = nullptr;
+    [[maybe_unused]] bool hapticTried_ = false;
+    [[maybe_unused]] bool hapticReady_ = false;
 };
 
 }  // namespace dl

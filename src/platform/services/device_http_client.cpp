@@ -1,0 +1,14 @@
+#include "platform/services/device_http_client.h"
+
+#include "platform/services/curl_http_client.h"
+
+namespace dl {
+
+std::unique_ptr<HttpClient> MakeDeviceHttpClient(const HttpLimits& limits) {
+    auto client = std::make_unique<CurlHttpClient>();
+    client->SetTimeouts(limits.connectTimeout, limits.totalTimeout);
+    client->SetMaxBodyBytes(limits.maxBodyBytes);
+    return client;
+}
+
+}  // namespace dl
