@@ -145,6 +145,14 @@ ApiReply AccountService::Login(const ApiRequest& request) {
     return ApiReply{200, {{"data", {{"user", UserJson(*user, token, static_cast<int>(*gameId))}}}}};
 }
 
+ApiReply AccountService::Resume(const ApiRequest& request) {
+    auto session = SessionOf(request);
+    if (!session) return Unauthenticated();
+    auto user = store_.UserById(session->userId);
+    if (!user) return Unauthenticated();
+    return ApiReply{200, {{"data", {{"user", UserJson(*user, request.bearer, session->gameId)}}}}};
+}
+
 ApiReply AccountService::Register(const ApiRequest& request) {
     if (auto tooLong = TooLong(request, {{"username", FieldRules::kMaxUsername},
                                          {"email", FieldRules::kMaxEmail},

@@ -53,7 +53,7 @@ struct ServiceSettings {
     std::int64_t roundTimeFactor = 1;
 };
 
-// The answers of the game's eleven requests: accounts, codes, items, gifts, scores, leaderboard.
+// The answers of the game's requests: accounts, codes, items, gifts, scores, leaderboard.
 class AccountService {
 public:
     static constexpr std::int64_t kTokenLifetime = 30 * 24 * 3600;
@@ -67,6 +67,9 @@ public:
                    ServiceSettings settings, PasswordHasher& hasher);
 
     ApiReply Login(const ApiRequest& request);
+    // The login answer again for a session token still valid, so that a client can keep the
+    // token instead of the password (the browser build does). The token keeps its expiry.
+    ApiReply Resume(const ApiRequest& request);
     ApiReply Register(const ApiRequest& request);
     ApiReply Forgot(const ApiRequest& request);
     ApiReply ResetPassword(const ApiRequest& request);

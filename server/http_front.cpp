@@ -69,6 +69,7 @@ HttpFront::HttpFront(AccountService& service, AccountStore& store, FrontSettings
     const std::string api = "/api/v1/";
     routes_ = {
         {"POST", api + "user/login", &AccountService::Login, true},
+        {"POST", api + "user/session", &AccountService::Resume, false},
         {"POST", api + "user/register", &AccountService::Register, true},
         {"POST", api + "user/forgot", &AccountService::Forgot, false},
         {"POST", api + "user/reset-password", &AccountService::ResetPassword, true},

@@ -46,18 +46,27 @@ void LogIn::LoginAs(const std::string& login, const std::string& password,
                     const std::string& then) {
     // Should this fail, the form is ready for another try with the name.
     if (email_username) email_username->SetTextWithoutNotify(login);
-    // The form runs its own request while it is up. Hidden (a launch's remembered login) it
-    // runs none, so the session holder, always there, runs it instead.
-    Behaviour* runner = node().activeInHierarchy() ? static_cast<Behaviour*>(this)
-                                                   : static_cast<Behaviour*>(Manager::instance);
-    if (runner) runner->StartRoutine(LoginAction(login, password, then));
+    if (Behaviour* runner = Runner()) runner->StartRoutine(LoginAction(login, password, then));
+}
+
+Behaviour* LogIn::Runner() {
+    return node().activeInHierarchy() ? static_cast<Behaviour*>(this)
+                                      : static_cast<Behaviour*>(Manager::instance);
 }
 
 bool LogIn::LoginRemembered() {
     KeyValueStore& store = KeyValueStore::Current();
     if (Manager::isLogedIn || store.GetInt(SessionKeys::Remember, 0) != 1) return false;
     const std::string login = store.GetString(SessionKeys::User, "");
-    const std::optional<std::string> password = CredentialStore::Current().Load(SessionKeys::Pass);
+    CredentialStore& kept = CredentialStore::Current();
+    if (!kept.KeepsPasswords()) {
+        const std::optional<std::string> token = kept.Load(SessionKeys::Token);
+        if (!token || token->empty()) return false;
+        Behaviour* runner = Runner();
+        if (runner) runner->StartRoutine(ResumeAction(login, *token));
+        return runner != nullptr;
+    }
+    const std::optional<std::string> password = kept.Load(SessionKeys::Pass);
     if (login.empty() || !password) return false;
     LoginAs(login, *password, "");
     return true;
@@ -78,10 +87,34 @@ Routine LogIn::LoginAction(std::string login, std::string password, std::string 
                                      false);
     Manager::Overlay().DoShowLoading(kWaitText);
     while (!call.Done()) co_await NextFrame{};
+    Conclude(call.Response(), login, password, then, true);
+}
+
+Routine LogIn::ResumeAction(std::string login, std::string token) {
+    // The request carries the kept token as its bearer, like every request of a session.
+    Manager::userToken = token;
+    ServiceCall call =
+        Manager::Post("user/session", {{"game_id", std::to_string(Manager::GameID.get())}}, true);
+    Manager::Overlay().DoShowLoading(kWaitText);
+    while (!call.Done()) co_await NextFrame{};
     const HttpResponse& answer = call.Response();
+    if (!answer.transportError && answer.status == 401) {
+        // Expired or revoked: forgotten, and the player logs in again to be remembered.
+        Manager::userToken = std::string();
+        CredentialStore::Current().Erase(SessionKeys::Token);
+        Log::Warning("The kept session has ended");
+        Manager::Overlay().DoShowNotice(kSessionEndedText);
+        co_return;
+    }
+    Conclude(answer, login, "", "", false);  // kept as it was
+    if (!Manager::isLogedIn) Manager::userToken = std::string();
+}
+
+void LogIn::Conclude(const HttpResponse& answer, const std::string& login,
+                     const std::string& password, const std::string& then, bool remember) {
     if (Manager::Failed(answer)) {
         Fail(&answer, Manager::FailureText(answer));
-        co_return;
+        return;
     }
     // An answer that reads as a login record with a token is a login, whatever words the
     // player's own name or address holds; only other answers are searched for the phrases.
@@ -98,17 +131,17 @@ Routine LogIn::LoginAction(std::string login, std::string password, std::string 
             Fail(nullptr,
                  isRecord ? "the answer carries no token" : "the answer is not a login: " + error);
         }
-        co_return;
+        return;
     }
     Manager* m = Manager::instance;
-    if (!m) co_return;
+    if (!m) return;
     Manager::isLogedIn = true;
     if (!m->userData(answer.body)) {
         Manager::isLogedIn = false;
         Fail(nullptr, "the login answer cannot be read");
-        co_return;
+        return;
     }
-    Remember(login, password);
+    if (remember) Remember(login, password);
     Manager::ActionOnLoginDone.Invoke();
     // The login screen took the overlay down with the login; the news comes after.
     if (!then.empty()) Manager::Overlay().DoShowNotice(then);
@@ -119,13 +152,20 @@ void LogIn::Remember(const std::string& login, const std::string& password) {
     const bool remember = rememberme && rememberme->isOn();
     store.SetInt(SessionKeys::Remember, remember ? 1 : 0);
     store.SetString(SessionKeys::User, remember ? login : "");
-    store.Flush();
-    if (remember) {
-        if (!CredentialStore::Current().Save(SessionKeys::Pass, password))
+    CredentialStore& kept = CredentialStore::Current();
+    if (!remember) {
+        kept.Erase(SessionKeys::Pass);
+        kept.Erase(SessionKeys::Token);
+    } else if (kept.KeepsPasswords()) {
+        if (!kept.Save(SessionKeys::Pass, password))
             Log::Warning("The password could not be remembered");
     } else {
-        CredentialStore::Current().Erase(SessionKeys::Pass);
+        kept.Erase(SessionKeys::Pass);
+        if (!kept.Save(SessionKeys::Token, Manager::userToken.get()))
+            Log::Warning("The session could not be remembered");
     }
+    // Last: in the browser build, the store's file changing is what saves the data folder.
+    store.Flush();
 }
 
 }  // namespace dl

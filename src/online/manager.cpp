@@ -5,6 +5,8 @@
 #include "online/game_link.h"
 #include "online/loading_overlay.h"
 #include "online/record_json.h"
+#include "online/session_keys.h"
+#include "platform/services/credential_store.h"
 #include "platform/services/local_calendar.h"
 #include "platform/services/log.h"
 
@@ -90,6 +92,9 @@ void Manager::LogOut() {
     if (instance) instance->itemsLoaded = instance->itemsFailed = false;
     userName = std::string();
     userToken = std::string();
+    // A kept token (the browser build's remembered login) goes with the session it opens.
+    if (CredentialStore& kept = CredentialStore::Current(); !kept.KeepsPasswords())
+        kept.Erase(SessionKeys::Token);
     ActionOnLogOut.Invoke();
 }
 

@@ -1,11 +1,7 @@
 #include "platform/services/credential_store.h"
 
-#include <fcntl.h>
 #include <libsecret/secret.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/services/credential_file.h"
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
 #include "platform/services/shared_library.h"
@@ -145,73 +142,9 @@ std::string CredentialStore::FilePath() const {
     return dataDir_.empty() ? std::string() : (fs::path(dataDir_) / kFileName).string();
 }
 
-// ---- file backend -------------------------------------------------------------------------
-
-namespace {
-
-json ReadSecretsFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            Log::Warning("Cannot read credential file " + path + ": " + std::strerror(errno));
-        return json::object();
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) {
-        Log::Warning("Credential file " + path +
-                     " was readable by others; restricting it to its owner");
-        ::fchmod(fd, 0600);
-    }
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
-    json secrets = json::parse(text, nullptr, false);
-    if (secrets.is_discarded() || !secrets.is_object()) {
-        Log::Warning("Credential file " + path + " is damaged; its contents are ignored");
-        return json::object();
-    }
-    return secrets;
-}
-
-bool WriteSecretsFile(const std::string& dir, const std::string& path, const json& secrets) {
-    if (dir.empty()) {
-        Log::Warning("No data folder for the credential file; the credential is not kept");
-        return false;
-    }
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) {
-        fs::create_directories(dir, ec);
-        ::chmod(dir.c_str(), 0700);
-    }
-    const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        Log::Error("Cannot write credential file " + temp + ": " + std::strerror(errno));
-        return false;
-    }
-    ::fchmod(fd, 0600);  // a stale temp file may have had another mode
-    const std::string text = secrets.dump(-1, ' ', false, json::error_handler_t::replace);
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("Cannot save credential file " + path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
+bool CredentialStore::KeepsPasswords() const {
     return true;
 }
-
-}  // namespace
 
 // ---- operations ---------------------------------------------------------------------------
 
@@ -225,17 +158,17 @@ bool CredentialStore::Save(const std::string& name, const std::string& secret) {
             deadline.Cancellable(), &error, "name", name.c_str(), nullptr);
         if (stored) {
             // A copy left in the file from a session without the service must not outlive this.
-            json secrets = ReadSecretsFile(FilePath());
-            if (secrets.erase(name) != 0) WriteSecretsFile(dataDir_, FilePath(), secrets);
+            json secrets = CredentialFile::Read(FilePath());
+            if (secrets.erase(name) != 0) CredentialFile::Write(dataDir_, FilePath(), secrets);
             return true;
         }
         serviceFailed_ = true;
         Log::Warning("Secret service did not store credential \"" + name + "\" (" +
                      TakeError(error) + "); using the protected file " + FilePath());
     }
-    json secrets = ReadSecretsFile(FilePath());
+    json secrets = CredentialFile::Read(FilePath());
     secrets[name] = secret;
-    return WriteSecretsFile(dataDir_, FilePath(), secrets);
+    return CredentialFile::Write(dataDir_, FilePath(), secrets);
 }
 
 std::optional<std::string> CredentialStore::Load(const std::string& name) {
@@ -257,7 +190,7 @@ std::optional<std::string> CredentialStore::Load(const std::string& name) {
     }
     // Also reached when the service answered "not found": the secret may have been saved to the
     // file in a session that had no service.
-    const json secrets = ReadSecretsFile(FilePath());
+    const json secrets = CredentialFile::Read(FilePath());
     const auto it = secrets.find(name);
     if (it == secrets.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
@@ -277,8 +210,8 @@ bool CredentialStore::Erase(const std::string& name) {
                          TakeError(error) + ")");
         }
     }
-    json secrets = ReadSecretsFile(FilePath());
-    if (secrets.erase(name) != 0) ok = WriteSecretsFile(dataDir_, FilePath(), secrets) && ok;
+    json secrets = CredentialFile::Read(FilePath());
+    if (secrets.erase(name) != 0) ok = CredentialFile::Write(dataDir_, FilePath(), secrets) && ok;
     return ok;
 }
 

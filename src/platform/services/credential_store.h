@@ -26,6 +26,10 @@ public:
     std::optional<std::string> Load(const std::string& name);
     bool Erase(const std::string& name);  // true when nothing is left under that name
 
+    // False where no password may be kept (the browser build, whose store is the page's file
+    // folder): there a login is remembered by its session token.
+    bool KeepsPasswords() const;
+
     // The backend the next call uses: SecretService until a call finds none answering.
     Backend ActiveBackend() const;
     std::string FilePath() const;

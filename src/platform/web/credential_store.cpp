@@ -1,9 +1,10 @@
-// The browser build's credential store: secrets live only as long as the page. A browser gets
-// no password kept anywhere; keeping the session token across visits is still to come.
+// The browser build's credential store: the credential file in the data folder, which the page
+// keeps in IndexedDB. A browser keeps no password: a remembered login is its session token.
 #include "platform/services/credential_store.h"
 
-#include <map>
+#include <filesystem>
 
+#include "platform/services/credential_file.h"
 #include "platform/services/key_value_store.h"
 
 namespace dl {
@@ -11,11 +12,6 @@ namespace dl {
 namespace {
 
 CredentialStore* current = nullptr;
-
-std::map<std::string, std::string>& Kept() {
-    static std::map<std::string, std::string> kept;
-    return kept;
-}
 
 }  // namespace
 
@@ -30,28 +26,36 @@ bool CredentialStore::ServiceUsable() const {
     return false;
 }
 
+bool CredentialStore::KeepsPasswords() const {
+    return false;
+}
+
 CredentialStore::Backend CredentialStore::ActiveBackend() const {
     return Backend::File;
 }
 
 std::string CredentialStore::FilePath() const {
-    return {};
+    return dataDir_.empty() ? std::string()
+                            : (std::filesystem::path(dataDir_) / kFileName).string();
 }
 
 bool CredentialStore::Save(const std::string& name, const std::string& secret) {
-    Kept()[name] = secret;
-    return true;
+    nlohmann::json secrets = CredentialFile::Read(FilePath());
+    secrets[name] = secret;
+    return CredentialFile::Write(dataDir_, FilePath(), secrets);
 }
 
 std::optional<std::string> CredentialStore::Load(const std::string& name) {
-    auto found = Kept().find(name);
-    if (found == Kept().end()) return std::nullopt;
-    return found->second;
+    const nlohmann::json secrets = CredentialFile::Read(FilePath());
+    const auto it = secrets.find(name);
+    if (it == secrets.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
 }
 
 bool CredentialStore::Erase(const std::string& name) {
-    Kept().erase(name);
-    return true;
+    nlohmann::json secrets = CredentialFile::Read(FilePath());
+    if (secrets.erase(name) == 0) return true;
+    return CredentialFile::Write(dataDir_, FilePath(), secrets);
 }
 
 CredentialStore& CredentialStore::Current() {
