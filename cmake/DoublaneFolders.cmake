@@ -8,8 +8,10 @@ function(doublane_folder_library name dir)
   foreach(pattern ${DOUBLANE_EXCLUDED_SOURCES})
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()
-  # A folder's rules/ is a library of its own (see doublane_rules_library).
-  list(FILTER srcs EXCLUDE REGEX ".*/rules/.*")
+  # A folder's rules/ is a library of its own (see doublane_rules_library). The pattern names
+  # the folder in full, so a checkout that happens to sit below a folder called rules/ keeps its
+  # sources.
+  list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/rules/")
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -40,7 +42,7 @@ function(doublane_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   # The tests of a rules core are their own executable, which links the core alone.
   if(NOT name MATCHES "_rules_tests$")
-    list(FILTER srcs EXCLUDE REGEX ".*/rules/.*")
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/rules/")
   endif()
   if(srcs)
     add_executable(${name} ${srcs})
