@@ -8,7 +8,6 @@ namespace dl {
 
 void BoardRules::StartRound(uint64_t seed) {
     *this = BoardRules{};
-    for (std::vector<Block>& l : lanes_) l.reserve(kTotalLine + 1);
     blocks_.Seed(seed);
     next_ = Draw();
 }
@@ -42,7 +41,7 @@ bool BoardRules::Spawn(std::vector<BoardStep>* out) {
 
 bool BoardRules::CanLand(int32_t lane) const {
     if (falling_ == 0 || lane < 0 || lane >= kLanes) return false;
-    const std::vector<Block>& stack = this->lane(lane);
+    const LaneStack& stack = this->lane(lane);
     // A full lane takes only a block of its top value, which merges into it at once.
     return static_cast<int32_t>(stack.size()) < kFullLane || stack.back().value == falling_;
 }
@@ -57,7 +56,7 @@ bool BoardRules::Land(int32_t lane, std::vector<BoardStep>* out) {
     if (!CanLand(lane)) return false;
     Block b{nextId_++, falling_};
     falling_ = 0;
-    std::vector<Block>& stack = lanes_[static_cast<size_t>(lane)];
+    LaneStack& stack = lanes_[static_cast<size_t>(lane)];
     stack.push_back(b);
     if (out) {
         BoardStep land;
@@ -74,7 +73,7 @@ bool BoardRules::Land(int32_t lane, std::vector<BoardStep>* out) {
 BoardRules::Where BoardRules::Find(int32_t id) const {
     if (id == 0) return {};
     for (int32_t l = 0; l < kLanes; ++l) {
-        const std::vector<Block>& stack = lane(l);
+        const LaneStack& stack = lane(l);
         for (size_t r = 0; r < stack.size(); ++r)
             if (stack[r].id == id) return {l, static_cast<int32_t>(r)};
     }
@@ -82,8 +81,15 @@ BoardRules::Where BoardRules::Find(int32_t id) const {
 }
 
 void BoardRules::Resolve(Where w, std::vector<BoardStep>* out) {
+    // The chain's figures are kept in locals while it runs (a replay of a round spends most of
+    // its time in this loop) and written back when it ends.
+    int32_t score = score_;
+    int32_t steps = chainSteps_;
+    int32_t best = chainBest_;
+    int32_t special = specialBlock_;
+    bool specialCase = specialCase_;
     for (;;) {
-        std::vector<Block>& stack = lanes_[static_cast<size_t>(w.lane)];
+        LaneStack& stack = lanes_[static_cast<size_t>(w.lane)];
         const size_t row = static_cast<size_t>(w.row);
         const int32_t value = stack[row].value;
         // A block grows only up to the largest value: beyond it nothing more is taken in.
@@ -99,29 +105,28 @@ void BoardRules::Resolve(Where w, std::vector<BoardStep>* out) {
         if (movesDown) taken[static_cast<size_t>(k++)] = {w.lane, w.row - 1};
         for (int32_t n : {w.lane - 1, w.lane + 1}) {
             if (n < 0 || n >= kLanes) continue;
-            const std::vector<Block>& side = lane(n);
+            const LaneStack& side = lane(n);
             if (side.size() <= row) continue;
             if (side[row].value == value && k < room) {
                 taken[static_cast<size_t>(k++)] = {n, w.row};
                 // The block resting on it falls into the gap: it may merge once the growing
                 // block can merge no more (a later side overwrites an earlier one).
-                if (side.size() > row + 1) specialBlock_ = side[row + 1].id;
+                if (side.size() > row + 1) special = side[row + 1].id;
             }
             settling[static_cast<size_t>(settled++)] = n;
         }
 
-        if (k == 0 && specialCase_) {
-            specialCase_ = false;
-            const int32_t special = specialBlock_;
-            specialBlock_ = 0;
+        if (k == 0 && specialCase) {
+            specialCase = false;
             const Where s = Find(special);
+            special = 0;
             if (s.lane >= 0) {
                 if (out) {
                     BoardStep handover;
                     handover.kind = BoardStep::Kind::Handover;
                     handover.at = {s.lane, s.row};
                     handover.value = lane(s.lane)[static_cast<size_t>(s.row)].value;
-                    handover.score = score_;
+                    handover.score = score;
                     out->push_back(handover);
                 }
                 w = s;
@@ -130,16 +135,21 @@ void BoardRules::Resolve(Where w, std::vector<BoardStep>* out) {
         }
 
         if (k == 0) {
+            score_ = score;
+            chainSteps_ = steps;
+            chainBest_ = best;
+            specialBlock_ = special;
+            specialCase_ = specialCase;
             EndChain(w, value, out);
             return;
         }
 
         const int32_t grown = int32_t{1} << (Exponent(value) + k);
         stack[row].value = grown;
-        score_ = SaturatingAdd(score_, grown);
-        ++chainSteps_;
+        score = SaturatingAdd(score, grown);
+        ++steps;
         ++merges_;
-        chainBest_ = std::max(chainBest_, grown);
+        best = std::max(best, grown);
         if (out) {
             BoardStep step;
             step.kind = BoardStep::Kind::Merge;
@@ -148,18 +158,17 @@ void BoardRules::Resolve(Where w, std::vector<BoardStep>* out) {
             step.movesDown = movesDown;
             step.settling.assign(settling.begin(), settling.begin() + settled);
             step.value = grown;
-            step.score = score_;
+            step.score = score;
             out->push_back(std::move(step));
         }
         // The blocks taken in go, the highest row first so the rows named stay true; what
         // rested on them (and on the one below) comes down a row.
         for (int32_t i = k - 1; i >= 0; --i) {
-            std::vector<Block>& from =
-                lanes_[static_cast<size_t>(taken[static_cast<size_t>(i)].lane)];
-            from.erase(from.begin() + taken[static_cast<size_t>(i)].row);
+            LaneStack& from = lanes_[static_cast<size_t>(taken[static_cast<size_t>(i)].lane)];
+            from.erase(static_cast<size_t>(taken[static_cast<size_t>(i)].row));
         }
         if (movesDown) --w.row;  // into the place of the one below
-        specialCase_ = true;
+        specialCase = true;
     }
 }
 
@@ -171,15 +180,16 @@ void BoardRules::EndChain(Where at, int32_t mainValue, std::vector<BoardStep>* o
     const int32_t value = std::max(mainValue, chainBest_);
     chainBest_ = 0;
     lastCoins_ = 0;
+    const uint32_t sizes = LaneSizes();
     if (startReward_ <= Exponent(value)) {
         startReward_ = Exponent(value) + 1;
         lastEnd_ = ChainEnd::CoinReward;
         lastCoins_ = RewardCoins(value);
         phase_ = Phase::CoinReward;
-    } else if (AnyLaneOf(kWarningLane)) {
+    } else if (sizes & (1u << kWarningLane)) {
         lastEnd_ = ChainEnd::Warning;
         phase_ = Phase::AwaitSpawn;
-    } else if (AnyLaneOf(kFullLane)) {
+    } else if (sizes & (1u << kFullLane)) {
         lastEnd_ = ChainEnd::ReviveOffer;
         phase_ = Phase::ReviveOffer;
     } else {
@@ -198,10 +208,10 @@ void BoardRules::EndChain(Where at, int32_t mainValue, std::vector<BoardStep>* o
     out->push_back(end);
 }
 
-bool BoardRules::AnyLaneOf(int32_t blocks) const {
-    return std::any_of(lanes_.begin(), lanes_.end(), [blocks](const std::vector<Block>& l) {
-        return static_cast<int32_t>(l.size()) == blocks;
-    });
+uint32_t BoardRules::LaneSizes() const {
+    uint32_t sizes = 0;
+    for (const LaneStack& l : lanes_) sizes |= 1u << l.size();
+    return sizes;
 }
 
 void BoardRules::Remove(Where at, Steps& out) {
@@ -218,15 +228,15 @@ Steps BoardRules::Cannon(int32_t laneIndex, int32_t row) {
         return {false, {}};
     Steps out;
     Remove({laneIndex, row}, out);
-    std::vector<Block>& stack = lanes_[static_cast<size_t>(laneIndex)];
-    stack.erase(stack.begin() + row);
+    LaneStack& stack = lanes_[static_cast<size_t>(laneIndex)];
+    stack.erase(static_cast<size_t>(row));
     return out;
 }
 
 Steps BoardRules::HammerColumn(int32_t laneIndex) {
     if (laneIndex < 0 || laneIndex >= kLanes) return {false, {}};
     Steps out;
-    std::vector<Block>& stack = lanes_[static_cast<size_t>(laneIndex)];
+    LaneStack& stack = lanes_[static_cast<size_t>(laneIndex)];
     for (int32_t r = 0; r < static_cast<int32_t>(stack.size()); ++r) Remove({laneIndex, r}, out);
     stack.clear();
     return out;
@@ -237,8 +247,7 @@ Steps BoardRules::HammerNumber(int32_t value) {
     for (int32_t l = 0; l < kLanes; ++l)
         for (int32_t r = 0; r < LaneSize(l); ++r)
             if (lane(l)[static_cast<size_t>(r)].value == value) Remove({l, r}, out);
-    for (std::vector<Block>& l : lanes_)
-        std::erase_if(l, [value](const Block& b) { return b.value == value; });
+    for (LaneStack& l : lanes_) l.erase_if([value](const Block& b) { return b.value == value; });
     return out;
 }
 
@@ -250,8 +259,8 @@ Steps BoardRules::ClearTopRows() {
     Steps out;
     for (int32_t l = 0; l < kLanes; ++l) {
         for (int32_t r = from; r < LaneSize(l); ++r) Remove({l, r}, out);
-        std::vector<Block>& stack = lanes_[static_cast<size_t>(l)];
-        if (static_cast<int32_t>(stack.size()) > from) stack.resize(static_cast<size_t>(from));
+        LaneStack& stack = lanes_[static_cast<size_t>(l)];
+        stack.truncate(static_cast<size_t>(from));
     }
     if (phase_ == Phase::ReviveOffer) phase_ = Phase::AwaitSpawn;
     return out;

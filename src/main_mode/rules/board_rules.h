@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main_mode/rules/board_step.h"
+#include "main_mode/rules/lane_stack.h"
 #include "platform/core/pcg32.h"
 
 namespace dl {
@@ -34,10 +35,7 @@ public:
         Over,
     };
 
-    struct Block {
-        int32_t id = 0;  // unique in the round, so a block can be followed as it moves
-        int32_t value = 2;
-    };
+    using Block = LaneBlock;
 
     // A new round: an empty board, score 0, the first milestone at 1024 and the next block's
     // value drawn from a stream seeded with the round's seed.
@@ -72,7 +70,8 @@ public:
 
     // The value the next block will have; the debug value overrides the stream.
     void ForceNext(int32_t value) { next_ = value; }
-    // Lays a block on top of a lane, as a board in the middle of a round has it.
+    // Lays a block on top of a lane, as a board in the middle of a round has it (a lane of
+    // LaneStack::kCapacity blocks takes no more).
     void Place(int32_t lane, int32_t value);
     void SetScore(int32_t score) { score_ = score; }
 
@@ -81,7 +80,7 @@ public:
     int32_t next() const { return next_; }
     int32_t falling() const { return falling_; }  // 0 when no block is in play
     int32_t startReward() const { return startReward_; }
-    const std::vector<Block>& lane(int32_t i) const { return lanes_[static_cast<size_t>(i)]; }
+    const LaneStack& lane(int32_t i) const { return lanes_[static_cast<size_t>(i)]; }
     int32_t LaneSize(int32_t i) const { return static_cast<int32_t>(lane(i).size()); }
     int32_t merges() const { return merges_; }
     int32_t longestChain() const { return longestChain_; }
@@ -104,9 +103,10 @@ private:
     void Resolve(Where main, std::vector<BoardStep>* out);
     void EndChain(Where at, int32_t mainValue, std::vector<BoardStep>* out);
     void Remove(Where at, Steps& out);
-    bool AnyLaneOf(int32_t blocks) const;
+    // The sizes the lanes have now, one bit each: bit n is set when some lane holds n blocks.
+    uint32_t LaneSizes() const;
 
-    std::array<std::vector<Block>, kLanes> lanes_{};
+    std::array<LaneStack, kLanes> lanes_{};
     Pcg32 blocks_;
     Phase phase_ = Phase::AwaitSpawn;
     int32_t next_ = 2;

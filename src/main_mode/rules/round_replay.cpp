@@ -50,8 +50,7 @@ ReplayResult RoundReplay::Run(uint64_t seed, int64_t coins, const RoundLog& log,
             case RoundAction::Kind::Land: {
                 if (phase != BoardRules::Phase::Falling)
                     return refuse("A block is dropped while none is in play");
-                if (!rules.CanLand(a.a)) return refuse("A block is dropped on a full lane");
-                rules.Land(a.a, nullptr);
+                if (!rules.Land(a.a, nullptr)) return refuse("A block is dropped on a full lane");
                 ++result.landings;
                 const ChainEnd end = rules.lastChainEnd();
                 if (end == ChainEnd::ReviveOffer) {
