@@ -46,6 +46,19 @@ using namespace board_shape;
 // Creation and scene start
 
 void GameController::OnStart() {
+    BoardHud::Labels labels;
+    labels.score = scoreTxt;
+    labels.best = bestScoreTxt;
+    labels.coins = coinsTxt;
+    labels.cannonPrice = cannonPriceTxt;
+    labels.hammerColPrice = hammerColTxt;
+    labels.hammerNumsPrice = hammerNumsTxt;
+    labels.next = nextBlockTxt;
+    labels.nextImage = nextBlockImg;
+    labels.priceColor = priceColor;
+    labels.priceDimColor = priceDimColor;
+    labels.palette = &templateColors;
+    hud_.Bind(labels);
     SetLaneIndex();
     Delay(1e-7f, [this] { InitBattle(); });
     BeginRound(LocalSeed());
@@ -56,19 +69,9 @@ void GameController::OnStart() {
     }));
     joined_.push_back(onTriggerVibration.Join(
         [] { SystemServices::Vibrate(static_cast<int>(GameStatistic::timeVibration)); }));
-    joined_.push_back(GameStatistic::actionOnBestScoreChange.Join([this] {
-        if (bestScoreTxt) bestScoreTxt->text = std::to_string(GameStatistic::BestScore());
-    }));
-    joined_.push_back(GameStatistic::actionOnScoreChange.Join([this] {
-        if (scoreTxt) scoreTxt->text = "Score: " + std::to_string(GameStatistic::CurrScore());
-    }));
-    joined_.push_back(GameStatistic::actionOnCoinsChange.Join([this] {
-        if (coinsTxt) coinsTxt->text = GameStatistic::CoinsText();
-        ShowPrices();
-    }));
     GameStatistic::BestScore(GameStatistic::BestScore());
     GameStatistic::CurrCoins(GameStatistic::CurrCoins());
-    GameStatistic::CurrScore(GameStatistic::CurrScore());
+    ShowScore(GameStatistic::CurrScore());
     joined_.push_back(GameManager::actionOnResartGame.Join([this] {
         if (PlayMode::mode == PlayMode::kMain) Restart();
     }));
@@ -165,8 +168,12 @@ void GameController::LogAction(RoundAction::Kind kind, int32_t a, int32_t b) {
 void GameController::NextBlock() {
     if (isDebug) rules_.ForceNext(nextNumberDebug);
     nextBlockValue = rules_.next();
-    if (nextBlockTxt) nextBlockTxt->text = std::to_string(nextBlockValue);
-    if (nextBlockImg) nextBlockImg->color = Block::PaletteColor(templateColors, nextBlockValue);
+    hud_.ShowNext(nextBlockValue);
+}
+
+void GameController::ShowScore(int32_t score) {
+    GameStatistic::CurrScore(score);
+    hud_.ShowScore(score);
 }
 
 void GameController::StartEvent() {
@@ -178,9 +185,6 @@ void GameController::StartEvent() {
             if (pauseAnim) pauseAnim->DoShow();
         }));
     }
-    if (cannonPriceTxt) cannonPriceTxt->text = std::to_string(GameStatistic::cannonPrice);
-    if (hammerColTxt) hammerColTxt->text = std::to_string(GameStatistic::hammerColPrice);
-    if (hammerNumsTxt) hammerNumsTxt->text = std::to_string(GameStatistic::hammerNumsPrice);
     auto wire = [this](Button* button, int32_t type, int32_t price) {
         if (!button) return;
         joined_.push_back(button->onClick.Join([this, type, price] { OnItemButton(type, price); }));
@@ -262,6 +266,20 @@ Round& GameController::CurrentRound() {
     return *round_;
 }
 
+Block* GameController::BlockAt(LaneCell cell) const {
+    if (cell.lane < 0 || cell.lane >= static_cast<int32_t>(allLanes.size())) return nullptr;
+    const std::vector<Block*>& stack = allLanes[static_cast<size_t>(cell.lane)]->allBlocks;
+    if (cell.row < 0 || cell.row >= static_cast<int32_t>(stack.size())) return nullptr;
+    return stack[static_cast<size_t>(cell.row)];
+}
+
+void GameController::SpawnMergeEffect(Block* block) {
+    if (!block || !onMergeParticle.build) return;
+    Node& effect = scene().pool().Take(onMergeParticle, node(), block->node().position());
+    effect.SetLocalScale(250);
+    PlayEffects(effect);
+}
+
 void GameController::EndRound() {
     if (!round_) return;
     scene().Destroy(round_->node());
@@ -282,17 +300,14 @@ void GameController::ClearBoard() {
         lane->RestartGame();
         lane->DoNormal();
     }
-    GameStatistic::CurrScore(0);
+    ShowScore(0);
     isShottingBlock = false;
     currentSpawning = nullptr;
 
     // A chain cut short never reaches its end: its counter goes with it (the rules' chain state
     // goes with the next round's start).
     ComboController::Combo(0);
-    if (warning_) {
-        warning_ = false;
-        AudioManager::SoundAlertLoop(false);
-    }
+    if (chain_.warning()) chain_.StopWarning();
     if (gradientWarning) gradientWarning->SetActive(false);
     if (achiveCoin) {
         achiveCoin = false;  // no spawn: the new round starts with its own blink

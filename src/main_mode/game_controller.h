@@ -1,8 +1,8 @@
 #pragma once
-// Owns the main board: lanes and blocks, the block in play, merge chains, power-ups and round
-// control. Its definitions are split by concern: game_controller.cpp (scene start and round
-// control), game_controller_falling_block.cpp, game_controller_merge.cpp and
-// game_controller_power_ups.cpp.
+// Owns the main board: lanes and blocks, the block in play and round control. It hands a
+// landing's chain to ChainPlayback and the labels to BoardHud. Its definitions are split by
+// concern: game_controller.cpp (scene start and round control),
+// game_controller_falling_block.cpp and game_controller_power_ups.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "feedback/coin_reward_gate.h"
+#include "main_mode/board_hud.h"
+#include "main_mode/chain_playback.h"
 #include "main_mode/rules/board_rules.h"
 #include "main_mode/rules/round_log.h"
 #include "online/round_ticket.h"
@@ -183,13 +185,18 @@ public:
     // Desktop keys: left and right slide one lane, down and space release, P and Escape pause.
     void OnKey(Key key);
 
-    // Merge resolution.
-    // Plays a landing's chain, one step at a time as its animation completes.
-    void GetBlockNeighboor(std::shared_ptr<std::vector<BoardStep>> chain, size_t index);
-    void DeMoveToTarget(Block* blockToMove, float start, float end,
-                        std::function<void()> actionOnDone);
+    // The board's pieces and what they share with it.
+    ChainPlayback& chain() { return chain_; }
+    BoardHud& hud() { return hud_; }
+    // The round's score as the rules hold it: kept for the panels and shown.
+    void ShowScore(int32_t score);
+    // The scene's block at a cell of the rules' board, or null.
+    Block* BlockAt(LaneCell cell) const;
     void SpawnMergeEffect(Block* block);
-    void DoWarning();
+    // The round under way, made when first needed. Its delayed steps and routines end with it.
+    Round& CurrentRound();
+    // Whether a panel is on screen (sliding or at rest) over the board.
+    static bool Covers(const UIAnimation* panel);
 
     // Power-ups and the revive.
     void OnItemButton(int32_t type, int32_t price);
@@ -225,39 +232,15 @@ protected:
     void OnStart() override;
 
 private:
-    // What one merge step's callbacks share.
-    struct MergeStep {
-        bool doesMergedComplet = false;
-        Lane* currLane = nullptr;
-        bool ableToMoveDown = false;
-        LiveRef<Block> mainBlock;
-        std::shared_ptr<std::vector<BoardStep>> chain;  // the landing's steps
-        size_t index = 0;                               // this step's place among them
-    };
-
-    void OnAbsorbedArrived(const std::shared_ptr<MergeStep>& step, Block* absorbed);
-    void CompleteMergeStep(const std::shared_ptr<MergeStep>& step);
-    void EndOfChain(const BoardStep& end);
-    // The scene's block at a cell of the rules' board, or null.
-    Block* BlockAt(LaneCell cell) const;
     uint64_t LocalSeed() const;
-    // A chain's end opens the coin-reward panel or the revive offer a moment later, and never
-    // under the pause panel: a pause meanwhile holds it back until the player has resumed.
-    Routine OpenAfterChainEnd(std::function<void()> open);
     // Clearing a pending coin reward: the next block a second later, and never under the panel.
     Routine ResumeAfterCoinReward();
-    // Whether a panel is on screen (sliding or at rest) over the board.
-    static bool Covers(const UIAnimation* panel);
     void Disarm();
-    void ShowPrices();
     void ShowItemRefusedHint(const std::string& why);
     void ReAimFallingBlock();
     void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
     void ResetRound();
-    Lane* LaneOf(const Node& node) const;
-    // The round under way, made when first needed. Its delayed steps and routines end with it.
-    Round& CurrentRound();
     void EndRound();
     Routine SweepColumn(Lane* lane, Node* effect);
     Routine ReviveClearance();
@@ -279,7 +262,8 @@ private:
     RoundLog log_;
     std::string roundId_;
     double roundStart_ = 0;  // scaled seconds at the round's beginning
-    bool warning_ = false;
+    ChainPlayback chain_{*this};
+    BoardHud hud_;
     Node* sweep_ = nullptr;  // the column sweep under way
     DelayedCallId itemRefusedHide_ = 0;
     std::vector<Subscription> joined_;  // the game events, the keys and the buttons

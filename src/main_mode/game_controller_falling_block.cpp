@@ -218,7 +218,7 @@ void GameController::OnBlockMoveDone() {
         PlayEffects(scene().pool().Take(puff, node(), at));
     }
     startReward = rules_.startReward();
-    GetBlockNeighboor(chain, 1);  // the first step after the landing
+    chain_.Play(chain, 1);  // the first step after the landing
 }
 
 }  // namespace dl

@@ -65,16 +65,6 @@ void GameController::OnItemButton(int32_t type, int32_t price) {
     if (topGame) topGame->DoShow(type - 1);
 }
 
-void GameController::ShowPrices() {
-    const int32_t coins = GameStatistic::CurrCoins();
-    auto show = [this, coins](Text* label, int32_t price) {
-        if (label) label->color = coins >= price ? priceColor : priceDimColor;
-    };
-    show(cannonPriceTxt, GameStatistic::cannonPrice);
-    show(hammerColTxt, GameStatistic::hammerColPrice);
-    show(hammerNumsTxt, GameStatistic::hammerNumsPrice);
-}
-
 void GameController::ShowItemRefusedHint(const std::string& why) {
     if (!itemRefusedHint) return;
     if (itemRefusedTxt) itemRefusedTxt->text = why;
