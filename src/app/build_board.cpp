@@ -32,6 +32,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/particle_effect.h"
@@ -305,6 +306,8 @@ void AuthorWarning(Node& warning) {
 void AuthorTapToPlay(Node& screen, Node& board, GameController& gc, TutorialController& tutorial) {
     Node& root = kit::Box(screen, "TapToPlay", {0, 0});
     root.rect().Stretch();
+    // Above the play screen's other layers: the advance grid waits behind it in that mode.
+    root.Add<Canvas>(kPlayCanvasOrder + 1);
     Image& cover = root.Add<Image>(palette::ToColor(palette::dimCover).WithAlpha(0.5f));
     Button& button = root.Add<Button>();
     ButtonBase& touch = root.Add<ButtonBase>();

@@ -26,6 +26,7 @@ void StartBtnController::OnStart() {
     if (tapToPlayBtn) onTap_ = tapToPlayBtn->onClick.Join([this] { OnTap(); });
     if (homeBtn) onHome_ = homeBtn->onClick.Join([this] { OnHome(); });
     goHome_ = GameManager::actionOnGoHome.Join([this] { OnGoHome(); });
+    prePlay_ = GameManager::actionOnPrePlay.Join([this] { OnPrePlay(); });
     // A restarted main-mode round waits behind this button again and starts with the same tap.
     restart_ = GameManager::actionOnResartGame.Join([this] {
         if (PlayMode::mode == PlayMode::kMain) ActiveBtn();
@@ -94,6 +95,18 @@ void StartBtnController::OnTap() {
 void StartBtnController::OnHome() {
     if (!tapToPlayBtn || !tapToPlayBtn->interactable) return;  // a round is under way
     GameManager::actionOnGoHome.Invoke();
+}
+
+void StartBtnController::OnPrePlay() {
+    // Behind the waiting screen stands the chosen game: the lanes, or the advance grid with its
+    // bar (the main board and its touch targets leave the screen to it).
+    if (PlayMode::mode == PlayMode::kAdvance) {
+        if (classicModeObj) classicModeObj->SetPosition(kAwayPosition);
+        SetAdvanceSortingOrder(0);
+    } else if (PlayMode::mode == PlayMode::kMain) {
+        if (classicModeObj) classicModeObj->SetPosition({0, 0});
+        SetAdvanceSortingOrder(-1);
+    }
 }
 
 void StartBtnController::OnGoHome() {

@@ -46,10 +46,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnPrePlay();
     void OnGoHome();
     Subscription onTap_;
     Subscription onHome_;
     Subscription goHome_;
+    Subscription prePlay_;
     Subscription restart_;
 };
 
