@@ -80,19 +80,20 @@ void BuildGameWindow(Node& window, GameplayControl& gc) {
     pause.Add<ButtonBase>();
     kit::Picture(pause, "Icon", "icons/pause.svg", {80, 80}, {0, 4});
 
+    // The captions in the gold of the main mode's NEXT: they must read on the dark sky.
     kit::OutlinedLabel(window, "ScoreCaption", "SCORE", 40, {360, 56}, {-40, 905},
-                       palette::textMuted, 2);
+                       palette::coinLight, 3);
     gc.tScore = &kit::OutlinedLabel(window, "Score", "0", 104, {420, 120}, {-40, 820},
                                     palette::textLight, 4);
 
-    kit::OutlinedLabel(window, "BestCaption", "BEST", 30, {120, 44}, {180, 890}, palette::textMuted,
+    kit::OutlinedLabel(window, "BestCaption", "BEST", 34, {120, 48}, {180, 890}, palette::coinLight,
                        2);
     kit::Picture(window, "BestCup", "ui/cup_gold.svg", {64, 64}, {260, 890});
     gc.tBest =
         &kit::OutlinedLabel(window, "Best", "0", 52, {220, 70}, {400, 890}, palette::coinLight, 2);
     gc.tBest->align = TextAlign::Left;
     gc.tBest->node().SetAnchoredPosition({410, 890});
-    kit::OutlinedLabel(window, "WinsCaption", "WINS", 30, {120, 44}, {180, 800}, palette::textMuted,
+    kit::OutlinedLabel(window, "WinsCaption", "WINS", 34, {120, 48}, {180, 800}, palette::coinLight,
                        2);
     kit::Picture(window, "WinCup", "ui/medal_gold.svg", {64, 64}, {260, 800});
     gc.tWinCount = &kit::OutlinedLabel(window, "WinCount", "x 0", 52, {220, 70}, {410, 800},
@@ -106,13 +107,13 @@ void BuildGameWindow(Node& window, GameplayControl& gc) {
 
     // The time line: the fill shrinks from the right as the next line comes due.
     kit::OutlinedLabel(window, "TimeLineCaption", "NEXT LINE", 34, {400, 48}, {0, 700},
-                       palette::textMuted, 2);
+                       palette::coinLight, 2);
     Node& bar =
         kit::Picture(window, "TimeLine", "ui/timeline_frame.svg", {900, 64}, {0, 645}).node();
     gc.iTimelineProgress = &kit::Picture(bar, "Fill", "ui/timeline_fill.svg", {884, 48}, {0, 0});
 
-    kit::OutlinedLabel(window, "Hint", "Drag a block onto its twin to merge", 40, {1000, 60},
-                       {0, 560}, palette::textLight, 2);
+    kit::Wrapping(kit::OutlinedLabel(window, "Hint", "Drag a block onto its twin to merge", 40,
+                                     {1000, 70}, {0, 560}, palette::textLight, 2));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ PopupModule BuildLose(Node& popups, Node& board) {
     PopupLose& lose = root.Add<PopupLose>();
     lose.tScore = &Figure(card, "Score", "Score", -200, 210);
     lose.tBest = &Figure(card, "Best", "Best", 200, 210);
-    kit::Label(card, "Hint", "Play again, or pick a start level", 44, palette::textMuted, {800, 70},
-               {0, 40});
+    kit::Wrapping(kit::Label(card, "Hint", "Play again, or pick a start level", 44,
+                             palette::textMuted, {760, 120}, {0, 40}));
     lose.playButton = &kit::IconButton(card, "PlayButton", "ui/button_primary.svg",
                                        "icons/play.svg", "Play", {600, 150}, {0, -120});
     lose.homeButton = &kit::IconButton(card, "LevelsButton", "ui/button_secondary.svg",
@@ -47,10 +47,8 @@ PopupModule BuildMenu(Node& popups, Node& board) {
     kit::Ribbon(card, "Start level");
     PopupMenu& menu = root.Add<PopupMenu>();
     // Two lines when a locked level says why.
-    menu.tHint = &kit::Label(card, "Hint", PopupMenu::kHintText, 44, palette::textMuted, {800, 120},
-                             {0, 335});
-    menu.tHint->wrap = true;
-    menu.tHint->minFontSize = 32;
+    menu.tHint = &kit::Wrapping(kit::Label(card, "Hint", PopupMenu::kHintText, 44,
+                                           palette::textMuted, {760, 120}, {0, 335}));
     for (int i = 0; i < 3; ++i) {
         const int level = PopupMenu::LevelOf(i);
         const float y = 200.f - static_cast<float>(i) * 190.f;
@@ -94,8 +92,8 @@ PopupModule BuildContinue(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 800}, {0, 0});
     kit::Ribbon(card, "Continue?");
     PopupContinue& popup = root.Add<PopupContinue>();
-    kit::Label(card, "Hint", "Two rows are cleared\nand the game goes on", 50, palette::textDark,
-               {800, 160}, {0, 140});
+    kit::Wrapping(kit::Label(card, "Hint", "Two rows are cleared and the game goes on", 50,
+                             palette::textDark, {760, 160}, {0, 140}));
     popup.playOnButton = &kit::IconButton(card, "PlayOnButton", "ui/button_primary.svg",
                                           "icons/play.svg", "Play on", {600, 150}, {0, -70});
     popup.noThankButton = &kit::WideButton(card, "NoThanksButton", "ui/button_danger.svg",

@@ -1,5 +1,6 @@
 // The small captions read clearly on what lies behind them: BEST on the home chip, NEXT on the
-// top bar and the daily-board line on the call-to-action card (WCAG contrast of at least 4.5).
+// top bar, the daily-board line on the call-to-action card and the advance bar's captions on the
+// sky (WCAG contrast of at least 4.5).
 #include <cmath>
 
 #include "app/palette.h"
@@ -30,7 +31,11 @@ TEST_F(Captions, SmallCaptionsStandOutFromTheirBackground) {
     for (const Case& c :
          {Case{"MenuCanvas/MainMenu/Content/Best/Caption", palette::boardWell},
           Case{"NextCaption", palette::boardWell},
-          Case{"MenuCanvas/CallToAction/Content/Classic/Reward/Text", palette::panel}}) {
+          Case{"MenuCanvas/CallToAction/Content/Classic/Reward/Text", palette::panel},
+          Case{"AdvanceCanvas/GameWindow/ScoreCaption", palette::backgroundTop},
+          Case{"AdvanceCanvas/GameWindow/BestCaption", palette::backgroundTop},
+          Case{"AdvanceCanvas/GameWindow/WinsCaption", palette::backgroundTop},
+          Case{"AdvanceCanvas/GameWindow/TimeLineCaption", palette::backgroundTop}}) {
         const Node* n = runtime->FindNode(c.text);
         ASSERT_NE(n, nullptr) << c.text;
         const Text* t = n->Get<Text>();
