@@ -1,6 +1,7 @@
 #include "advance_mode/advance_game_statistic.h"
 
 #include "main_mode/const_param.h"
+#include "main_mode/game_statistic.h"
 #include "platform/services/key_value_store.h"
 
 namespace dl {
@@ -22,6 +23,9 @@ int AdvanceGameStatistic::BestScore() {
 void AdvanceGameStatistic::BestScore(int value) {
     KeyValueStore::Current().SetInt(ConstParam::BestScore, value);
     actionOnBestScoreChange.Invoke();
+    // The one best both games share: the main mode's labels of it (home, its bar, its panels)
+    // show the new figure at once, not after their next round.
+    GameStatistic::actionOnBestScoreChange.Invoke();
 }
 
 }  // namespace dl

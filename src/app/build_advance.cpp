@@ -86,14 +86,14 @@ void BuildGameWindow(Node& window, GameplayControl& gc) {
     gc.tScore = &kit::OutlinedLabel(window, "Score", "0", 104, {420, 120}, {-40, 820},
                                     palette::textLight, 4);
 
-    kit::OutlinedLabel(window, "BestCaption", "BEST", 34, {120, 48}, {180, 890}, palette::coinLight,
+    kit::OutlinedLabel(window, "BestCaption", "BEST", 34, {120, 48}, {168, 890}, palette::coinLight,
                        2);
     kit::Picture(window, "BestCup", "ui/cup_gold.svg", {64, 64}, {260, 890});
     gc.tBest =
         &kit::OutlinedLabel(window, "Best", "0", 52, {220, 70}, {400, 890}, palette::coinLight, 2);
     gc.tBest->align = TextAlign::Left;
     gc.tBest->node().SetAnchoredPosition({410, 890});
-    kit::OutlinedLabel(window, "WinsCaption", "WINS", 34, {120, 48}, {180, 800}, palette::coinLight,
+    kit::OutlinedLabel(window, "WinsCaption", "WINS", 34, {120, 48}, {168, 800}, palette::coinLight,
                        2);
     kit::Picture(window, "WinCup", "ui/medal_gold.svg", {64, 64}, {260, 800});
     gc.tWinCount = &kit::OutlinedLabel(window, "WinCount", "x 0", 52, {220, 70}, {410, 800},

@@ -8,6 +8,7 @@
 #include "advance_mode/advance_fixture.h"
 #include "advance_mode/popup_menu.h"
 #include "app/build_ads.h"
+#include "main_mode/game_controller.h"
 #include "main_mode/game_statistic.h"
 #include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
@@ -231,6 +232,27 @@ TEST_F(AdvanceFlowTest, TheRoundOverCardShowsTheOneBestTheOtherScreensShow) {
     ASSERT_TRUE(Shown(kPopupLose));
     EXPECT_EQ(TextOf(std::string(kPopupLose) + "/Content/Best"), "7336");
     EXPECT_EQ(DragAndMergeManager::dataSave.get().bestScore, 126);
+}
+
+// A guest's new best made by a merge on the grid is at once the one best the main mode's labels
+// show (its bar here; home and its panels listen to the same change).
+TEST_F(AdvanceFlowTest, ANewBestFromAMergeShowsEverywhereAtOnce) {
+    AdvanceGameStatistic::BestScore(3);
+    GameStatistic::actionOnBestScoreChange.Invoke();
+    Text& mainBest = *GameController::instance->bestScoreTxt;
+    ASSERT_EQ(mainBest.text, "3");
+    EmptyGrid();
+    gc().Score(0);
+    BlockGame1& a = Put(0, 0, 4);
+    BlockGame1& b = Put(2, 0, 4);
+    Drag(a, b.node().position() + Vec2{1, 0});
+    runtime->PointerUp(ToCanvas(b.node().position()));
+    runtime->RunFor(0.5f);
+    ASSERT_GT(AdvanceGameStatistic::CurrScore(), 3);
+    const std::string best = std::to_string(AdvanceGameStatistic::CurrScore());
+    EXPECT_EQ(gc().tBest->text, best);
+    EXPECT_EQ(mainBest.text, best);
+    EXPECT_EQ(GameStatistic::BestScore(), AdvanceGameStatistic::CurrScore());
 }
 
 TEST_F(AdvanceFlowTest, HomeFromThePauseClearsTheGridAndPutsItBehindTheOtherScreens) {
