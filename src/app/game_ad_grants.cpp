@@ -19,7 +19,7 @@ void GameAdGrants::Revive() {
     if (ReviveManager::instance) {
         ReviveManager::instance->OnReviveVideoWatched();
     } else if (GameController::instance) {
-        GameController::instance->Remove3Line();
+        GameController::instance->revive().Remove3Line();
     }
 }
 

@@ -10,7 +10,7 @@ void BlockTouch::OnPointerUp(const PointerEvent& e) {
     ButtonBase::OnPointerUp(e);
     if (!GameController::preUseItem) return;
     if (GameController* board = GameController::instance)
-        if (Block* block = node().Get<Block>()) board->OnBlockAimed(*block);
+        if (Block* block = node().Get<Block>()) board->powerUps().OnBlockAimed(*block);
 }
 
 }  // namespace dl

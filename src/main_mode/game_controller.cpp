@@ -7,19 +7,15 @@
 
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
-#include "main_mode/bezier_curve.h"
 #include "main_mode/block.h"
 #include "main_mode/board_shape.h"
 #include "main_mode/cannon_controller.h"
-#include "main_mode/coin_reward_controller.h"
 #include "main_mode/combo_controller.h"
 #include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
 #include "main_mode/play_mode.h"
-#include "main_mode/rocket.h"
 #include "main_mode/round.h"
-#include "main_mode/score_notice.h"
 #include "main_mode/top_game_controller.h"
 #include "online/manager.h"
 #include "online/round_ticket.h"
@@ -82,11 +78,11 @@ void GameController::OnStart() {
     joined_.push_back(GameManager::actionOnPrePlay.Join([this] {
         if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
     }));
-    joined_.push_back(actionOnCannonShot.Join([this] { OnCannoDone(); }));
+    joined_.push_back(actionOnCannonShot.Join([this] { powerUps_.OnCannoDone(); }));
     if (CannonController* cannon = CannonController::instance)
         joined_.push_back(cannon->onShot.Join([this] {
             Block* target = blockToDestroy.get();
-            UseRocket(target ? &target->node() : nullptr);
+            powerUps_.UseRocket(target ? &target->node() : nullptr);
         }));
     joined_.push_back(Manager::ActionOnLoginDone.Join([this] {
         GameStatistic::BestScore(GameStatistic::BestScore());
@@ -187,7 +183,8 @@ void GameController::StartEvent() {
     }
     auto wire = [this](Button* button, int32_t type, int32_t price) {
         if (!button) return;
-        joined_.push_back(button->onClick.Join([this, type, price] { OnItemButton(type, price); }));
+        joined_.push_back(
+            button->onClick.Join([this, type, price] { powerUps_.OnItemButton(type, price); }));
     };
     wire(rocketBtn, 1, GameStatistic::cannonPrice);
     wire(removeColumnBtn, 2, GameStatistic::hammerColPrice);
@@ -280,6 +277,14 @@ void GameController::SpawnMergeEffect(Block* block) {
     PlayEffects(effect);
 }
 
+void GameController::RemovePlacedBlock(Block* block, bool effect) {
+    if (effect) SpawnMergeEffect(block);
+    if (block->laneId >= 0 && block->laneId < static_cast<int32_t>(allLanes.size()))
+        std::erase(allLanes[static_cast<size_t>(block->laneId)]->allBlocks, block);
+    std::erase(allBlocks, block);
+    scene().Destroy(block->node());
+}
+
 void GameController::EndRound() {
     if (!round_) return;
     scene().Destroy(round_->node());
@@ -317,26 +322,7 @@ void GameController::ClearBoard() {
     if (cover) cover->SetEnabled(false);
 
     // Power-ups under way: animations, the rocket and the column sweep stop here.
-    // An item caught mid-animation puts itself away without its end event.
-    for (Animator* anim : {cannonAnim, hammerCol, hammerNum}) {
-        if (!anim || !anim->isPlaying() || anim->currentState() == kItemHideState) continue;
-        if (anim->HasState(kItemHideState)) {
-            anim->Play(kItemHideState);
-        } else {
-            anim->Stop();
-        }
-    }
-    if (rk) {
-        if (Rocket* rocket = rk->Get<Rocket>()) rocket->isMoving = false;
-        scene().pool().Return(*rk);
-        rk = nullptr;
-    }
-    if (sweep_) {
-        scene().tweens().KillTarget(sweep_);
-        scene().pool().Return(*sweep_);
-        sweep_ = nullptr;
-    }
-    isSweeping = false;
+    powerUps_.Stop();
 }
 
 // What a restart and a return home both do: the round ends and the board is as at launch.

@@ -1,8 +1,8 @@
 #pragma once
-// Owns the main board: lanes and blocks, the block in play and round control. It hands a
-// landing's chain to ChainPlayback and the labels to BoardHud. Its definitions are split by
-// concern: game_controller.cpp (scene start and round control),
-// game_controller_falling_block.cpp and game_controller_power_ups.cpp.
+// Owns the main board: lanes and blocks, the block in play and round control. Its pieces do
+// the rest: ChainPlayback plays a landing's chain, PowerUpFlow the power-ups, ReviveFlow the
+// revive and BoardHud the labels. Its definitions are split by concern: game_controller.cpp
+// (scene start and round control) and game_controller_falling_block.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,8 @@
 #include "feedback/coin_reward_gate.h"
 #include "main_mode/board_hud.h"
 #include "main_mode/chain_playback.h"
+#include "main_mode/power_up_flow.h"
+#include "main_mode/revive_flow.h"
 #include "main_mode/rules/board_rules.h"
 #include "main_mode/rules/round_log.h"
 #include "online/round_ticket.h"
@@ -124,14 +126,12 @@ public:
     int32_t nextBlockValue = 2;
     int32_t nextNumberDebug = 2;
     bool isDebug = false;
-    int32_t itemType = 0;
     int32_t startReward = 10;
     bool achiveCoin = false;
     bool check = false;
     bool ignoreBlockRaycast = true;
     int32_t count = 0;
     Lane* CurerentLane = nullptr;
-    Node* rk = nullptr;  // the rocket in flight
     Node* topCannon = nullptr;
     Node* leftPos = nullptr;
     Image* cover = nullptr;
@@ -187,30 +187,22 @@ public:
 
     // The board's pieces and what they share with it.
     ChainPlayback& chain() { return chain_; }
+    PowerUpFlow& powerUps() { return powerUps_; }
+    ReviveFlow& revive() { return revive_; }
     BoardHud& hud() { return hud_; }
     // The round's score as the rules hold it: kept for the panels and shown.
     void ShowScore(int32_t score);
     // The scene's block at a cell of the rules' board, or null.
     Block* BlockAt(LaneCell cell) const;
     void SpawnMergeEffect(Block* block);
+    // Takes a placed block off the board, with the merge burst when `effect`.
+    void RemovePlacedBlock(Block* block, bool effect);
+    // The block in play aims again at the top of its lane, which a power-up may have lowered.
+    void ReAimFallingBlock();
     // The round under way, made when first needed. Its delayed steps and routines end with it.
     Round& CurrentRound();
     // Whether a panel is on screen (sliding or at rest) over the board.
     static bool Covers(const UIAnimation* panel);
-
-    // Power-ups and the revive.
-    void OnItemButton(int32_t type, int32_t price);
-    void OnBlockAimed(Block& block);
-    void PlayCannonShot();
-    void PlayHammerCol();
-    void PlayHammerNum();
-    void UseRocket(Node* tf);
-    void OnCannoDone();
-    void DestroyColumn();
-    void DestroyNumber(int32_t numToDestroy);
-    // The revive clearance, paid with coins (their number) or, with none, by a video.
-    void Remove3Line(int32_t paidCoins = 0);
-    void OnCancelChance();
 
     // Seconds the warning shows before the next block.
     static constexpr float kWarningTime = 1.35f;
@@ -235,15 +227,9 @@ private:
     uint64_t LocalSeed() const;
     // Clearing a pending coin reward: the next block a second later, and never under the panel.
     Routine ResumeAfterCoinReward();
-    void Disarm();
-    void ShowItemRefusedHint(const std::string& why);
-    void ReAimFallingBlock();
-    void RemovePlacedBlock(Block* block, bool effect);
     void ClearBoard();
     void ResetRound();
     void EndRound();
-    Routine SweepColumn(Lane* lane, Node* effect);
-    Routine ReviveClearance();
     // Asks the service for the next round's ticket; an older ask is forgotten.
     void FetchTicket();
     Routine AwaitTicket(ServiceCall call, int generation);
@@ -263,9 +249,9 @@ private:
     std::string roundId_;
     double roundStart_ = 0;  // scaled seconds at the round's beginning
     ChainPlayback chain_{*this};
+    PowerUpFlow powerUps_{*this};
+    ReviveFlow revive_{*this};
     BoardHud hud_;
-    Node* sweep_ = nullptr;  // the column sweep under way
-    DelayedCallId itemRefusedHide_ = 0;
     std::vector<Subscription> joined_;  // the game events, the keys and the buttons
 };
 

@@ -5,34 +5,18 @@
 
 #include "feedback/audio_manager.h"
 #include "feedback/ui_animation.h"
-#include "main_mode/bezier_curve.h"
 #include "main_mode/block.h"
 #include "main_mode/board_shape.h"
-#include "main_mode/cannon_controller.h"
-#include "main_mode/coin_reward_controller.h"
-#include "main_mode/combo_controller.h"
 #include "main_mode/game_controller.h"
-#include "main_mode/game_manager.h"
 #include "main_mode/game_statistic.h"
 #include "main_mode/lane.h"
-#include "main_mode/play_mode.h"
-#include "main_mode/rocket.h"
 #include "main_mode/round.h"
-#include "main_mode/score_notice.h"
-#include "main_mode/top_game_controller.h"
-#include "online/manager.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/services/key_value_store.h"
-#include "platform/services/random.h"
-#include "platform/services/system_services.h"
-#include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/layout_group.h"
-#include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -102,6 +86,15 @@ Routine GameController::FallingBlock(LiveRef<Block> ref) {
         // until it is moved to another lane.
         OnBlockMoveDone();
     }
+}
+
+void GameController::ReAimFallingBlock() {
+    Block* falling = currentSpawning;
+    if (!falling) return;
+    const size_t filled =
+        std::min(allLanes[static_cast<size_t>(currentLane)]->allBlocks.size(), kFullLane);
+    falling->targetAnchor = {falling->rectTransform->anchoredPosition().x,
+                             falling->targetList[filled] + highOffset()};
 }
 
 void GameController::UpdateBlockPosWhileDrag(Lane* lane) {

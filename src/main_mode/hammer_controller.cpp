@@ -23,13 +23,13 @@ std::optional<Vec2> HammerController::ColumnStrikePoint() {
 void HammerController::OnHammerDone() {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    Log::Debug("Item Type: " + std::to_string(gc->itemType));
-    if (gc->itemType == 3)
+    Log::Debug("Item Type: " + std::to_string(gc->powerUps().itemType()));
+    if (gc->powerUps().itemType() == 3)
         Log::Debug("Destroy Number: " + std::to_string(GameController::numberToDestroy));
-    if (gc->itemType == 2) {
-        gc->DestroyColumn();
-    } else if (gc->itemType == 3) {
-        gc->DestroyNumber(GameController::numberToDestroy);
+    if (gc->powerUps().itemType() == 2) {
+        gc->powerUps().DestroyColumn();
+    } else if (gc->powerUps().itemType() == 3) {
+        gc->powerUps().DestroyNumber(GameController::numberToDestroy);
     }
 }
 

@@ -58,7 +58,7 @@ TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversItAndARefusalIsSeen) {
         EXPECT_EQ(gc().itemRefusedTxt->text, "You need " + std::to_string(price) + " coins");
     }
     if (c.arms) {
-        EXPECT_EQ(gc().itemType, c.type);
+        EXPECT_EQ(gc().powerUps().itemType(), c.type);
         EXPECT_FALSE(lane(0).laneImg->raycastTarget);  // blocks take the touches now
         EXPECT_TRUE(lane(0).allBlocks[0]->blockImage->raycastTarget);
         runtime->RunFor(0.3f);
@@ -93,7 +93,7 @@ TEST_F(PowerUps, NothingIsBoughtOnAnEmptyBoardOrWhileOneIsArmed) {
     EXPECT_EQ(GameStatistic::CurrCoins(), 700);
     TapButton(2);  // armed already: nothing charged
     EXPECT_EQ(GameStatistic::CurrCoins(), 700);
-    EXPECT_EQ(gc().itemType, 1);
+    EXPECT_EQ(gc().powerUps().itemType(), 1);
     runtime->ClearRecords();
     TapButton(3);  // and too few coins for this one: only the sound
     EXPECT_EQ(GameStatistic::CurrCoins(), 700);
@@ -107,11 +107,12 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
     Spawn(2, 4);
     gc().OnLanePointerDown(lane(2));
     gc().OnLanePointerUp();
-    gc().OnItemButton(1, GameStatistic::cannonPrice);  // the dropped block is still falling
+    gc().powerUps().OnItemButton(1,
+                                 GameStatistic::cannonPrice);  // the dropped block is still falling
     EXPECT_FALSE(GameController::preUseItem);
     runtime->RunFor(0.2f);  // landed; the merge is under way
     ASSERT_EQ(GameController::currentSpawning, nullptr);
-    gc().OnItemButton(1, GameStatistic::cannonPrice);
+    gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
     EXPECT_FALSE(GameController::preUseItem);
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
 }
@@ -200,7 +201,7 @@ TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {
     EXPECT_EQ(lane(1).allBlocks[0]->id, 0);
     EXPECT_TRUE(Played("explosion"));
     EXPECT_EQ(GameStatistic::CurrScore(), 30);
-    EXPECT_EQ(gc().rk, nullptr);
+    EXPECT_EQ(gc().powerUps().rocket(), nullptr);
     EXPECT_EQ(scene->pool().Available("Rocket"), 1u);
     EXPECT_TRUE(lane(0).laneImg->raycastTarget);
     runtime->RunFor(0.3f);
@@ -212,11 +213,11 @@ TEST_F(PowerUps, ACannonShotWithoutATargetLaunchesNothing) {
     Put(1, 2);
     Block& falling = InPlay();
     GameStatistic::CurrCoins(200);
-    gc().OnItemButton(1, GameStatistic::cannonPrice);
-    gc().OnBlockAimed(falling);  // the block in play is no target
+    gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
+    gc().powerUps().OnBlockAimed(falling);  // the block in play is no target
     runtime->RunFor(1.5f);
     EXPECT_TRUE(GameController::preUseItem);
-    EXPECT_EQ(gc().rk, nullptr);
+    EXPECT_EQ(gc().powerUps().rocket(), nullptr);
     EXPECT_EQ(Values(1), (std::vector<int32_t>{2}));
 }
 
@@ -299,7 +300,7 @@ TEST_F(BoardTest, TheReviveRemovesTheTopThreeRowsAndPlayGoesOn) {
     Stack(1, {4, 8, 2, 4});
     Stack(2, {8, 2});
     gc().EnableAndDonotHide();
-    gc().Remove3Line();
+    gc().revive().Remove3Line();
     EXPECT_EQ(Values(0), (std::vector<int32_t>{2, 4, 8}));
     EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8, 2}));
     EXPECT_EQ(Values(2), (std::vector<int32_t>{8, 2}));
@@ -316,7 +317,7 @@ TEST_F(BoardTest, TheReviveRemovesTheTopThreeRowsAndPlayGoesOn) {
 TEST_F(BoardTest, TheReviveClearsALowBoardEntirely) {
     Stack(0, {2, 4, 8});
     Stack(3, {16});
-    gc().Remove3Line();
+    gc().revive().Remove3Line();
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(lane(i).allBlocks.empty());
     EXPECT_TRUE(gc().allBlocks.empty());
 }
@@ -324,7 +325,7 @@ TEST_F(BoardTest, TheReviveClearsALowBoardEntirely) {
 TEST_F(BoardTest, GivingUpTheReviveEndsTheRound) {
     int overs = 0;
     const Subscription joined = GameManager::actionOnGameOver.Join([&] { ++overs; });
-    gc().OnCancelChance();
+    gc().revive().OnCancelChance();
     EXPECT_EQ(overs, 1);
 }
 

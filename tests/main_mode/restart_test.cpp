@@ -128,8 +128,8 @@ TEST_F(Restarts, WithAPowerUpArmedOrItsSweepUnderWay) {
     Spawn(4, 2);
     runtime->RunFor(0.6f);
     GameStatistic::CurrCoins(800);
-    gc().OnItemButton(2, GameStatistic::hammerColPrice);
-    gc().OnBlockAimed(*lane(1).allBlocks[0]);
+    gc().powerUps().OnItemButton(2, GameStatistic::hammerColPrice);
+    gc().powerUps().OnBlockAimed(*lane(1).allBlocks[0]);
     runtime->RunFor(0.7f);  // struck: the sweep is running
     ASSERT_FALSE(GameController::preUseItem);
     ASSERT_TRUE(GameController::isSweeping);
@@ -142,7 +142,7 @@ TEST_F(Restarts, WithAPowerUpArmedOrItsSweepUnderWay) {
     // Armed and then restarted: the lanes take touches again.
     ExpectPlayableRound();
     Put(0, 2);
-    gc().OnItemButton(1, GameStatistic::cannonPrice);
+    gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
     ASSERT_TRUE(GameController::preUseItem);
     GameManager::actionOnResartGame.Invoke();
     ExpectCleanBoard();

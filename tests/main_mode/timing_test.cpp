@@ -66,7 +66,7 @@ TEST_F(BoardTest, BlocksAboveARemovedOneFallAtTheDefaultSpeed) {
     Block& top = *lane(1).allBlocks[4];
     EXPECT_FLOAT_EQ(GameController::defaultSpeed, GameController::laneHeight / 0.75f);
     GameController::blockToDestroy = lane(1).allBlocks[0];
-    gc().OnCannoDone();
+    gc().powerUps().OnCannoDone();
     EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8, 16, 32}));
     // One row, from y = 180 into row 3 at y = 0: 180 / defaultSpeed = 0.107 s, under 7 frames.
     const float seconds = blockSize() / GameController::defaultSpeed;
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Freeze{"ArmedPowerUp",
                              [](BoardTest&) {
                                  GameStatistic::CurrCoins(500);
-                                 GameController::instance->OnItemButton(1,
-                                                                        GameStatistic::cannonPrice);
+                                 GameController::instance->powerUps().OnItemButton(
+                                     1, GameStatistic::cannonPrice);
                                  EXPECT_TRUE(GameController::preUseItem);
                              },
                              [](BoardTest&) { GameController::preUseItem = false; }},
