@@ -17,6 +17,7 @@
 #include "main_mode/bezier_curve.h"
 #include "main_mode/block.h"
 #include "main_mode/cannon_controller.h"
+#include "main_mode/coin_reward_controller.h"
 #include "main_mode/combo_controller.h"
 #include "main_mode/game_controller.h"
 #include "main_mode/game_manager.h"
@@ -112,15 +113,16 @@ void AuthorHammer(Node& board, GameController& gc, const std::string& name,
     kit::Picture(hammer, "Sprite", sprite, {230, 230});
     hammer.SetLocalScale(0);
     HammerController& controller = hammer.Add<HammerController>();
+    controller.board = &gc;
     Animator& anim = hammer.Add<Animator>();
     Node* n = &hammer;
     anim.AddState(
         "hammerAnim", 0.6f,
-        [n, column](float t) {
+        [n, column, &controller](float t) {
             // The column hammer strikes over the chosen lane, the number hammer over
             // the middle of the board.
             if (column)
-                if (const std::optional<Vec2> at = HammerController::ColumnStrikePoint())
+                if (const std::optional<Vec2> at = controller.ColumnStrikePoint())
                     n->SetPosition(*at);
             const float in = Evaluate(Ease::OutBack, Clamp01(t / 0.3f));
             const float swing = Evaluate(Ease::InBack, Clamp01((t - 0.3f) / 0.7f));
@@ -280,7 +282,7 @@ void AuthorLanes(Node& board, GameController& gc) {
         lane.defaultColor = palette::ToColor(palette::laneDefault);
         lane.hightLineColor = palette::ToColor(palette::laneHighlight);
         lane.laneImg = &image;
-        laneNode.Add<LaneTouch>();
+        laneNode.Add<LaneTouch>().board = &gc;
         gc.allLanes.push_back(&lane);
     }
     for (size_t i = 0; i < gc.allLanes.size(); ++i) {
@@ -402,6 +404,8 @@ void BuildBoard(Scene& scene, const AppConfig&, SceneLayout& layout) {
     AuthorHammer(board, gc, "HammerNumber", "blocks/hammer_gold.svg", false);
 
     gc.coinReward = &BuildCoinRewardPanel(*layout.panelCanvas);
+    if (CoinRewardController* reward = gc.coinReward->node().Get<CoinRewardController>())
+        reward->board = &gc;
     TutorialController& tutorial = BuildTutorialPanel(*layout.panelCanvas);
     AuthorTapToPlay(*layout.playScreen, board, gc, tutorial);
 }

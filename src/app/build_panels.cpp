@@ -264,6 +264,7 @@ void WireRatingIntoRoundPanels(Node& panelCanvas, UIAnimation* ratePanel, ShareM
 void WireRoundPanels(const RoundPanels& panels, GameController* board, UIAnimation* ratePanel,
                      ShareManager* share) {
     if (board) {
+        if (panels.revive) panels.revive->board = board;
         board->reviveChange = panels.reviveAnim;
         board->pauseAnim = panels.pauseAnim;
         if (panels.pause) board->resumeBtn = panels.pause->resumBtn;

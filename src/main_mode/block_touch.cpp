@@ -9,7 +9,8 @@ namespace dl {
 void BlockTouch::OnPointerUp(const PointerEvent& e) {
     ButtonBase::OnPointerUp(e);
     if (!GameController::preUseItem) return;
-    if (GameController* board = GameController::instance)
+    // The board the block sits on.
+    if (GameController* board = node().GetInParent<GameController>())
         if (Block* block = node().Get<Block>()) board->powerUps().OnBlockAimed(*block);
 }
 

@@ -150,7 +150,7 @@ void ChainPlayback::EndOfChain(const BoardStep& end) {
     switch (end.end) {
         case ChainEnd::CoinReward: {
             const int32_t value = end.value;  // the chain's highest, whichever block has it
-            GameController::isAchivingCoin(true);
+            board.SetAchivingCoin(true);
             board.CurrentRound().StartRoutine(OpenAfterChainEnd([&board, value] {
                 CoinRewardController::DoShow(value);
                 if (board.coinReward) board.coinReward->DoShow();
@@ -165,7 +165,7 @@ void ChainPlayback::EndOfChain(const BoardStep& end) {
                 OpenAfterChainEnd([] { GameManager::actionOnReviveChance.Invoke(); }));
             break;
         case ChainEnd::NextBlock:
-            if (!GameController::isAchivingCoin()) {
+            if (!board.IsAchivingCoin()) {
                 board.EnableThenAutoHideCover();
                 GameController::onSpawnBlockAction.Invoke();
             }

@@ -50,15 +50,13 @@ void CoinRewardController::DoShow(int32_t point) {
 }
 
 void CoinRewardController::OnClaim() {
-    auto grant = [] {
+    auto grant = [this] {
         // Coins are granted once per milestone: not again after the triple already paid out.
-        if (!GameController::isAchivingCoin()) return;
-        if (GameController* board = GameController::instance)
-            board->LogAction(RoundAction::Kind::RewardClaim);
-        if (instance)
-            GameStatistic::CurrCoins(
-                GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), instance->coinBonus));
-        GameController::isAchivingCoin(false);
+        if (!board || !board->IsAchivingCoin()) return;
+        board->LogAction(RoundAction::Kind::RewardClaim);
+        GameStatistic::CurrCoins(
+            GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus));
+        board->SetAchivingCoin(false);
     };
     if (uiAnim) {
         uiAnim->DoHide(grant);
@@ -70,10 +68,10 @@ void CoinRewardController::OnClaim() {
 void CoinRewardController::OnTriple() {
     BonusVideo* video = bonusVideo;
     if (!video || !video->IsReady()) return;
-    if (!GameController::isAchivingCoin()) return;  // this milestone has been paid already
-    if (GameController* board = GameController::instance)
-        board->LogAction(RoundAction::Kind::RewardTriple);
-    GameController::isAchivingCoin(false);
+    // Not when this milestone has been paid already.
+    if (!board || !board->IsAchivingCoin()) return;
+    board->LogAction(RoundAction::Kind::RewardTriple);
+    board->SetAchivingCoin(false);
     GameStatistic::CurrCoins(
         GameStatistic::SaturatingAdd(GameStatistic::CurrCoins(), coinBonus * 3));
     video->Show();

@@ -13,12 +13,15 @@
 namespace dl {
 
 class Button;
+class GameController;
 class Text;
 
 class CoinRewardController : public ScreenBase, public SingleInstance<CoinRewardController> {
 public:
     // The video that triples the reward, wired by the scene's builder (none: no triple).
     static inline ClassWide<BonusVideo*> bonusVideo{nullptr};
+    // The board whose milestone this panel pays, wired by the scene's builder.
+    GameController* board = nullptr;
 
     Text* line1 = nullptr;
     Text* line2 = nullptr;

@@ -360,15 +360,17 @@ bool GameController::isAchivingCoin() {
 }
 
 void GameController::isAchivingCoin(bool value) {
-    GameController* self = instance;
-    if (!self) return;
-    const bool was = self->achiveCoin;
-    self->achiveCoin = value;
+    if (instance) instance->SetAchivingCoin(value);
+}
+
+void GameController::SetAchivingCoin(bool value) {
+    const bool was = achiveCoin;
+    achiveCoin = value;
     // Only a pending reward that is cleared resumes the round; clearing it twice (a claim after
     // the triple, say) must not spawn a second block.
     if (value || !was) return;
-    self->rules_.SettleReward();
-    self->CurrentRound().StartRoutine(self->ResumeAfterCoinReward());
+    rules_.SettleReward();
+    CurrentRound().StartRoutine(ResumeAfterCoinReward());
 }
 
 // The next block comes a second after the reward is cleared. The triple clears it with the

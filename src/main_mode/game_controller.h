@@ -67,14 +67,16 @@ public:
     static inline ClassWide<bool> isSweeping{false};
 
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
-    static bool isAchivingCoin();
-    static void isAchivingCoin(bool value);
-    // The same state for a screen's close button.
     bool IsAchivingCoin() const override { return achiveCoin; }
+    void SetAchivingCoin(bool value);
+    // The same for a screen's close button.
     void ClearCoinReward() override {
         LogAction(RoundAction::Kind::RewardClose);
-        isAchivingCoin(false);
+        SetAchivingCoin(false);
     }
+    // The same state of the scene's board, for the tests that set it from outside.
+    static bool isAchivingCoin();
+    static void isAchivingCoin(bool value);
 
     // Authored references.
     UIAnimation* pauseAnim = nullptr;

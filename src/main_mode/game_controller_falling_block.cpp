@@ -79,7 +79,7 @@ Routine GameController::FallingBlock(LiveRef<Block> ref) {
         co_await NextFrame{};
         Block* block = ref.get();
         if (!block || block != currentSpawning) co_return;
-        if (!block->check || preUseItem || isGamePause || isAchivingCoin() || isSweeping) continue;
+        if (!block->check || preUseItem || isGamePause || IsAchivingCoin() || isSweeping) continue;
         if (!block->FallStep(Time::deltaTime())) continue;
         block->check = false;
         // A full lane of another value leaves it waiting at the entry row, still in play,
@@ -167,13 +167,13 @@ void GameController::OnKey(Key key) {
         }
         // The pause button's click, while a block is in play and the button can be pressed.
         if (pauseBtn && pauseAnim && pauseBtn->interactable &&
-            pauseBtn->node().activeInHierarchy() && currentSpawning && !isAchivingCoin())
+            pauseBtn->node().activeInHierarchy() && currentSpawning && !IsAchivingCoin())
             pauseBtn->onClick.Invoke();
         return;
     }
     // Keys steer the block in play by the rules of the pointer, and like the pointer they are
     // held back by the cover, an armed power-up, the pause and a pending coin reward.
-    if (!currentSpawning || preUseItem || isGamePause || isAchivingCoin() || !ignoreBlockRaycast)
+    if (!currentSpawning || preUseItem || isGamePause || IsAchivingCoin() || !ignoreBlockRaycast)
         return;
     if (cover && cover->enabled()) return;
     if (key == Key::Left || key == Key::Right) {

@@ -10,8 +10,8 @@
 
 namespace dl {
 
-std::optional<Vec2> HammerController::ColumnStrikePoint() {
-    GameController* g = GameController::instance;
+std::optional<Vec2> HammerController::ColumnStrikePoint() const {
+    const GameController* g = board;
     const int32_t col = GameController::colToDestroy;
     if (!g || col < 0 || col >= static_cast<int32_t>(g->allLanes.size())) return std::nullopt;
     const Lane& lane = *g->allLanes[static_cast<size_t>(col)];
@@ -21,7 +21,7 @@ std::optional<Vec2> HammerController::ColumnStrikePoint() {
 }
 
 void HammerController::OnHammerDone() {
-    GameController* gc = GameController::instance;
+    GameController* gc = board;
     if (!gc) return;
     Log::Debug("Item Type: " + std::to_string(gc->powerUps().itemType()));
     if (gc->powerUps().itemType() == 3)

@@ -8,14 +8,19 @@
 
 namespace dl {
 
+class GameController;
+
 class HammerController : public Item {
 public:
+    // The board it strikes, wired by the scene's builder.
+    GameController* board = nullptr;
+
     // Called by the event at the end of the hammer animation.
     void OnHammerDone();
 
     // Where the column hammer strikes, in world units: over the top of the chosen lane's stack
     // (or low in an empty lane). None while no lane is chosen.
-    static std::optional<Vec2> ColumnStrikePoint();
+    std::optional<Vec2> ColumnStrikePoint() const;
 };
 
 }  // namespace dl

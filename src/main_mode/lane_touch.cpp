@@ -8,20 +8,19 @@ namespace dl {
 
 void LaneTouch::OnPointerDown(const PointerEvent& e) {
     ButtonBase::OnPointerDown(e);
-    if (GameController* board = GameController::instance)
+    if (board)
         if (Lane* lane = node().Get<Lane>()) board->OnLanePointerDown(*lane);
 }
 
 void LaneTouch::OnPointerEnter(const PointerEvent& e) {
     ButtonBase::OnPointerEnter(e);
-    if (GameController* board = GameController::instance)
+    if (board)
         if (Lane* lane = node().Get<Lane>()) board->OnLanePointerEnter(*lane);
 }
 
 void LaneTouch::OnPointerUp(const PointerEvent& e) {
     ButtonBase::OnPointerUp(e);
     // The release acts on the current lane, whichever lane the finger is over.
-    GameController* board = GameController::instance;
     if (board && GameController::currentSpawning && !GameController::preUseItem)
         board->OnLanePointerUp();
 }

@@ -6,8 +6,13 @@
 
 namespace dl {
 
+class GameController;
+
 class LaneTouch : public ButtonBase {
 public:
+    // The board whose lane this is, wired by the scene's builder.
+    GameController* board = nullptr;
+
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerEnter(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;

@@ -142,8 +142,7 @@ void ReviveManager::OnReviveCoins() {
     switch (PlayMode::mode) {
         case PlayMode::kMain:
             // The board slides this offer out itself, then clears three rows.
-            if (GameController::instance)
-                GameController::instance->revive().Remove3Line(static_cast<int32_t>(price));
+            if (board) board->revive().Remove3Line(static_cast<int32_t>(price));
             break;
         case PlayMode::kAdvance:
             GoOnAdvance();
@@ -169,7 +168,7 @@ void ReviveManager::OnReviveVideoWatched() {
     if (!offering_) return;
     offering_ = false;
     StopCountdown();
-    if (GameController::instance) GameController::instance->revive().Remove3Line();
+    if (board) board->revive().Remove3Line();
 }
 
 void ReviveManager::OnCloseChance() {

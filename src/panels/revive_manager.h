@@ -14,6 +14,7 @@
 namespace dl {
 
 class Button;
+class GameController;
 class Slider;
 class Text;
 
@@ -22,6 +23,8 @@ class Text;
 // an offer ends in a game over, so a revive keeps it.
 class ReviveManager : public ScreenBase, public SingleInstance<ReviveManager> {
 public:
+    // The main board a revive clears, wired by the scene's builder.
+    GameController* board = nullptr;
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     Text* coinTxt = nullptr;
