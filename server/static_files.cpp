@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -48,6 +49,23 @@ bool ReadFile(const std::string& path, std::string& out) {
     }
     ::close(fd);
     return ok;
+}
+
+// Whether the client takes gzip: the token in Accept-Encoding, not refused with q=0.
+bool AcceptsGzip(const std::string& header) {
+    const std::string accepted = Lower(header);
+    size_t at = 0;
+    while ((at = accepted.find("gzip", at)) != std::string::npos) {
+        const size_t end = accepted.find(',', at);
+        std::string item = accepted.substr(at, end == std::string::npos ? end : end - at);
+        item.erase(std::remove(item.begin(), item.end(), ' '), item.end());
+        const bool own = at == 0 || accepted[at - 1] == ',' || accepted[at - 1] == ' ';
+        if (own && (item == "gzip" ||
+                    (item.rfind("gzip;q=", 0) == 0 && std::strtod(item.c_str() + 7, nullptr) > 0)))
+            return true;
+        at += 4;
+    }
+    return false;
 }
 
 }  // namespace
@@ -146,7 +164,17 @@ HttpAnswer StaticFiles::Serve(const HttpRequest& request) const {
     }
     std::string file = Resolve(request);
     HttpAnswer answer;
-    if (file.empty() || !ReadFile(file, answer.body)) return Plain(404, "Not found\n");
+    // A file laid out with its gzipped copy beside it (FILE.gz) goes out compressed to a
+    // client that takes gzip; the copy must lie inside the folder too.
+    const std::string packed = file.empty() ? std::string() : RealPath(file + ".gz");
+    const bool hasPacked = !packed.empty() && packed.rfind(root_ + "/", 0) == 0;
+    if (hasPacked && AcceptsGzip(request.Header("accept-encoding")) &&
+        ReadFile(packed, answer.body)) {
+        answer.headers.push_back({"Content-Encoding", "gzip"});
+    } else if (file.empty() || !ReadFile(file, answer.body)) {
+        return Plain(404, "Not found\n");
+    }
+    if (hasPacked) answer.headers.push_back({"Vary", "Accept-Encoding"});
     answer.status = 200;
     answer.contentType = TypeOf(file);
     answer.headers.push_back(

@@ -10,7 +10,8 @@ namespace dl {
 // The built web game's page and files, served from one folder at the site's root, beside the
 // API on the same origin. Only GET and HEAD, only regular files inside the folder: a path with
 // "..", ".", an empty or encoded slash, a backslash or a NUL byte is refused, and so is one whose
-// file resolves (through a link) outside the folder.
+// file resolves (through a link) outside the folder. Where FILE.gz lies beside FILE, a client
+// that accepts gzip gets that instead (Content-Encoding: gzip), so the page downloads compressed.
 class StaticFiles {
 public:
     // `root` must be a folder; throws std::invalid_argument when it is not.

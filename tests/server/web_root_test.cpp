@@ -22,10 +22,12 @@ struct Fetched {
 };
 
 // One request sent as written (no client tidies the path), read to the end.
-Fetched Fetch(int port, const std::string& method, const std::string& path) {
+Fetched Fetch(int port, const std::string& method, const std::string& path,
+              const std::string& headers = "") {
     RawConnection connection(port);
     EXPECT_TRUE(connection.Send(method + " " + path +
-                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers +
+                                "\r\n"));
     std::string text = connection.Read(3000);
     Fetched fetched;
     size_t end = text.find("\r\n\r\n");
@@ -108,6 +110,40 @@ TEST_P(WebRoot, ServesThePageAndItsFilesWithTypesAndCacheLifetimes) {
     EXPECT_EQ(unknown.status, 404);
     EXPECT_FALSE(unknown.json.is_null()) << unknown.body;
     EXPECT_EQ(client.Get("score/view?game_id=3&date=someday").status, 422);
+}
+
+TEST_P(WebRoot, AGzippedCopyGoesOnlyToAClientThatTakesGzip) {
+    const std::string packed = "the wasm, gzipped";
+    Write(root_ + "/doublane.0f3a9c1d.wasm.gz", packed);
+    // A copy that is a link out of the folder is never sent.
+    std::filesystem::create_symlink(dir_ + "/secret.txt", root_ + "/doublane.0f3a9c1d.js.gz");
+    auto server = Start({"--web-root", root_});
+    struct Case {
+        const char* accept;
+        bool gzipped;
+    };
+    const Case cases[] = {
+        {"Accept-Encoding: gzip, deflate, br\r\n", true},
+        {"Accept-Encoding: br;q=1.0, GZIP;q=0.5\r\n", true},
+        {"Accept-Encoding: gzip;q=0\r\n", false},
+        {"Accept-Encoding: identity\r\n", false},
+        {"Accept-Encoding: x-gzip2\r\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accept);
+        Fetched got = Fetch(server->Port(), "GET", "/doublane.0f3a9c1d.wasm", c.accept);
+        EXPECT_EQ(got.status, 200);
+        EXPECT_EQ(got.headers["content-type"], "application/wasm");
+        EXPECT_EQ(got.headers["vary"], "Accept-Encoding");
+        EXPECT_EQ(got.headers.count("content-encoding"), c.gzipped ? 1u : 0u);
+        EXPECT_EQ(got.body, c.gzipped ? packed : wasm_);
+    }
+    Fetched script =
+        Fetch(server->Port(), "GET", "/doublane.0f3a9c1d.js", "Accept-Encoding: gzip\r\n");
+    EXPECT_EQ(script.body, "var Module = {};");
+    EXPECT_EQ(script.headers.count("content-encoding"), 0u);
+    EXPECT_EQ(script.headers.count("vary"), 0u);
 }
 
 TEST_P(WebRoot, NothingOutsideTheFolderAndNoOtherMethodIsServed) {
