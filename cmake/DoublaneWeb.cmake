@@ -1,4 +1,4 @@
-# The browser build: only the game, compiled with emscripten to doublane.js + doublane.wasm, with
+# The browser build: only the game (with the play bot on call, for ?bot=1), compiled with emscripten to doublane.js + doublane.wasm, with
 # a native build's asset folder preloaded into the page's file system at /assets. The libraries
 # come from scripts/web_deps.sh (DOUBLANE_WEB_DEPS, its prefix); the server, tools and tests
 # are built natively.
@@ -40,3 +40,4 @@ include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/src/runtime/web/include ${deps}
 include(cmake/DoublaneFolders.cmake)
 set(DOUBLANE_WEB ON)
 add_subdirectory(src)
+add_subdirectory(tools/play_bot)

@@ -329,7 +329,7 @@ void SdlRuntime::DrawFrame(Scene& scene) {
     if (change == FrameChangeDetector::Change::Some) ++partialPaints_;
 }
 
-bool SdlRuntime::Frame(Scene& scene, float delta) {
+bool SdlRuntime::Frame(Scene& scene, float delta, bool draw) {
     // Text input (and a phone's keyboard, and an input method) only while a field takes it.
     if (InputField::AnyFocused() != textInput_) {
         textInput_ = InputField::AnyFocused();
@@ -361,7 +361,7 @@ bool SdlRuntime::Frame(Scene& scene, float delta) {
     HttpClient::Current().Poll();
     AudioDevice::Current().Poll();
     painted_ = false;
-    scene.onDraw = [this, &scene] { DrawFrame(scene); };
+    if (draw) scene.onDraw = [this, &scene] { DrawFrame(scene); };
     scene.Step(delta);
     scene.onDraw = nullptr;
     // Presented after the end-of-frame routines, which may still read the frame (captures).

@@ -75,8 +75,9 @@ public:
     // Runs frames until the window is closed, shouldQuit() says so, or maxFrames frames ran
     // (maxFrames < 0: no limit). Returns the number of frames run.
     int64_t Run(Scene& scene, int64_t maxFrames, const std::function<bool()>& shouldQuit = {});
-    // One frame of delta seconds without pacing; false when the window asked to close.
-    bool Frame(Scene& scene, float delta);
+    // One frame of delta seconds without pacing; false when the window asked to close. A frame
+    // that is not drawn only steps the scene, as a headless one does (the browser's fast steps).
+    bool Frame(Scene& scene, float delta, bool draw = true);
 
     SDL_Window* window() const { return window_; }
     const Viewport& viewport() const { return viewport_; }

@@ -2,6 +2,13 @@
 // wait would freeze it). The build links with asyncify, so the loop keeps the desktop's shape
 // and whoever called it keeps its stack; a loop run by the page instead (emscripten's main loop)
 // would leave the game's objects on a stack that the next call overwrites.
+//
+// The page may ask for steps of exactly one frame's time (Module.doublaneFixedStep), as the
+// headless game takes them, so that a seeded run plays out as it does there: those frames run
+// as fast as the page allows, undrawn as headless ones are, but for the last of each burst,
+// after which the page gets the thread back (to show it). And it may ask the
+// loop to hold still after a number of frames (Module.doublaneHoldAt), the last one left on
+// the canvas.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -17,6 +24,9 @@ namespace dl {
 
 namespace {
 
+// Fixed steps run in bursts this long (wall time) before the page gets the thread back.
+constexpr double kBurstMs = 12.0;
+
 struct Loop {
     SdlRuntime* runtime = nullptr;
     Scene* scene = nullptr;
@@ -24,6 +34,8 @@ struct Loop {
     double last = 0;
     int64_t frames = 0;
     bool ended = false;
+    bool fixedStep = false;
+    int64_t holdAt = -1;  // frames after which the loop stands still; -1: never
     // The store file as last seen: when the game has written it (a round's end, a setting),
     // the page copies the data folder to IndexedDB.
     std::string storePath;
@@ -48,26 +60,39 @@ void SyncWhenWritten() {
     });
 }
 
-void OneFrame() {
+// For the page (and its tests): the game is alive and this far.
+void TellFrames() {
+    EM_ASM(
+        {
+            if (Module.doublaneFrames) Module.doublaneFrames($0);
+        },
+        static_cast<double>(loop.frames));
+}
+
+void OneFrame(bool draw = true) {
     const double now = emscripten_get_now();
-    const float delta = static_cast<float>(
-        std::min(SdlRuntime::kMaxFrameSeconds, std::max(0.0, (now - loop.last) / 1000.0)));
+    const float delta =
+        loop.fixedStep ? 1.f / static_cast<float>(std::max(1, Time::targetFrameRate()))
+                       : static_cast<float>(std::min(SdlRuntime::kMaxFrameSeconds,
+                                                     std::max(0.0, (now - loop.last) / 1000.0)));
     loop.last = now;
-    if ((loop.shouldQuit && loop.shouldQuit()) || !loop.runtime->Frame(*loop.scene, delta)) {
+    if ((loop.shouldQuit && loop.shouldQuit()) || !loop.runtime->Frame(*loop.scene, delta, draw)) {
         Log::Debug("The game has ended");
         loop.ended = true;
+        TellFrames();
         return;
     }
     ++loop.frames;
-    if (loop.frames % 30 == 0) {
+    if (loop.frames == 1 || loop.frames % 30 == 0 || loop.frames == loop.holdAt) {
         SyncWhenWritten();
-        // For the page (and its tests): the game is alive and this far.
-        EM_ASM(
-            {
-                if (Module.doublaneFrames) Module.doublaneFrames($0);
-            },
-            static_cast<double>(loop.frames));
+        TellFrames();
     }
+}
+
+void ReadPageRequests() {
+    loop.fixedStep = EM_ASM_INT({ return Module.doublaneFixedStep ? 1 : 0; }) != 0;
+    loop.holdAt = static_cast<int64_t>(
+        EM_ASM_DOUBLE({ return Module.doublaneHoldAt > 0 ? Module.doublaneHoldAt : -1; }));
 }
 
 }  // namespace
@@ -78,10 +103,28 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
     loop.shouldQuit = shouldQuit;
     loop.last = emscripten_get_now();
     loop.storePath = KeyValueStore::DefaultDataDir() + "/" + KeyValueStore::kFileName;
-    if (loop.size < 0) SyncWhenWritten();
+    if (loop.size < 0) {
+        SyncWhenWritten();
+        ReadPageRequests();
+    }
     const int64_t before = loop.frames;
+    const auto more = [&] {
+        return (maxFrames < 0 || loop.frames - before < maxFrames) && !loop.ended;
+    };
     double next = loop.last;
-    while ((maxFrames < 0 || loop.frames - before < maxFrames) && !loop.ended) {
+    while (more()) {
+        if (loop.frames == loop.holdAt) {
+            emscripten_sleep(100);  // held: the page stays alive, the game stands still
+            continue;
+        }
+        if (loop.fixedStep) {
+            const double burstEnd = emscripten_get_now() + kBurstMs;
+            while (more() && loop.frames + 1 != loop.holdAt && emscripten_get_now() < burstEnd)
+                OneFrame(false);
+            if (more()) OneFrame();
+            emscripten_sleep(0);
+            continue;
+        }
         OneFrame();
         // Back to the page until this frame's slot is over: it draws, takes input and runs its
         // timers meanwhile (the build's asyncify keeps this function's state across the wait).
