@@ -3,16 +3,24 @@
 // line: the frames reached, every console error and uncaught exception, and what the page
 // itself noted (data-errors). Optionally saves a screenshot, and gives the value of a script
 // run in the page at the end ("value").
-// Usage: node page_probe.js CHROMIUM URL PROFILE_DIR SECONDS FRAMES [SCREENSHOT.png [SCRIPT]]
+// FRAMES may instead be a script: the probe then waits until its value is true. ACTIONS, a JSON
+// list, is played once it is, before the script, as the browser's own input:
+// {"touch": [x, y]} (a finger down and up), {"click": [x, y]} (the mouse moves there, presses
+// and releases) in the page's pixels, and {"wait": ms}.
+// Usage: node page_probe.js CHROMIUM URL PROFILE_DIR SECONDS FRAMES [SCREENSHOT.png [SCRIPT
+//        [WIDTHxHEIGHT [ACTIONS]]]]   (the page's size, 540x960 by default)
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
 
-const [chromium, url, profile, seconds, wantFrames, screenshot, script] = process.argv.slice(2);
+const [chromium, url, profile, seconds, wantFrames, screenshot, script, size, actions] =
+  process.argv.slice(2);
+const until = /^[0-9]+$/.test(wantFrames) ? String(Number(wantFrames) || 0) + ' <= frames'
+  : wantFrames;
 const flags = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--no-first-run', '--no-default-browser-check',
-  '--user-data-dir=' + profile, '--remote-debugging-pipe', '--window-size=540,960',
+  '--user-data-dir=' + profile, '--remote-debugging-pipe', '--window-size=' + (size || '540x960').replace('x', ','),
   'about:blank'];
 // Chromium's sandbox cannot start as root.
 if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
@@ -68,17 +76,44 @@ async function main() {
   await send('Runtime.enable', {}, sessionId);
   await send('Log.enable', {}, sessionId);
   await send('Page.enable', {}, sessionId);
+  // The page's own size, exactly (the window's frame would take some of --window-size).
+  const [width, height] = (size || '540x960').split('x').map(Number);
+  await send('Emulation.setDeviceMetricsOverride',
+    { width, height, deviceScaleFactor: 1, mobile: false }, sessionId);
+  // A touch screen too, as a phone's browser has.
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 }, sessionId);
   const started = Date.now();
   await send('Page.navigate', { url }, sessionId);
   const state = async () => (await send('Runtime.evaluate', {
-    expression: 'JSON.stringify({frames: Number(document.body && document.body.dataset.frames || 0),' +
-      ' noted: (document.body && document.body.dataset.errors) || ""})',
+    expression: '(() => { const frames = Number(document.body && document.body.dataset.frames || 0);' +
+      ' let done = false; try { done = Boolean(' + until + '); } catch (e) {}' +
+      ' return JSON.stringify({frames, done,' +
+      ' noted: (document.body && document.body.dataset.errors) || ""}); })()',
     returnByValue: true,
   }, sessionId)).result.value;
   let seen = JSON.parse(await state());
-  while (Date.now() - started < Number(seconds) * 1000 && seen.frames < Number(wantFrames)) {
+  while (Date.now() - started < Number(seconds) * 1000 && !seen.done) {
     await sleep(200);
     seen = JSON.parse(await state());
+  }
+  for (const action of JSON.parse(actions || '[]')) {
+    if (action.wait) await sleep(action.wait);
+    if (action.touch) {
+      const [x, y] = action.touch;
+      await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] },
+        sessionId);
+      await sleep(100);
+      await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }, sessionId);
+    }
+    if (action.click) {
+      const [x, y] = action.click;
+      const mouse = (type, more) => send('Input.dispatchMouseEvent',
+        Object.assign({ type, x, y, button: 'left' }, more), sessionId);
+      await mouse('mouseMoved', { button: 'none' });
+      await mouse('mousePressed', { buttons: 1, clickCount: 1 });
+      await sleep(100);
+      await mouse('mouseReleased', { buttons: 0, clickCount: 1 });
+    }
   }
   let value;
   if (script) {
