@@ -79,8 +79,14 @@ void SdlSystemBackend::ShareFile(const std::string& path, const std::string&, co
 }
 
 void SdlSystemBackend::Vibrate(int milliseconds) {
-    const int buzzed =
-        EM_ASM_INT({ return navigator.vibrate && navigator.vibrate($0) ? 1 : 0; }, milliseconds);
+    // Browsers refuse to vibrate (with an error in the console) before the player's first tap:
+    // the page asks only after one.
+    const int buzzed = EM_ASM_INT(
+        {
+            const tapped = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+            return tapped && navigator.vibrate && navigator.vibrate($0) ? 1 : 0;
+        },
+        milliseconds);
     if (!buzzed) Log::Debug("Vibrate: " + std::to_string(milliseconds) + " ms");
 }
 
