@@ -53,6 +53,8 @@ function(doublane_test_folder name dir)
       DOUBLANE_ASSET_DIR="${DOUBLANE_ASSET_DIR}"
       DOUBLANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
       DOUBLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # Parameterised cases are named by their generators or indexes: printed values would put
+    # raw bytes into every CTest line.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "ads_fixture.h"
+#include "case_name.h"
 
 namespace dl::test {
 namespace {
@@ -50,10 +51,11 @@ TEST_P(CountedInterstitialTest, EveryThirdCallOffersAnInterstitialAndResetsTheCo
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fill, CountedInterstitialTest,
+    , CountedInterstitialTest,
     testing::Values(CounterCase{"its own network A interstitial first", true, true, 1, 0},
                     CounterCase{"network B when A has none", false, true, 0, 1},
-                    CounterCase{"nothing when neither is ready", false, false, 0, 0}));
+                    CounterCase{"nothing when neither is ready", false, false, 0, 0}),
+    [](const testing::TestParamInfo<CounterCase>& info) { return CaseName(info.param.what); });
 
 TEST_F(AdsTest, TheCountSurvivesARestartOfTheApp) {
     char pattern[] = "/tmp/doublane-ads-XXXXXX";

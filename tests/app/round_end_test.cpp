@@ -1,8 +1,10 @@
 // Every button a player can tap while a round is ending: whichever way the round is left, nothing
 // of it reaches the next one, and whichever way it goes on, no panel opens under another.
 #include <ostream>
+#include <string>
 
 #include "app/played_scene_fixture.h"
+#include "case_name.h"
 
 namespace dl::testing {
 namespace {
@@ -251,7 +253,11 @@ constexpr Case kCases[] = {
     {Window::GameOverDone, Choice::Retry},     {Window::GameOverDone, Choice::GoHome},
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryButtonInEveryWindow, RoundEnd, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(, RoundEnd, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return CaseName(std::string(Name(info.param.window)) + " x " +
+                                             Name(info.param.choice));
+                         });
 
 }  // namespace
 }  // namespace dl::testing

@@ -270,8 +270,7 @@ TEST_P(ShellFlowTest, FromLaunchThroughBothHomesToPlay) {
     EXPECT_EQ(ModeSelectionController::mode, mode_);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, ShellFlowTest,
-                         ::testing::Values(PlayMode::kMain, PlayMode::kAdvance),
+INSTANTIATE_TEST_SUITE_P(, ShellFlowTest, ::testing::Values(PlayMode::kMain, PlayMode::kAdvance),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == PlayMode::kAdvance ? std::string("Advance")
                                                                      : std::string("Main");

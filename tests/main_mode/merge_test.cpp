@@ -42,7 +42,7 @@ TEST_P(MergeSteps, LandingResolvesTheChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MergeSteps,
+    , MergeSteps,
     ::testing::Values(
         MergeCase{"TwoOnFour", {{}, {}, {4}, {}, {}}, 2, 2, {{}, {}, {4, 2}, {}, {}}, 0},
         MergeCase{"FourOnFour", {{}, {}, {4}, {}, {}}, 2, 4, {{}, {}, {8}, {}, {}}, 8},

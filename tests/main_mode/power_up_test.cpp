@@ -1,4 +1,6 @@
 // Power-ups bought with coins and aimed at placed blocks, and the revive clearance.
+#include <string>
+
 #include "main_mode/board_fixture.h"
 #include "main_mode/top_game_controller.h"
 #include "panels/start_btn_controller.h"
@@ -69,10 +71,15 @@ TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversItAndARefusalIsSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Prices,
+    , Prices,
     ::testing::Values(PriceCase{1, 199, false, 199}, PriceCase{1, 200, true, 0},
                       PriceCase{2, 399, false, 399}, PriceCase{2, 400, true, 0},
-                      PriceCase{3, 799, false, 799}, PriceCase{3, 1000, true, 200}));
+                      PriceCase{3, 799, false, 799}, PriceCase{3, 1000, true, 200}),
+    [](const ::testing::TestParamInfo<PriceCase>& info) {
+        const PriceCase& c = info.param;
+        return "PowerUp" + std::to_string(c.type) + "On" + std::to_string(c.coins) +
+               (c.arms ? "CoinsArms" : "CoinsIsRefused");
+    });
 
 TEST_F(PowerUps, PricesAreShownOnTheButtons) {
     EXPECT_EQ(gc().cannonPriceTxt->text, "200");
@@ -152,10 +159,24 @@ TEST_P(RefusedPowerUp, IsHeardAndExplained) {
     EXPECT_FALSE(gc().itemRefusedHint->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedPowerUp,
+// Each case's name, as the end of its test's name.
+std::string WhenName(const ::testing::TestParamInfo<NoFallingBlock>& info) {
+    switch (info.param) {
+        case NoFallingBlock::BeforeTheFirstBlock:
+            return "BeforeTheFirstBlock";
+        case NoFallingBlock::WhileADroppedBlockFalls:
+            return "WhileADroppedBlockFalls";
+        case NoFallingBlock::WhileAChainRuns:
+            return "WhileAChainRuns";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedPowerUp,
                          ::testing::Values(NoFallingBlock::BeforeTheFirstBlock,
                                            NoFallingBlock::WhileADroppedBlockFalls,
-                                           NoFallingBlock::WhileAChainRuns));
+                                           NoFallingBlock::WhileAChainRuns),
+                         WhenName);
 
 // A price the balance does not cover is dimmed, and brightens the moment the coins cover it.
 TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {

@@ -126,7 +126,7 @@ TEST_P(Freezes, TheBlockStandsStillAndKeepsItsTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Freezes,
+    , Freezes,
     ::testing::Values(Freeze{"Pause", [](BoardTest&) { GameController::isGamePause = true; },
                              [](BoardTest&) { GameController::isGamePause = false; }},
                       Freeze{"ArmedPowerUp",

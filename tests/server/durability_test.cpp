@@ -220,8 +220,8 @@ TEST_P(Durability, HealthSaysSoWhileWritesFail) {
     EXPECT_EQ(upload(), 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, Durability,
-                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, Durability, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 class Stopping : public StoreTest {};
 
@@ -325,7 +325,7 @@ TEST_P(Stopping, ADatabaseThatNeverAnswersIsTriedForTheSetTimeThenGivenUp) {
     EXPECT_LT(took, std::chrono::seconds(10));
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, Stopping, testing::Values(StoreKind::Sqlite), StoreName);
+INSTANTIATE_TEST_SUITE_P(, Stopping, testing::Values(StoreKind::Sqlite), StoreName);
 
 }  // namespace
 }  // namespace dl

@@ -294,7 +294,7 @@ TEST_P(HostileLoad, HashThreadsRunBehindEveryOtherAndNoMoreThanTheCores) {
     EXPECT_EQ(serving, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, HostileLoad, testing::Values(StoreKind::Sqlite), StoreName);
+INSTANTIATE_TEST_SUITE_P(, HostileLoad, testing::Values(StoreKind::Sqlite), StoreName);
 
 }  // namespace
 }  // namespace dl

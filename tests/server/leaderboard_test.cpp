@@ -199,8 +199,8 @@ TEST_P(Leaderboard, AnAccountNobodyActivatedStaysOffTheBoardUntilItIs) {
     EXPECT_EQ(names(), (std::vector<std::string>{"mallory", "s0"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, Leaderboard,
-                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, Leaderboard, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace dl

@@ -121,7 +121,7 @@ TEST_P(Metrics, AccessLinesNameTheAgentSizeIdAndARefusalAnsweredWith200) {
     EXPECT_GE(std::stod(line[1]), 900);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, Metrics, testing::Values(StoreKind::Sqlite), StoreName);
+INSTANTIATE_TEST_SUITE_P(, Metrics, testing::Values(StoreKind::Sqlite), StoreName);
 
 }  // namespace
 }  // namespace dl

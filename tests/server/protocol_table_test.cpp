@@ -629,8 +629,8 @@ TEST_P(ProtocolTable, EveryRequestAnswersAsAgreed) {
     EXPECT_NE(log.find("GET /api/v1/user/get-score 401 "), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, ProtocolTable,
-                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, ProtocolTable, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace dl

@@ -493,8 +493,8 @@ TEST_P(Security, BehindATrustedProxyOnlyAForwardedAddressIsTaken) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, Security,
-                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, Security, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace dl

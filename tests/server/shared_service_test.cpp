@@ -248,10 +248,10 @@ TEST_P(SharedLoad, ThreeUnitInstancesUnderMixedLoadAnswerEverythingAndAgree) {
     for (auto& server : servers) EXPECT_EQ(server->Log().find("deadlock"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, SharedLoad, testing::Values(StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, SharedLoad, testing::Values(StoreKind::Postgres), StoreName);
 
-INSTANTIATE_TEST_SUITE_P(Stores, SharedService,
-                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, SharedService, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace dl

@@ -124,7 +124,7 @@ TEST_P(Smtp, TheActivationCodeGoesOutThroughTheSmtpServer) {
     EXPECT_EQ(server->Log().find(code[1].str()), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, Smtp, testing::Values(StoreKind::Sqlite), StoreName);
+INSTANTIATE_TEST_SUITE_P(, Smtp, testing::Values(StoreKind::Sqlite), StoreName);
 
 }  // namespace
 }  // namespace dl

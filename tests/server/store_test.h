@@ -15,6 +15,8 @@ namespace dl {
 
 enum class StoreKind { Sqlite, Postgres };
 
+// The last part of a test's name, "SQLite" or "PostgreSQL"; suites are instantiated with no
+// prefix of their own, as this already says which store a case ran on.
 std::string StoreName(const testing::TestParamInfo<StoreKind>& info);
 
 struct SeededPlayer {

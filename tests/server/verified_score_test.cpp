@@ -245,8 +245,8 @@ TEST_P(VerifiedScores, AnOlderClientsPlainScoreIsRefusedOrShownMarkedAsTheSettin
     EXPECT_EQ(board[0]["verified"], false);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, VerifiedScores,
-                         testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(, VerifiedScores, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace dl

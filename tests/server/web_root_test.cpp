@@ -194,7 +194,7 @@ TEST_P(WebRoot, WithoutTheFlagThePageIsNotServedAndAMissingFolderStopsTheStart) 
     EXPECT_THROW(Start({"--web-root", dir_ + "/no-such-folder"}), std::exception);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, WebRoot, testing::Values(StoreKind::Sqlite), StoreName);
+INSTANTIATE_TEST_SUITE_P(, WebRoot, testing::Values(StoreKind::Sqlite), StoreName);
 
 }  // namespace
 }  // namespace dl

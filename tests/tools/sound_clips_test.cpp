@@ -184,7 +184,7 @@ TEST_P(SoundClip, IsCleanMono16BitPcm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, SoundClip, ::testing::ValuesIn(kClips),
+INSTANTIATE_TEST_SUITE_P(, SoundClip, ::testing::ValuesIn(kClips),
                          [](const ::testing::TestParamInfo<ClipCase>& info) {
                              return std::string(info.param.name);
                          });

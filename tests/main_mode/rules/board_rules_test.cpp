@@ -70,7 +70,7 @@ TEST_P(Landings, ChainToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Board, Landings,
+    , Landings,
     ::testing::Values(
         LandingCase{"NoEqualNeighbour",
                     {{}, {}, {4}, {}, {}},
@@ -262,7 +262,7 @@ TEST_P(Removals, TakeBlocksWithoutScoring) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Board, Removals,
+    , Removals,
     ::testing::Values(
         RemovalCase{"CannonTheBlocksAboveFall",
                     {{}, {2, 4, 8}, {}, {}, {}},

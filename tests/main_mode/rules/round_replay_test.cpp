@@ -132,7 +132,7 @@ void PrintTo(const Forgery& f, std::ostream* os) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Logs, Forgeries,
+    , Forgeries,
     ::testing::Values(
         Forgery{"AnActionBeforeTheStart", [](RoundLog& l) { l.actions.front().tick = -1; },
                 "An action comes before the round's start"},
