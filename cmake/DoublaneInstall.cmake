@@ -164,5 +164,6 @@ share.
 The package holds a systemd unit with its own system user, which it neither
 starts nor enables; see /usr/share/doc/doublane-server/deployment.md.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
-set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${pkg_src}/debian/postinst ${pkg_src}/debian/conffiles)
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${pkg_src}/debian/postinst ${pkg_src}/debian/prerm
+  ${pkg_src}/debian/postrm ${pkg_src}/debian/conffiles)
 include(CPack)

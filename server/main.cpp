@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (config.showVersion) {
-        std::cout << "doublane-server 0.1.0\n";
+        std::cout << "doublane-server " DOUBLANE_VERSION "\n";
         return 0;
     }
     for (const std::string& warning : config.warnings) dl::ServerLog::Warning(warning);
