@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Client;
@@ -29,6 +30,15 @@ public:
 
     static LoadFigures Measure(const std::string& name, int port, int requests, int concurrency,
                                double timeLimitSeconds, const Send& send);
+
+    // Several kinds of request interleaved and spread over several servers: request `index` is
+    // of kind `kindOf(index)` and goes to the thread's client of server `index % ports`. One row
+    // of figures per kind, each from that kind's requests alone; the seconds are the whole run's.
+    static std::vector<LoadFigures> MeasureMixed(const std::vector<std::string>& kinds,
+                                                 const std::vector<int>& ports, int requests,
+                                                 int concurrency, double timeLimitSeconds,
+                                                 const std::function<int(int index)>& kindOf,
+                                                 const Send& send);
 };
 
 }  // namespace dl

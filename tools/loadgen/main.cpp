@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,7 @@ struct Options {
     int storm = 0;        // logins in flight during the storm; 0: --concurrency
     int serverCores = 0;  // 0: the server runs on every core
     double timeLimit = 30;
+    int mixed = 0;  // servers of the mixed load; 0: no mixed load
     bool bench = false;
 };
 
@@ -70,6 +72,10 @@ const char* kHelp =
     "--concurrency)\n"
     "  --server-cores N     run the server on N processors only (default: all)\n"
     "  --time-limit SEC     longest time of each measurement (default 30)\n"
+    "  --mixed N            last, a mixed load (6 uploads, 2 leaderboard views, 1 item read, 1\n"
+    "                       item write in 10; --uploads requests in all) spread over N servers on\n"
+    "                       the one store, for the 100 first players, so that the servers' upload\n"
+    "                       batches write the same rows\n"
     "  --bench              print one line per figure: name value reference ratio, each\n"
     "                       reference measured in-process in the same run\n";
 
@@ -117,6 +123,8 @@ Options Parse(int argc, char** argv) {
             options.storm = Count("storm", value, 256);
         else if (flag == "--server-cores")
             options.serverCores = Count("server-cores", value, 1024);
+        else if (flag == "--mixed")
+            options.mixed = Count("mixed", value, 16);
         else if (flag == "--time-limit")
             options.timeLimit = Count("time-limit", value, 600);
         else
@@ -466,6 +474,49 @@ int Run(const Options& options) {
         storming = false;
         storm.join();
         Print(mixed);
+        // The mixed load over several servers: the same arguments, so the same store and key.
+        std::vector<LoadFigures> spread;
+        if (options.mixed > 0) {
+            std::vector<std::unique_ptr<ServerProcess>> others;
+            std::vector<int> ports = {port};
+            for (int i = 1; i < options.mixed; ++i) {
+                others.push_back(std::make_unique<ServerProcess>(
+                    options.server, args, dir + "/server-" + std::to_string(i) + ".log", limits));
+                ports.push_back(others.back()->Port());
+            }
+            const int hot = std::min(options.players, 100);
+            spread = LoadRun::MeasureMixed(
+                {"mixed upload", "mixed view", "mixed item read", "mixed item write"}, ports,
+                options.uploads, options.concurrency, options.timeLimit,
+                [](int index) {
+                    const int slot = index % 10;
+                    return slot < 6 ? 0 : slot < 8 ? 1 : slot < 9 ? 2 : 3;
+                },
+                [&](httplib::Client& client, int index) {
+                    const size_t who = static_cast<size_t>((index * 7) % hot);
+                    httplib::Headers bearer = {{"authorization", "Bearer " + tokens[who]}};
+                    auto send = [&]() -> httplib::Result {
+                        const int slot = index % 10;
+                        if (slot < 6) {
+                            return client.Post("/api/v1/score", bearer,
+                                               httplib::Params{{"score", std::to_string(index)},
+                                                               {"game_id", "3"}});
+                        }
+                        if (slot < 8) return client.Get(view.c_str());
+                        if (slot < 9) return client.Get("/api/v1/user/get-score?game_id=3", bearer);
+                        const std::string items = R"({"destroy1Blocks":1,"remove1Columns":)" +
+                                                  std::to_string(index) +
+                                                  R"(,"remove3Line":0,"coin":5})";
+                        return client.Post("/api/v1/user/update-score", bearer,
+                                           httplib::Params{{"game_id", "3"}, {"score", items}});
+                    };
+                    httplib::Result result = send();
+                    return result && result->status == 200;
+                });
+            std::cout << "\nmixed load over " << options.mixed << " server(s):\n";
+            for (const LoadFigures& row : spread) Print(row);
+            for (auto& other : others) other->Terminate();
+        }
         if (options.bench) {
             auto perCore = [](const LoadFigures& f, double cpuSeconds) {
                 return cpuSeconds > 0 ? f.ok / cpuSeconds : 0.0;
@@ -490,12 +541,19 @@ int Run(const Options& options) {
                            "_core_" + std::to_string(stormLogins) + "_logins_ms";
             }
             BenchLine(stormRow, mixed.p99Ms, 5.0);
+            // The mixed load's uploads against the plain uploads on one server alone.
+            if (!spread.empty()) {
+                BenchLine(
+                    "server_mixed_upload_p99_ms_" + std::to_string(options.mixed) + "_servers",
+                    spread.front().p99Ms, upload.p99Ms);
+            }
         }
         server.Terminate();
-        status = (login.ok == login.sent && upload.ok == upload.sent &&
-                  verified.ok == verified.sent && board.ok == board.sent && mixed.ok == mixed.sent)
-                     ? 0
-                     : 1;
+        bool allOk = login.ok == login.sent && upload.ok == upload.sent &&
+                     verified.ok == verified.sent && board.ok == board.sent &&
+                     mixed.ok == mixed.sent;
+        for (const LoadFigures& row : spread) allOk = allOk && row.ok == row.sent;
+        status = allOk ? 0 : 1;
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
