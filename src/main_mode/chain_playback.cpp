@@ -16,6 +16,7 @@
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
 #include "platform/services/key_value_store.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/text.h"
 
 namespace dl {
@@ -100,7 +101,7 @@ void ChainPlayback::CompleteMergeStep(const std::shared_ptr<MergeStep>& step) {
         n->checkToResetPos = false;
         n->ResetPos();
     }
-    GameController::onTriggerVibration.Invoke();
+    SystemServices::Vibrate(static_cast<int>(GameStatistic::timeVibration));
     Block* main = step->mainBlock.get();
     if (!main) return;
     auto chain = step->chain;
@@ -167,7 +168,7 @@ void ChainPlayback::EndOfChain(const BoardStep& end) {
         case ChainEnd::NextBlock:
             if (!board.IsAchivingCoin()) {
                 board.EnableThenAutoHideCover();
-                GameController::onSpawnBlockAction.Invoke();
+                board.RequestNextBlock();
             }
             break;
     }
@@ -190,7 +191,7 @@ void ChainPlayback::DoWarning() {
     board.CurrentRound().Delay(GameController::kWarningTime, [this] {
         StopWarning();
         board_.EnableThenAutoHideCover();
-        GameController::onSpawnBlockAction.Invoke();
+        board_.RequestNextBlock();
     });
 }
 

@@ -60,11 +60,6 @@ void GameController::OnStart() {
     BeginRound(LocalSeed());
     StartEvent();
     ChangeButton(true);
-    joined_.push_back(onSpawnBlockAction.Join([this] {
-        if (!isShottingBlock) SpawnBlock();
-    }));
-    joined_.push_back(onTriggerVibration.Join(
-        [] { SystemServices::Vibrate(static_cast<int>(GameStatistic::timeVibration)); }));
     GameStatistic::BestScore(GameStatistic::BestScore());
     GameStatistic::CurrCoins(GameStatistic::CurrCoins());
     ShowScore(GameStatistic::CurrScore());
@@ -78,10 +73,9 @@ void GameController::OnStart() {
     joined_.push_back(GameManager::actionOnPrePlay.Join([this] {
         if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
     }));
-    joined_.push_back(actionOnCannonShot.Join([this] { powerUps_.OnCannoDone(); }));
     if (CannonController* cannon = CannonController::instance)
         joined_.push_back(cannon->onShot.Join([this] {
-            Block* target = blockToDestroy.get();
+            Block* target = powerUps_.blockToDestroy.get();
             powerUps_.UseRocket(target ? &target->node() : nullptr);
         }));
     joined_.push_back(Manager::ActionOnLoginDone.Join([this] {
@@ -252,7 +246,11 @@ Routine GameController::DoHightLine() {
         co_await WaitSeconds{kBlinkStep};
     }
     EnableThenAutoHideCover();
-    onSpawnBlockAction.Invoke();
+    RequestNextBlock();
+}
+
+void GameController::RequestNextBlock() {
+    if (!isShottingBlock) SpawnBlock();
 }
 
 // ---------------------------------------------------------------------------------------------

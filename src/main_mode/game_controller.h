@@ -48,8 +48,6 @@ class GameController : public Behaviour,
                        public CoinRewardGate {
 public:
     // Class-wide state.
-    static inline ClassWideEvent<> onSpawnBlockAction;  // asks for the next block
-    static inline ClassWideEvent<> onTriggerVibration;  // once per merge step
     static inline ClassWide<bool> isShottingBlock{false};
     // Growing in or falling; null between landing and spawn.
     static inline ClassWide<Block*> currentSpawning{nullptr};
@@ -58,13 +56,6 @@ public:
     static inline ClassWide<float> defaultSpeed{0};
     static inline ClassWide<bool> isGamePause{false};
     static inline ClassWide<bool> preUseItem{false};
-    static inline LiveRef<Block> blockToDestroy;
-    static inline ClassWideReset blockToDestroyReset{[] { blockToDestroy = LiveRef<Block>{}; }};
-    static inline ClassWide<int32_t> colToDestroy{0};
-    static inline ClassWide<int32_t> numberToDestroy{0};
-    static inline ClassWideEvent<> actionOnCannonShot;
-    // The column hammer's sweep is running: the block in play waits until the column is clear.
-    static inline ClassWide<bool> isSweeping{false};
 
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     bool IsAchivingCoin() const override { return achiveCoin; }
@@ -156,6 +147,8 @@ public:
     void LogAction(RoundAction::Kind kind, int32_t a = 0, int32_t b = 0);
 
     // Board and round control.
+    // The next block, unless one is still being shot in.
+    void RequestNextBlock();
     void SetLaneIndex();
     void InitBattle();
     void NextBlock();

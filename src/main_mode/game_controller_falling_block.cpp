@@ -79,7 +79,8 @@ Routine GameController::FallingBlock(LiveRef<Block> ref) {
         co_await NextFrame{};
         Block* block = ref.get();
         if (!block || block != currentSpawning) co_return;
-        if (!block->check || preUseItem || isGamePause || IsAchivingCoin() || isSweeping) continue;
+        if (!block->check || preUseItem || isGamePause || IsAchivingCoin() || powerUps_.sweeping)
+            continue;
         if (!block->FallStep(Time::deltaTime())) continue;
         block->check = false;
         // A full lane of another value leaves it waiting at the entry row, still in play,

@@ -12,8 +12,9 @@ namespace dl {
 
 std::optional<Vec2> HammerController::ColumnStrikePoint() const {
     const GameController* g = board;
-    const int32_t col = GameController::colToDestroy;
-    if (!g || col < 0 || col >= static_cast<int32_t>(g->allLanes.size())) return std::nullopt;
+    if (!g) return std::nullopt;
+    const int32_t col = board->powerUps().colToDestroy;
+    if (col < 0 || col >= static_cast<int32_t>(g->allLanes.size())) return std::nullopt;
     const Lane& lane = *g->allLanes[static_cast<size_t>(col)];
     const Block* top = lane.TopBlock();
     const float y = top ? top->node().position().y + 1.1f : lane.node().position().y - 2.5f;
@@ -25,11 +26,11 @@ void HammerController::OnHammerDone() {
     if (!gc) return;
     Log::Debug("Item Type: " + std::to_string(gc->powerUps().itemType()));
     if (gc->powerUps().itemType() == 3)
-        Log::Debug("Destroy Number: " + std::to_string(GameController::numberToDestroy));
+        Log::Debug("Destroy Number: " + std::to_string(gc->powerUps().numberToDestroy));
     if (gc->powerUps().itemType() == 2) {
         gc->powerUps().DestroyColumn();
     } else if (gc->powerUps().itemType() == 3) {
-        gc->powerUps().DestroyNumber(GameController::numberToDestroy);
+        gc->powerUps().DestroyNumber(gc->powerUps().numberToDestroy);
     }
 }
 

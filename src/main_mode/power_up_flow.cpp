@@ -36,7 +36,7 @@ void PowerUpFlow::OnItemButton(int32_t type, int32_t price) {
     // Only while a block is in play and not yet dropped: an armed power-up freezes that block,
     // and a chain under way or a dropped block (which holds the cover) must not be frozen.
     Block* falling = GameController::currentSpawning;
-    if (!falling || falling->checkTarget || GameController::isSweeping) {
+    if (!falling || falling->checkTarget || sweeping) {
         // Refused like a purchase without the coins, and the player is told why.
         AudioManager::MoreCoinsSound();
         ShowItemRefusedHint(GameController::kWaitForBlock);
@@ -66,15 +66,15 @@ void PowerUpFlow::OnBlockAimed(Block& block) {
     switch (itemType_) {
         case 1:
             if (board.cannonAnim) board.cannonAnim->Play("CannonShoot");
-            if (&block != GameController::currentSpawning) GameController::blockToDestroy = &block;
+            if (&block != GameController::currentSpawning) blockToDestroy = &block;
             break;
         case 2:
-            GameController::colToDestroy = block.laneId;
+            colToDestroy = block.laneId;
             if (board.hammerCol) board.hammerCol->Play("hammerAnim");
             break;
         case 3:
             if (board.hammerNum) board.hammerNum->Play("hammerAnim");
-            GameController::numberToDestroy = block.value;
+            numberToDestroy = block.value;
             break;
         default:
             break;
@@ -111,7 +111,7 @@ void PowerUpFlow::OnCannoDone() {
     GameController& board = board_;
     AudioManager::CannonSound(false);
     Disarm();
-    if (Block* target = GameController::blockToDestroy.get()) {
+    if (Block* target = blockToDestroy.get()) {
         board.SpawnMergeEffect(target);
         if (target->laneId >= 0 && target->laneId < static_cast<int32_t>(board.allLanes.size())) {
             Lane* lane = board.allLanes[static_cast<size_t>(target->laneId)];
@@ -129,7 +129,7 @@ void PowerUpFlow::OnCannoDone() {
         std::erase(board.allBlocks, target);
         board.scene().Destroy(target->node());
     }
-    GameController::blockToDestroy = nullptr;
+    blockToDestroy = nullptr;
     board.ReAimFallingBlock();
     if (rocket_) {
         board.scene().pool().Return(*rocket_);
@@ -141,12 +141,12 @@ void PowerUpFlow::DestroyColumn() {
     GameController& board = board_;
     AudioManager::HammerSound();
     Disarm();
-    const int32_t col = GameController::colToDestroy;
+    const int32_t col = colToDestroy;
     if (col < 0 || col >= static_cast<int32_t>(board.allLanes.size())) return;
     Lane* lane = board.allLanes[static_cast<size_t>(col)];
     // The block in play waits while the sweep runs, so that nothing lands in the lane being
     // cleared and a chain never starts on blocks about to vanish.
-    GameController::isSweeping = true;
+    sweeping = true;
     Node* effect = nullptr;
     if (board.hamerColParticles.build) {
         effect = &board.scene().pool().Take(board.hamerColParticles, lane->node(),
@@ -180,7 +180,7 @@ Routine PowerUpFlow::SweepColumn(Lane* lane, Node* effect) {
         board.scene().Destroy(block->node());
     }
     lane->allBlocks = {};
-    GameController::isSweeping = false;
+    sweeping = false;
     board.ReAimFallingBlock();
     if (!effect) co_return;
     tweens.Scale(*effect, 0, kStep);
@@ -225,7 +225,7 @@ void PowerUpFlow::Stop() {
         board.scene().pool().Return(*sweep_);
         sweep_ = nullptr;
     }
-    GameController::isSweeping = false;
+    sweeping = false;
 }
 
 }  // namespace dl

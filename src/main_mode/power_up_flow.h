@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/delayed_calls.h"
+#include "platform/core/live_ref.h"
 #include "platform/core/routine.h"
 
 namespace dl {
@@ -36,6 +37,14 @@ public:
     // The hammers' strikes at the end of their animations.
     void DestroyColumn();
     void DestroyNumber(int32_t numToDestroy);
+
+    // What the armed power-up aims at: the cannon's block, the column hammer's lane, the
+    // number hammer's value.
+    LiveRef<Block> blockToDestroy;
+    int32_t colToDestroy = 0;
+    int32_t numberToDestroy = 0;
+    // The column hammer's sweep is running: the block in play waits until the column is clear.
+    bool sweeping = false;
 
     // The rocket in flight, or null.
     Node* rocket() const { return rocket_; }

@@ -24,7 +24,9 @@ void Rocket::OnUpdate() {
     }
     if (posIndex < static_cast<int>(movementPath.size())) return;
     isMoving = false;
-    GameController::actionOnCannonShot.Invoke();
+    // The board the rocket flies over takes its target away.
+    if (GameController* board = node().GetInParent<GameController>())
+        board->powerUps().OnCannoDone();
     scene().pool().Return(node());
 }
 

@@ -211,7 +211,7 @@ TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {
     TapButton(1);
     Block& target = *lane(1).allBlocks[0];
     TapBlock(target);
-    EXPECT_EQ(GameController::blockToDestroy.get(), &target);
+    EXPECT_EQ(gc().powerUps().blockToDestroy.get(), &target);
     EXPECT_TRUE(GameController::preUseItem);  // armed until the rocket lands
     runtime->RunFor(0.6f);                    // the shot animation ends with the launch
     EXPECT_TRUE(runtime->Logged("SHOOT"));
@@ -249,7 +249,7 @@ TEST_F(PowerUps, TheColumnHammerClearsOneLaneOnly) {
     GameStatistic::CurrCoins(400);
     TapButton(2);
     TapBlock(*lane(1).allBlocks[3]);
-    EXPECT_EQ(GameController::colToDestroy, 1);
+    EXPECT_EQ(gc().powerUps().colToDestroy, 1);
     runtime->RunFor(0.65f);  // the strike
     EXPECT_TRUE(runtime->Logged("Item Type: 2"));
     EXPECT_FALSE(GameController::preUseItem);
@@ -300,14 +300,14 @@ TEST_F(PowerUps, ArmedTapsAimAtBlocksAndUnarmedTapsSteerOnTheLanes) {
     EXPECT_FALSE(falling.checkTarget);
     EXPECT_TRUE(GameController::preUseItem);
     TapBlock(*lane(1).allBlocks[1]);
-    EXPECT_EQ(GameController::colToDestroy, 1);
+    EXPECT_EQ(gc().powerUps().colToDestroy, 1);
     runtime->RunFor(1.2f);  // the strike and the sweep
     ASSERT_TRUE(lane(1).allBlocks.empty());
 
     Stack(1, {2, 4});
-    GameController::colToDestroy = -1;
+    gc().powerUps().colToDestroy = -1;
     TapBlock(*lane(1).allBlocks[1]);
-    EXPECT_EQ(GameController::colToDestroy, -1);  // nothing aimed
+    EXPECT_EQ(gc().powerUps().colToDestroy, -1);  // nothing aimed
     EXPECT_EQ(gc().currentLane, 1);               // the lane took it: steered there and dropped
     EXPECT_TRUE(falling.checkTarget);
     Settle();

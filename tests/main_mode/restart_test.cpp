@@ -132,9 +132,9 @@ TEST_F(Restarts, WithAPowerUpArmedOrItsSweepUnderWay) {
     gc().powerUps().OnBlockAimed(*lane(1).allBlocks[0]);
     runtime->RunFor(0.7f);  // struck: the sweep is running
     ASSERT_FALSE(GameController::preUseItem);
-    ASSERT_TRUE(GameController::isSweeping);
+    ASSERT_TRUE(gc().powerUps().sweeping);
     GameManager::actionOnResartGame.Invoke();
-    EXPECT_FALSE(GameController::isSweeping);
+    EXPECT_FALSE(gc().powerUps().sweeping);
     ExpectCleanBoard();
     runtime->RunFor(0.3f);
     EXPECT_FLOAT_EQ(gc().topGame->itemTutor->localPosition().y, TopGameController::kHiddenY);

@@ -65,7 +65,7 @@ TEST_F(BoardTest, BlocksAboveARemovedOneFallAtTheDefaultSpeed) {
     Stack(1, {2, 4, 8, 16, 32});
     Block& top = *lane(1).allBlocks[4];
     EXPECT_FLOAT_EQ(GameController::defaultSpeed, GameController::laneHeight / 0.75f);
-    GameController::blockToDestroy = lane(1).allBlocks[0];
+    gc().powerUps().blockToDestroy = lane(1).allBlocks[0];
     gc().powerUps().OnCannoDone();
     EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8, 16, 32}));
     // One row, from y = 180 into row 3 at y = 0: 180 / defaultSpeed = 0.107 s, under 7 frames.
