@@ -448,18 +448,63 @@ private:
     std::vector<std::pair<bool, dl::HttpCallback>> pending_;
 };
 
+// DOUBLANE_BENCH_PEAK=FILE keeps the memory map at the session's highest resident size in
+// FILE, with the active panels of that frame, to see what the peak holds.
+class PeakWatch {
+public:
+    explicit PeakWatch(const char* file) : file_(file ? file : "") {}
+    void After(dl::Scene& scene) {
+        if (file_.empty()) return;
+        const long kb = ResidentKilobytes();
+        if (kb < highest_ + 64) return;
+        highest_ = kb;
+        std::ofstream out(file_);
+        out << "resident_kb " << kb << "\nactive";
+        std::function<void(const dl::Node&)> panels = [&](const dl::Node& node) {
+            if (!node.activeInHierarchy()) return;
+            const std::string& name = node.name();
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, "Panel") == 0)
+                out << " " << name;
+            for (const auto& child : node.children()) panels(*child);
+        };
+        panels(scene.root());
+        out << "\n";
+        std::ifstream from("/proc/self/smaps");
+        out << from.rdbuf();
+    }
+
+private:
+    static long ResidentKilobytes() {
+        FILE* f = std::fopen("/proc/self/status", "r");
+        if (!f) return -1;
+        char line[256];
+        long kb = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+        return kb;
+    }
+    std::string file_;
+    long highest_ = 0;
+};
+
 // A player's taps on the built scene's buttons, frame by frame, in a window.
 class Player {
 public:
-    Player(dl::Scene& scene, dl::SdlRuntime& rt) : scene_(scene), rt_(rt) {}
+    Player(dl::Scene& scene, dl::SdlRuntime& rt)
+        : scene_(scene), rt_(rt), peak_(std::getenv("DOUBLANE_BENCH_PEAK")) {}
+    void Frame() {
+        rt_.Frame(scene_, 1.f / 60);
+        peak_.After(scene_);
+    }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt_.Frame(scene_, 1.f / 60);
+        for (int i = 0; i < n; ++i) Frame();
     }
     // Frames until the condition holds (at most limit); whether it did.
     bool Until(const std::function<bool()>& done, int limit = 1200) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            rt_.Frame(scene_, 1.f / 60);
+            Frame();
         }
         return done();
     }
@@ -496,17 +541,18 @@ public:
 private:
     dl::Scene& scene_;
     dl::SdlRuntime& rt_;
+    PeakWatch peak_;
 };
 
 // The bot taps through what stands in front until the home menu has rested for two seconds.
-bool ToHomeMenu(dl::Scene& scene, dl::SdlRuntime& rt, const dl::AppConfig& config) {
+bool ToHomeMenu(dl::Scene& scene, Player& player, const dl::AppConfig& config) {
     dl::PlayBot& bot = dl::PlayBot::Attach(scene, config);
     bot.print = [](const std::string&) {};
     int held = 0;
     for (int i = 0; i < 6000 && held < 120; ++i) {
         held = HomeMenuWaits(scene) ? held + 1 : 0;
         bot.node().SetActive(held == 0);
-        rt.Frame(scene, 1.f / 60);
+        player.Frame();
     }
     scene.Destroy(bot.node());
     if (HomeMenuWaits(scene)) return true;
@@ -522,8 +568,7 @@ int WholeSession(const Args& args) {
     Session session(args);
     if (!session.ok()) return 1;
     dl::Scene& scene = session.Build();
-    dl::SdlRuntime& rt = session.runtime();
-    Player player(scene, rt);
+    Player player(scene, session.runtime());
     // DOUBLANE_BENCH_SMAPS=PREFIX keeps the memory map after each stage in PREFIX.<stage>, to
     // see what holds the memory.
     const char* smaps = std::getenv("DOUBLANE_BENCH_SMAPS");
@@ -535,7 +580,7 @@ int WholeSession(const Args& args) {
     };
     dl::AppConfig config = session.config();
     // The launch's screens, tapped through by the bot up to the home menu.
-    if (!ToHomeMenu(scene, rt, config)) return 1;
+    if (!ToHomeMenu(scene, player, config)) return 1;
     stage("launch");
     if (!player.Tap(nullptr, "SettingsButton")) return 1;
     player.Frames(90);
@@ -595,7 +640,7 @@ int WholeSession(const Args& args) {
     player.Frames(60);
     if (!player.Tap("GameOverPanel", "HomeButton")) return 1;
     // What comes in front on the way (an interstitial, the rating) is tapped through.
-    if (!ToHomeMenu(scene, rt, config)) return 1;
+    if (!ToHomeMenu(scene, player, config)) return 1;
     stage("home");
     std::printf("session_peak_kb %ld\n", PeakKilobytes());
     dl::HttpClient::SetCurrent(nullptr);
