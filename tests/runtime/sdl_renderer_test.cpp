@@ -470,49 +470,77 @@ TEST_F(SpriteCacheTest, ARasterReadBackKeepsItsOpaqueParts) {
     EXPECT_EQ(shapeOf("test/card.svg"), card);
 }
 
-TEST_F(SpriteCacheTest, ALargeOpaqueRasterIsKeptPackedAndReadBackTheSameEitherWay) {
-    // Over a megabyte of opaque pixels: kept on disk in packed rows, a quarter smaller.
+TEST_F(SpriteCacheTest, ALargeRasterIsKeptSmallerAndReadBackTheSameEitherWay) {
+    // Over a megabyte of pixels each: two rounded halves are kept as their runs, a small part
+    // of their pixels' bytes; an opaque picture (a backdrop) in packed rows, a quarter smaller.
+    // In memory as on disk.
+    assets.Write("test/halves.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                 "<rect width=\"50\" height=\"100\" rx=\"10\" fill=\"#ff0000\"/>"
+                 "<rect x=\"50\" width=\"50\" height=\"100\" rx=\"10\" fill=\"#0000ff\"/>"
+                 "</svg>");
+    assets.Write("test/grain.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"48\">"
+                 "<defs><radialGradient id=\"g\" cx=\"30%\" cy=\"40%\" r=\"60%\">"
+                 "<stop offset=\"0\" stop-color=\"#ff0000\"/>"
+                 "<stop offset=\"0.33\" stop-color=\"#00ff00\"/>"
+                 "<stop offset=\"0.66\" stop-color=\"#0000ff\"/>"
+                 "<stop offset=\"1\" stop-color=\"#ffff00\"/></radialGradient></defs>"
+                 "<rect width=\"64\" height=\"48\" fill=\"url(#g)\"/></svg>");
     const int w = 640, h = 480;
-    const std::string dir = assets.File("rasters");
-    // Its pixels as kept (packed rows widened here), or as a texture draws them.
-    auto pixelsOf = [&](bool keepPixels) {
-        std::vector<uint32_t> argb;
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-        {
-            SdlSpriteCache cache(r, assets.dir(), keepPixels);
-            cache.SetDiskCache(dir);
-            const auto s = cache.Sprite("test/split.svg", w, h);
-            if (keepPixels && s.surface) {
-                SDL_BlitSurface(s.surface, nullptr, target, nullptr);
-            } else if (s.texture) {
-                SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
-                SDL_RenderCopy(r, s.texture, nullptr, nullptr);
-                SDL_RenderFlush(r);
+    for (const bool runs : {true, false}) {
+        const char* sprite = runs ? "test/halves.svg" : "test/grain.svg";
+        SCOPED_TRACE(sprite);
+        const std::string dir = assets.File(runs ? "rasters-runs" : "rasters-packed");
+        // Its pixels as kept (copied out by the painter), or as a texture draws them.
+        auto pixelsOf = [&](bool keepPixels) {
+            std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+            SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4,
+                                                                     SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+            {
+                SdlSpriteCache cache(r, assets.dir(), keepPixels);
+                cache.SetDiskCache(dir);
+                const auto s = cache.Sprite(sprite, w, h);
+                if (keepPixels) {
+                    EXPECT_EQ(s.runs != nullptr, runs);
+                    EXPECT_EQ(s.surface != nullptr, !runs);
+                    SoftwarePainter(argb.data(), w, w, h)
+                        .Draw(s.Pixels(), {0, 0, w, h}, {0, 0, w, h}, SoftwarePainter::kNoModulate,
+                              false);
+                } else if (s.texture) {
+                    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+                    SDL_RenderCopy(r, s.texture, nullptr, nullptr);
+                    SDL_RenderFlush(r);
+                }
             }
-        }
-        const auto* p = static_cast<const uint32_t*>(target->pixels);
-        for (int y = 0; y < h; ++y) argb.insert(argb.end(), p + y * w, p + (y + 1) * w);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(target);
-        return argb;
-    };
-    const std::vector<uint32_t> drawn = pixelsOf(true);  // rasterised, kept on disk
-    ASSERT_EQ(drawn.size(), static_cast<size_t>(w * h));
-    size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        ++files;
-        EXPECT_EQ(std::filesystem::file_size(e.path()), 48u + 3u * w * h);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(target);
+            return argb;
+        };
+        auto fileSizes = [&] {
+            std::vector<uintmax_t> sizes;
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                sizes.push_back(std::filesystem::file_size(e.path()));
+            return sizes;
+        };
+        const std::vector<uint32_t> drawn = pixelsOf(true);  // rasterised, kept on disk
+        const std::vector<uintmax_t> sizes = fileSizes();
+        ASSERT_EQ(sizes.size(), 1u);
+        if (runs)
+            EXPECT_LT(sizes[0], 48u + w * h / 10);
+        else
+            EXPECT_EQ(sizes[0], 48u + 3u * w * h);
+        const size_t middle = static_cast<size_t>(w) * (h / 2);
+        EXPECT_NE(drawn[middle + w / 4], drawn[middle + 3 * w / 4]);  // not one colour
+        EXPECT_EQ(pixelsOf(true), drawn);                             // read back as kept
+        EXPECT_EQ(pixelsOf(false), drawn);                            // read back for a texture
+        // One byte too many is not a raster this game wrote: drawn again, and written right.
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::ofstream(e.path(), std::ios::binary | std::ios::app) << 'x';
+        EXPECT_EQ(pixelsOf(true), drawn);
+        EXPECT_EQ(fileSizes(), sizes);
     }
-    EXPECT_EQ(files, 1u);
-    EXPECT_EQ(pixelsOf(true), drawn);   // read back packed
-    EXPECT_EQ(pixelsOf(false), drawn);  // read back for a texture
-    // One byte too many is not a raster this game wrote: drawn again, and written right.
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        std::ofstream(e.path(), std::ios::binary | std::ios::app) << 'x';
-    EXPECT_EQ(pixelsOf(true), drawn);
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        EXPECT_EQ(std::filesystem::file_size(e.path()), 48u + 3u * w * h);
 }
 
 // Rasters read back from the disk cache are used where they lie in the file: one that is in

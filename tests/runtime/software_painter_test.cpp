@@ -1,5 +1,6 @@
 // The software painter: every way of painting gives the pixel-by-pixel blend (whatever the
-// widths, clips and alphas), that blend is SDL's, and a turned picture lands where SDL turns it.
+// widths, clips and alphas), that blend is SDL's, a turned picture lands where SDL turns it, and
+// a picture kept smaller (packed, or as runs) paints as its pixels do.
 #include "runtime/sdl/software_painter.h"
 
 #include <SDL.h>
@@ -245,19 +246,58 @@ TEST(SoftwarePainterTest, ATurnedPictureLandsWhereSdlTurnsIt) {
     }
 }
 
-TEST(SoftwarePainterTest, APackedOpaquePictureLooksLikeItsFullPixels) {
-    // The same opaque picture as 32-bit pixels and as packed rows (blue, green, red), whose rows
-    // end without padding: the last pixel of the last row is the last byte.
+// Runs of one pixel each, of random lengths up to 12: clear, opaque and partly clear ones, as in
+// a card or a backdrop's gradient bands.
+std::vector<uint32_t> Bands(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> pixels;
+    while (static_cast<int>(pixels.size()) < count) {
+        const uint32_t kind = random() % 3, rgb = random() & 0xFFFFFFu;
+        const uint32_t p =
+            kind == 0 ? 0 : (kind == 1 ? 0xFF000000u : (random() & 0xFF) << 24) | rgb;
+        pixels.insert(pixels.end(), 1 + random() % 12, p);
+    }
+    pixels.resize(static_cast<size_t>(count));
+    return pixels;
+}
+
+TEST(SoftwarePainterTest, PackedAndRunCodedPicturesLookLikeTheirFullPixels) {
+    // The same pictures as 32-bit pixels and kept smaller: an opaque one as packed rows (blue,
+    // green, red), whose rows end without padding (the last pixel of the last row is the last
+    // byte), and as runs; one with alpha, bands of one pixel and noise, as runs.
     constexpr int kW = 37, kH = 19, kTarget = 64;
-    std::vector<uint32_t> full = Noise(kW * kH, 4);
+    std::vector<uint32_t> opaque = Noise(kW * kH, 4);
+    const std::vector<uint32_t> bands = Bands(kW * kH, 6);
+    for (int i = 0; i < kW * kH; ++i)
+        if (i % kW > 25) opaque[static_cast<size_t>(i)] = bands[static_cast<size_t>(i)];
     std::vector<uint8_t> packed(kW * kH * 3);
     for (int i = 0; i < kW * kH; ++i) {
-        full[static_cast<size_t>(i)] |= 0xFF000000u;
+        opaque[static_cast<size_t>(i)] |= 0xFF000000u;
         for (int b = 0; b < 3; ++b)
-            packed[static_cast<size_t>(3 * i + b)] = static_cast<uint8_t>(full[i] >> (8 * b));
+            packed[static_cast<size_t>(3 * i + b)] = static_cast<uint8_t>(opaque[i] >> (8 * b));
     }
-    const SoftwarePainter::Image asFull{full.data(), kW, kW, kH};
-    const SoftwarePainter::Image asPacked{nullptr, kW * 3, kW, kH, packed.data()};
+    std::vector<uint32_t> withAlpha = bands;
+    const std::vector<uint32_t> noise = Noise(kW * kH, 7);
+    for (int i = 0; i < kW * kH; ++i)
+        if (i / kW % 4 == 3) withAlpha[static_cast<size_t>(i)] = noise[static_cast<size_t>(i)];
+    const std::vector<uint32_t> opaqueRuns = RunCodedRaster::Encode(opaque.data(), kW, kW, kH);
+    const std::vector<uint32_t> alphaRuns = RunCodedRaster::Encode(withAlpha.data(), kW, kW, kH);
+    ASSERT_TRUE(RunCodedRaster::Valid(alphaRuns.data(), alphaRuns.size(), kW, kH));
+    SoftwarePainter::Image asPacked{nullptr, kW * 3, kW, kH, packed.data()};
+    SoftwarePainter::Image opaqueCoded, alphaCoded;
+    opaqueCoded.width = alphaCoded.width = kW;
+    opaqueCoded.height = alphaCoded.height = kH;
+    opaqueCoded.coded = opaqueRuns.data();
+    alphaCoded.coded = alphaRuns.data();
+    struct Form {
+        const char* name;
+        SoftwarePainter::Image full, kept;
+    };
+    const Form forms[] = {
+        {"packed", {opaque.data(), kW, kW, kH}, asPacked},
+        {"opaque, as runs", {opaque.data(), kW, kW, kH}, opaqueCoded},
+        {"with alpha, as runs", {withAlpha.data(), kW, kW, kH}, alphaCoded},
+    };
     struct Case {
         const char* name;
         Box src, dst;
@@ -266,12 +306,15 @@ TEST(SoftwarePainterTest, APackedOpaquePictureLooksLikeItsFullPixels) {
     };
     const Case cases[] = {
         {"copied", {0, 0, kW, kH}, {5, 7, kW, kH}, SoftwarePainter::kNoModulate, false, false},
+        {"blended", {0, 0, kW, kH}, {5, 7, kW, kH}, SoftwarePainter::kNoModulate, true, false},
+        {"copied tinted", {4, 2, 20, 9}, {30, 1, 20, 9}, 0xFF4080FFu, false, false},
         {"a part, stretched",
          {3, 2, 30, 15},
          {0, 0, 64, 40},
          SoftwarePainter::kNoModulate,
          false,
          false},
+        {"squeezed and faded", {0, 0, kW, kH}, {10, 5, 13, 7}, 0x40FFFFFFu, true, false},
         {"faded and tinted", {0, 0, kW, kH}, {20, 30, kW, kH}, 0x80FF8040u, true, false},
         {"cut by the target's edges",
          {2, 1, 30, 16},
@@ -286,21 +329,25 @@ TEST(SoftwarePainterTest, APackedOpaquePictureLooksLikeItsFullPixels) {
          true,
          false},
         {"turned", {0, 0, kW, kH}, {0, 0, 0, 0}, 0xC0FFFFFFu, true, true},
+        {"a part, turned", {5, 3, 20, 12}, {0, 0, 0, 0}, SoftwarePainter::kNoModulate, true, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint32_t> a = Noise(kTarget * kTarget, 5), b = a;
-        for (auto* target : {&a, &b}) {
-            SoftwarePainter painter(target->data(), kTarget, kTarget, kTarget);
-            const SoftwarePainter::Image& image = target == &a ? asFull : asPacked;
-            if (c.turned)
-                painter.DrawTurned(image, c.src, 32, 32, 50, 30, 25, false, c.modulate);
-            else
-                painter.Draw(image, c.src, c.dst, c.modulate, c.blend);
+    for (const Form& f : forms)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ": " + c.name);
+            std::vector<uint32_t> a = Noise(kTarget * kTarget, 5), b = a;
+            for (auto* target : {&a, &b}) {
+                SoftwarePainter painter(target->data(), kTarget, kTarget, kTarget);
+                // A clip that cuts into the picture's rows on both sides.
+                painter.SetClip({8, 0, 48, kTarget});
+                const SoftwarePainter::Image& image = target == &a ? f.full : f.kept;
+                if (c.turned)
+                    painter.DrawTurned(image, c.src, 32, 32, 50, 30, 25, false, c.modulate);
+                else
+                    painter.Draw(image, c.src, c.dst, c.modulate, c.blend);
+            }
+            EXPECT_EQ(a, b);
+            EXPECT_NE(a, Noise(kTarget * kTarget, 5));  // something was painted
         }
-        EXPECT_EQ(a, b);
-        EXPECT_NE(a, Noise(kTarget * kTarget, 5));  // something was painted
-    }
 }
 
 }  // namespace

@@ -33,17 +33,11 @@ SoftwarePainter::Box BoxOf(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
 
-SoftwarePainter::Image PixelsOf(const SDL_Surface* surface,
-                                const SoftwarePainter::Span* rows = nullptr) {
-    if (surface->format->BytesPerPixel == 3)  // a large opaque raster, packed
-        return {nullptr, surface->pitch, surface->w, surface->h,
-                static_cast<const uint8_t*>(surface->pixels)};
-    return {static_cast<const uint32_t*>(surface->pixels),
-            surface->pitch / 4,
-            surface->w,
-            surface->h,
-            nullptr,
-            rows};
+// A text's kept pixels (ARGB8888), for the painter; none without a surface.
+SoftwarePainter::Image PixelsOf(const SDL_Surface* surface) {
+    if (!surface) return {};
+    return {static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+            surface->h};
 }
 
 // A plain rectangle is one white pixel, tinted.
@@ -578,7 +572,7 @@ void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& qua
     if (!upright) {
         if (painter_) {
             const SoftwarePainter::Image pixels =
-                plain ? SoftwarePainter::Image{&kWhitePixel, 1, 1, 1} : PixelsOf(image.surface);
+                plain ? SoftwarePainter::Image{&kWhitePixel, 1, 1, 1} : image.pixels;
             painter_->DrawTurned(pixels, BoxOf(part), centre.x, centre.y, w, h, axes.angle,
                                  axes.mirrored, Argb(color));
             return;
@@ -604,8 +598,7 @@ void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& qua
         if (plain)
             painter_->Fill(BoxOf(dst), Argb(color));
         else
-            painter_->Draw(PixelsOf(image.surface, image.rows), BoxOf(part), BoxOf(dst),
-                           Argb(color), !opaque);
+            painter_->Draw(image.pixels, BoxOf(part), BoxOf(dst), Argb(color), !opaque);
         return;
     }
     if (plain) {
@@ -680,7 +673,7 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         const SdlSpriteCache::SpriteTexture t =
             sprites_.Sprite(item.sprite, static_cast<int>(std::lround(pw)),
                             static_cast<int>(std::lround(ph)), Packed(item.color));
-        image = {t.texture, t.surface, t.width, t.height, t.rows};
+        image = {t.texture, t.Pixels(), t.width, t.height};
         texW = t.width;
         texH = t.height;
         opaque = t.opaque;
@@ -694,7 +687,7 @@ bool SdlRenderer::PreparePicture(const DrawItem& item, const Viewport& viewport,
         if (RoundedSize(item, viewport, iw, ih, radius)) {
             const SdlSpriteCache::SpriteTexture t =
                 sprites_.RoundedRect(iw, ih, radius, Packed(item.color));
-            image = {t.texture, t.surface, t.width, t.height, t.rows};
+            image = {t.texture, t.Pixels(), t.width, t.height};
             texW = iw;
             texH = ih;
             out.tinted = t.tinted;
@@ -815,10 +808,10 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport, size_
         const float w = r.outlineWidth * scale / ppuX, h = r.outlineHeight * scale / ppuY;
         const Rect around{quad.xMin + (quad.width - w) / 2, quad.yMin + (quad.height - h) / 2, w,
                           h};
-        Paint({r.outline, r.outlineSurface, r.outlineWidth, r.outlineHeight}, nullptr, around,
-              item.world, viewport, r.outlineColoured ? Color::White() : outlineColor);
+        Paint({r.outline, PixelsOf(r.outlineSurface), r.outlineWidth, r.outlineHeight}, nullptr,
+              around, item.world, viewport, r.outlineColoured ? Color::White() : outlineColor);
     }
-    Paint({r.fill, r.fillSurface, r.width, r.height}, nullptr, quad, item.world, viewport,
+    Paint({r.fill, PixelsOf(r.fillSurface), r.width, r.height}, nullptr, quad, item.world, viewport,
           r.fillColoured ? Color::White() : item.color);
 }
 

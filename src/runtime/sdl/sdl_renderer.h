@@ -84,10 +84,9 @@ private:
     // A raster: a texture for the SDL renderer, or pixels for our own painting.
     struct Image {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* surface = nullptr;
+        SoftwarePainter::Image pixels;  // kept pixels, for the painter (see SdlSpriteCache)
         int width = 0, height = 0;
-        const SoftwarePainter::Span* rows = nullptr;  // see SdlSpriteCache::SpriteTexture
-        bool Valid() const { return texture || surface; }
+        bool Valid() const { return texture || pixels.Valid(); }
     };
     // A picture item resolved to its raster and the part of its rect it covers.
     struct Picture {

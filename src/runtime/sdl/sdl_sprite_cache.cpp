@@ -193,17 +193,20 @@ uint64_t Fingerprint(const std::string& text, uint32_t tint) {
     return h;
 }
 
-// A cached raster: this header, then height rows of width ARGB8888 pixels. Its opaque parts are
-// kept with it, so reading it back needs no look at every pixel.
+// A cached raster: this header, then its pixels as it is kept in memory (see Coding). Its
+// opaque parts are kept with it, so reading it back needs no look at every pixel.
 struct RasterHeader {
     char magic[4] = {'D', 'L', 'P', 'X'};
-    uint32_t version = 3;  // 3: a large opaque raster's rows are packed (see Packs)
+    uint32_t version = 4;  // 4: a raster of long runs is kept as runs
     uint32_t width = 0, height = 0;
     uint64_t fingerprint = 0;
     uint32_t opaque = 0;  // 1: every pixel
     int32_t coreX = 0, coreY = 0, coreW = 0, coreH = 0;
-    uint32_t unused = 0;  // written as zero: the header has no padding of unknown bytes
+    uint32_t coding = 0;  // see Coding
 };
+// What follows the header: height rows of width ARGB8888 pixels, the same rows packed (blue,
+// green, red: a large opaque raster, see Packs), or the raster's runs (see RunCodedRaster).
+enum Coding : uint32_t { kArgbRows = 0, kPackedRows = 1, kRuns = 2 };
 static_assert(sizeof(RasterHeader) == 48);
 
 }  // namespace
@@ -321,12 +324,21 @@ bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, Sp
         if (surface) {
             TintPixels(surface, tint);
             SpriteTexture shape;
+            shape.width = surface->w;
+            shape.height = surface->h;
             if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
             FindOpaqueCore(static_cast<const Uint8*>(surface->pixels), surface->pitch, surface->w,
                            surface->h, shape);
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-            if (!cached.empty()) StoreCached(cached, fingerprint, surface, shape);
-            made = MakeTexture(surface, shape, sprite);
+            std::vector<uint32_t> runs = RunsWorthKeeping(surface, shape);
+            if (!cached.empty()) StoreCached(cached, fingerprint, surface, shape, runs);
+            if (runs.empty()) {
+                made = MakeTexture(surface, shape, sprite);
+            } else {
+                FreeSurface(surface);
+                made =
+                    MakeTexture(std::make_unique<RunCodedRaster>(std::move(runs)), shape, sprite);
+            }
         }
         if (drawn) SDL_FreeSurface(drawn);
     }
@@ -373,6 +385,38 @@ bool SdlSpriteCache::MakeTexture(SDL_Surface* surface, const SpriteTexture& shap
     return out.texture != nullptr;
 }
 
+bool SdlSpriteCache::MakeTexture(std::unique_ptr<RunCodedRaster> runs, const SpriteTexture& shape,
+                                 SpriteTexture& out) {
+    if (keepPixels_) {
+        out = shape;
+        out.runs = runs.release();
+        return true;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, shape.width, shape.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    for (int y = 0; y < shape.height; ++y)
+        RunCodedRaster::DecodeRow(
+            runs->words(), y, 0, shape.width,
+            reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) +
+                                        static_cast<ptrdiff_t>(y) * surface->pitch));
+    return MakeTexture(surface, shape, out);
+}
+
+std::vector<uint32_t> SdlSpriteCache::RunsWorthKeeping(SDL_Surface* surface,
+                                                       const SpriteTexture& shape) {
+    const int64_t pixels = int64_t{surface->w} * surface->h;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || pixels * 4 <= kRunCodedBytes ||
+        shape.opaque)
+        return {};
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {};
+    std::vector<uint32_t> runs = RunCodedRaster::Encode(
+        static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (static_cast<int64_t>(runs.size()) * 2 > pixels) return {};
+    return runs;
+}
+
 bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out) {
     // Mapped, not read: the pixels are used where they lie, with no buffer to clear and copy
     // into (reading a backdrop took most of a launch's first frame).
@@ -399,7 +443,15 @@ bool SdlSpriteCache::LoadCached(const std::string& file, uint64_t fingerprint, S
     if (header.opaque > 1 || !coreFits) return false;
     shape.width = w;
     shape.height = h;
+    if (header.coding == kRuns) {
+        const size_t bytes = mapped->size() - sizeof header;
+        const auto* words = reinterpret_cast<const uint32_t*>(mapped->data() + sizeof header);
+        if (bytes % 4 != 0 || !RunCodedRaster::Valid(words, bytes / 4, w, h)) return false;
+        return MakeTexture(std::make_unique<RunCodedRaster>(std::move(mapped), sizeof header),
+                           shape, out);
+    }
     // The file holds packed rows (blue, green, red) for a large opaque raster, else ARGB rows.
+    if (header.coding != (Packs(shape) ? kPackedRows : kArgbRows)) return false;
     const size_t line = static_cast<size_t>(w) * (Packs(shape) ? 3 : 4);
     // Cut short, or longer than its raster: not a file this game wrote.
     if (mapped->size() != sizeof header + line * static_cast<size_t>(h)) return false;
@@ -448,12 +500,32 @@ bool SdlSpriteCache::Packs(const SpriteTexture& sprite) {
 void SdlSpriteCache::Release(SpriteTexture& sprite) {
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
     FreeSurface(sprite.surface);
+    delete sprite.runs;
     sprite.texture = nullptr;
     sprite.surface = nullptr;
+    sprite.runs = nullptr;
+}
+
+SoftwarePainter::Image SdlSpriteCache::SpriteTexture::Pixels() const {
+    SoftwarePainter::Image image;
+    image.width = width;
+    image.height = height;
+    if (runs) {
+        image.coded = runs->words();
+    } else if (surface && surface->format->BytesPerPixel == 3) {  // a large opaque raster, packed
+        image.packed = static_cast<const uint8_t*>(surface->pixels);
+        image.pitch = surface->pitch;
+    } else if (surface) {
+        image.pixels = static_cast<const uint32_t*>(surface->pixels);
+        image.pitch = surface->pitch / 4;
+        image.rows = rows;
+    }
+    return image;
 }
 
 void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
-                                 SDL_Surface* surface, const SpriteTexture& shape) {
+                                 SDL_Surface* surface, const SpriteTexture& shape,
+                                 const std::vector<uint32_t>& runs) {
     // Written aside and renamed, so a game that stops half way leaves no torn raster behind.
     std::error_code ec;
     std::filesystem::create_directories(diskCache_, ec);
@@ -469,15 +541,15 @@ void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
         header.coreY = shape.coreY;
         header.coreW = shape.coreW;
         header.coreH = shape.coreH;
-        outFile.write(reinterpret_cast<const char*>(&header), sizeof header);
         // A large opaque raster's rows are packed, as it is kept in memory: a quarter smaller,
-        // and read back in one piece.
-        SpriteTexture sized = shape;
-        sized.width = surface->w;
-        sized.height = surface->h;
-        const bool packs = Packs(sized);
+        // and read back in one piece; one of long runs is kept as its runs.
+        const bool packs = Packs(shape);
+        header.coding = !runs.empty() ? kRuns : packs ? kPackedRows : kArgbRows;
+        outFile.write(reinterpret_cast<const char*>(&header), sizeof header);
+        outFile.write(reinterpret_cast<const char*>(runs.data()),
+                      static_cast<std::streamsize>(runs.size() * 4));
         std::vector<char> row(packs ? static_cast<size_t>(surface->w) * 3 : 0);
-        for (int y = 0; y < surface->h; ++y) {
+        for (int y = 0; runs.empty() && y < surface->h; ++y) {
             const char* from = static_cast<const char*>(surface->pixels) +
                                static_cast<ptrdiff_t>(y) * surface->pitch;
             if (!packs) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "runtime/sdl/run_coded_raster.h"
 #include "runtime/sdl/shown_marks.h"
 #include "runtime/sdl/software_painter.h"
 
@@ -35,6 +37,11 @@ public:
     static constexpr int kKeepLargeFrames = 2;
     static constexpr int64_t kLargeBytes = int64_t{1} << 20;
     static constexpr int64_t kMaxBytes = int64_t{256} << 20;
+    // A raster with alpha of more bytes than this (a card, a board's frame, a lane) is kept as
+    // runs (see RunCodedRaster) when that takes at most half of them. An opaque one (a
+    // backdrop, under everything else) stays in packed rows, which a copy reads faster than
+    // its many short runs.
+    static constexpr int64_t kRunCodedBytes = int64_t{256} << 10;
     // Rasterising is the costly part. A sprite that changes size (a scale tween) is drawn from
     // a cached raster of it within this factor of the size, scaled, until it holds a size for
     // kSettleFrames frames; then it gets its exact raster. Past kRasterBudgetSeconds of rasterising
@@ -57,6 +64,10 @@ public:
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
         // Per row of kept pixels with alpha, the span that is not wholly clear (none: unknown).
         const SoftwarePainter::Span* rows = nullptr;
+        // Or, for a large raster of long runs (most large pictures), no surface but its runs.
+        RunCodedRaster* runs = nullptr;
+        // The kept pixels as the painter reads them (none for a texture).
+        SoftwarePainter::Image Pixels() const;
     };
 
     // With keepPixels the rasters stay in memory as ARGB8888 surfaces and no texture is made: for
@@ -145,6 +156,11 @@ private:
     // Takes the surface: it is kept, or made into a texture and freed. shape holds its opaque
     // parts.
     bool MakeTexture(SDL_Surface* surface, const SpriteTexture& shape, SpriteTexture& out);
+    // Takes the runs: they are kept, or unpacked into a texture.
+    bool MakeTexture(std::unique_ptr<RunCodedRaster> runs, const SpriteTexture& shape,
+                     SpriteTexture& out);
+    // The surface's runs when they are worth keeping instead of its pixels, else none.
+    static std::vector<uint32_t> RunsWorthKeeping(SDL_Surface* surface, const SpriteTexture& shape);
     bool LoadCached(const std::string& file, uint64_t fingerprint, SpriteTexture& out);
     static void Release(SpriteTexture& sprite);
     // Frees a raster's surface, and the file mapping that holds its pixels when it has one.
@@ -152,8 +168,9 @@ private:
     // A large opaque raster is kept (as pixels) in packed 24-bit rows, a quarter smaller: a
     // backdrop at 1080 x 1920 is 6 MB instead of 8.
     static bool Packs(const SpriteTexture& sprite);
+    // Keeps the raster in the file: its runs when it has them, else the surface's pixels.
     void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface,
-                     const SpriteTexture& shape);
+                     const SpriteTexture& shape, const std::vector<uint32_t>& runs);
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
     bool OverBudget() const;

@@ -154,6 +154,19 @@ bool HasAvx2() {
 }
 #endif
 
+// The colour (alpha neither 0 nor 255) blended over n pixels.
+void BlendColour(uint32_t* row, int n, uint32_t argb) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(static_cast<int>(argb));
+    for (; x + 4 <= n; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, Over4(s, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; x < n; ++x) row[x] = SoftwarePainter::Over(argb, row[x]);
+}
+
 }  // namespace
 
 uint32_t SoftwarePainter::Over(uint32_t src, uint32_t dst) {
@@ -275,15 +288,7 @@ void SoftwarePainter::Fill(const Box& box, uint32_t argb) {
             std::fill(row, row + area.w, argb);
             continue;
         }
-        int x = 0;
-#if defined(__SSE2__)
-        const __m128i s = _mm_set1_epi32(static_cast<int>(argb));
-        for (; x + 4 <= area.w; x += 4) {
-            auto* at = reinterpret_cast<__m128i*>(row + x);
-            _mm_storeu_si128(at, Over4(s, _mm_loadu_si128(at)));
-        }
-#endif
-        for (; x < area.w; ++x) row[x] = Over(argb, row[x]);
+        BlendColour(row, area.w, argb);
     }
 }
 
@@ -351,6 +356,10 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
     if (area.Empty() || part.Empty() || src.w != part.w || src.h != part.h || !image.Valid())
         return;
     const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (image.coded) {
+        DrawCoded(image, src, dst, area, modulate, blend);
+        return;
+    }
     if (image.packed) {
         // Packed rows are unpacked a row at a time, then painted like any other; a plain copy is
         // unpacked straight into the target.
@@ -435,10 +444,90 @@ void SoftwarePainter::Draw(const Image& image, const Box& src, const Box& dst, u
     }
 }
 
+void SoftwarePainter::DrawCoded(const Image& image, const Box& src, const Box& dst, const Box& area,
+                                uint32_t modulate, bool blend) {
+    const bool plain = modulate == kNoModulate;
+    if (src.w != dst.w || src.h != dst.h) {
+        // Scaled: each source row is unpacked whole (once for the target rows it gives), then
+        // sampled as from plain pixels.
+        columns_.resize(static_cast<size_t>(area.w));
+        gather_.resize(static_cast<size_t>(area.w));
+        decoded_.resize(static_cast<size_t>(image.width));
+        for (int i = 0; i < area.w; ++i) {
+            const int64_t along = int64_t{2} * (area.x + i - dst.x) + 1;
+            columns_[i] = src.x + static_cast<int>(along * src.w / (int64_t{2} * dst.w));
+        }
+        int unpacked = -1;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const int64_t down = int64_t{2} * (y - dst.y) + 1;
+            const int sy = src.y + static_cast<int>(down * src.h / (int64_t{2} * dst.h));
+            if (sy != unpacked)
+                RunCodedRaster::DecodeRow(image.coded, sy, 0, image.width, decoded_.data());
+            unpacked = sy;
+            for (int i = 0; i < area.w; ++i) gather_[i] = decoded_[columns_[i]];
+            Row(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x, gather_.data(), area.w,
+                modulate, blend);
+        }
+        return;
+    }
+    // A copy is unpacked straight into the target (or, tinted, into one row of pixels copied as
+    // any other); a blend goes run by run: pixels as they are blended as any, a colour filled
+    // (or blended as one), clear pixels skipped.
+    const int from = src.x + (area.x - dst.x), to = from + area.w;  // source columns
+    gather_.resize(static_cast<size_t>(area.w));
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const int sy = src.y + (y - dst.y);
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + area.x;
+        if (!blend) {
+            RunCodedRaster::DecodeRow(image.coded, sy, from, to, plain ? row : gather_.data());
+            if (plain)
+                Wrote(y, area.x, area.x + area.w);
+            else
+                Row(row, gather_.data(), area.w, modulate, false);
+            continue;
+        }
+        uint32_t* at = row - from;  // source column c lands on at[c]
+        const uint32_t* w = image.coded + image.coded[sy];
+        const uint32_t* end = image.coded + image.coded[sy + 1];
+        int x = 0;
+        while (w < end && x < to) {
+            const uint32_t kind = *w & RunCodedRaster::kKindMask;
+            const int n = static_cast<int>(*w & ~RunCodedRaster::kKindMask);
+            ++w;
+            const int a = std::max(x, from), b = std::min(x + n, to);
+            if (kind == RunCodedRaster::kPixels) {
+                if (a < b) Row(at + a, w + (a - x), b - a, modulate, true);
+                w += n;
+            } else if (kind == RunCodedRaster::kColour) {
+                const uint32_t p = plain ? *w : Modulated(*w, modulate);
+                ++w;
+                if (a < b && (p >> 24) != 0) {
+                    if ((p >> 24) == 255)
+                        std::fill(at + a, at + b, p);
+                    else
+                        BlendColour(at + a, b - a, p);
+                    Wrote(y, area.x + (a - from), area.x + (b - from));
+                }
+            }
+            x += n;
+        }
+    }
+}
+
 void SoftwarePainter::DrawTurned(const Image& image, const Box& src, float cx, float cy, float w,
                                  float h, float angleDegrees, bool flipped, uint32_t modulate) {
     const Box part = Intersect(src, {0, 0, image.width, image.height});
     if (part.Empty() || w <= 0 || h <= 0 || !image.Valid()) return;
+    if (image.coded) {
+        // Sampled at random: from its part unpacked for this draw.
+        std::vector<uint32_t> pixels(static_cast<size_t>(part.w) * static_cast<size_t>(part.h));
+        for (int y = 0; y < part.h; ++y)
+            RunCodedRaster::DecodeRow(image.coded, part.y + y, part.x, part.x + part.w,
+                                      pixels.data() + static_cast<std::ptrdiff_t>(y) * part.w);
+        DrawTurned({pixels.data(), part.w, part.w, part.h}, {0, 0, part.w, part.h}, cx, cy, w, h,
+                   angleDegrees, flipped, modulate);
+        return;
+    }
     const float c = std::cos(angleDegrees * kRadiansPerDegree);
     const float s = std::sin(angleDegrees * kRadiansPerDegree);
     // The turned box's bounds on screen.

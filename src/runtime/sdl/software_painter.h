@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/sdl/run_coded_raster.h"
+
 namespace dl {
 
 class SoftwarePainter {
@@ -46,9 +48,12 @@ public:
         // Optionally, per row, the span of pixels that are not wholly clear: a blend reads no
         // more of the row.
         const Span* rows = nullptr;
-        bool Valid() const { return pixels || packed; }
+        // Or the picture as runs of pixels (see RunCodedRaster), with no pixels nor packed rows.
+        const uint32_t* coded = nullptr;
+        bool Valid() const { return pixels || packed || coded; }
         // Pixel x of row y (as 0xFFRRGGBB when packed).
         uint32_t At(int x, int y) const {
+            if (coded) return RunCodedRaster::PixelAt(coded, x, y);
             if (!packed) return pixels[static_cast<std::ptrdiff_t>(y) * pitch + x];
             const uint8_t* p = packed + static_cast<std::ptrdiff_t>(y) * pitch + 3 * x;
             return 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
@@ -101,6 +106,9 @@ public:
 private:
     // Writes n source pixels over the row at dst.
     void Row(uint32_t* dst, const uint32_t* src, int n, uint32_t modulate, bool blend);
+    // Draw of a run-coded picture (area: dst inside the clip).
+    void DrawCoded(const Image& image, const Box& src, const Box& dst, const Box& area,
+                   uint32_t modulate, bool blend);
     static Box Intersect(const Box& a, const Box& b);
     // Notes pixels [x0, x1) of row y as written, when watched.
     void Wrote(int y, int x0, int x1) {
@@ -111,8 +119,9 @@ private:
     uint32_t* pixels_;
     int pitch_, width_, height_;
     Box clip_;
-    std::vector<int> columns_;      // source column of each target column of a scaled draw
-    std::vector<uint32_t> gather_;  // one scaled row of source pixels
+    std::vector<int> columns_;       // source column of each target column of a scaled draw
+    std::vector<uint32_t> gather_;   // one scaled row of source pixels
+    std::vector<uint32_t> decoded_;  // one whole row of a run-coded picture, for a scaled draw
     bool watching_ = false;
     Box watched_;
     Rounded round_;
