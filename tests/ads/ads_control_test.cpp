@@ -21,9 +21,9 @@ void PrintTo(const CounterCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class CountedInterstitialTest : public AdsTest, public testing::WithParamInterface<CounterCase> {};
+class CountedInterstitial : public AdsTest, public testing::WithParamInterface<CounterCase> {};
 
-TEST_P(CountedInterstitialTest, EveryThirdCallOffersAnInterstitialAndResetsTheCounterEitherWay) {
+TEST_P(CountedInterstitial, EveryThirdCallOffersOneAndResetsTheCount) {
     const CounterCase& c = GetParam();
     settings.a.interstitial.fill = c.aFill;
     settings.b.interstitial.fill = c.bFill;
@@ -50,12 +50,13 @@ TEST_P(CountedInterstitialTest, EveryThirdCallOffersAnInterstitialAndResetsTheCo
     EXPECT_EQ(presenter.Count(Kind::Interstitial), c.shownA + c.shownB);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , CountedInterstitialTest,
-    testing::Values(CounterCase{"its own network A interstitial first", true, true, 1, 0},
-                    CounterCase{"network B when A has none", false, true, 0, 1},
-                    CounterCase{"nothing when neither is ready", false, false, 0, 0}),
-    [](const testing::TestParamInfo<CounterCase>& info) { return CaseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(, CountedInterstitial,
+                         testing::Values(CounterCase{"network A first", true, true, 1, 0},
+                                         CounterCase{"else network B", false, true, 0, 1},
+                                         CounterCase{"neither ready", false, false, 0, 0}),
+                         [](const testing::TestParamInfo<CounterCase>& info) {
+                             return CaseName(info.param.what);
+                         });
 
 TEST_F(AdsTest, TheCountSurvivesARestartOfTheApp) {
     char pattern[] = "/tmp/doublane-ads-XXXXXX";

@@ -63,7 +63,7 @@ protected:
     AdsScreens ads;
 };
 
-TEST_F(HouseAdsTest, AnOpenInterstitialIsDrawnOverEverythingAndTakesEveryTouchUntilClosed) {
+TEST_F(HouseAdsTest, AnOpenInterstitialIsDrawnOverAllAndTakesEveryTouchUntilClosed) {
     // A game button under the ads, on a canvas of its own.
     Node& game = scene.CreateCanvas("GameCanvas", 900);
     Node& buttonNode = game.AddChild("PlayButton");

@@ -39,7 +39,7 @@ TEST_F(AdvanceTest, TheBoardIsSixByEightCellsOneUnitApartWithTheirNeighbours) {
     EXPECT_EQ(gc().cellRenderers.size(), 48u);
 }
 
-TEST_F(AdvanceTest, TheFirstGameRisesTwoLinesOfOnesAndTwosAndTheNextComesAfterTwentyTwoSeconds) {
+TEST_F(AdvanceTest, TheFirstGameRisesTwoLinesOfOnesAndTwosAndTheNextAfter22Seconds) {
     TapPlay();
     runtime->RunFor(0.6f);  // the rise
     ASSERT_EQ(gc().listAllBlocks.size(), 12u);

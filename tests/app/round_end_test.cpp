@@ -226,7 +226,7 @@ protected:
     }
 };
 
-TEST_P(RoundEnd, NothingOfTheRoundOutlivesItAndNoPanelOpensUnderAnother) {
+TEST_P(RoundEnd, NothingOutlivesItNorOpensUnderAnotherPanel) {
     const Case c = GetParam();
     Reach(c.window);
     if (HasFatalFailure()) return;

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                   8},
         // The special block takes in the 16 below it and moves down; the 32 resting on it
         // comes down with it.
-        MergeCase{"SpecialBlockMergesBelowAndWhatRestsOnItFollows",
+        MergeCase{"SpecialBlockMergesBelowAndWhatIsOnItFollows",
                   {{}, {16, 4, 16, 32}, {2}, {}, {}},
                   2,
                   4,

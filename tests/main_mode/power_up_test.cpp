@@ -43,7 +43,7 @@ struct PriceCase {
 
 class Prices : public PowerUps, public ::testing::WithParamInterface<PriceCase> {};
 
-TEST_P(Prices, ArmingCostsThePriceOnlyWhenTheBalanceCoversItAndARefusalIsSeen) {
+TEST_P(Prices, ArmingPaysOnlyWhenCoveredAndARefusalIsSeen) {
     const PriceCase& c = GetParam();
     Put(0, 2);
     InPlay();
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{3, 799, false, 799}, PriceCase{3, 1000, true, 200}),
     [](const ::testing::TestParamInfo<PriceCase>& info) {
         const PriceCase& c = info.param;
-        return "PowerUp" + std::to_string(c.type) + "On" + std::to_string(c.coins) +
-               (c.arms ? "CoinsArms" : "CoinsIsRefused");
+        return "PowerUp" + std::to_string(c.type) + "At" + std::to_string(c.coins) +
+               (c.arms ? "CoinsArms" : "CoinsRefused");
     });
 
 TEST_F(PowerUps, PricesAreShownOnTheButtons) {

@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, EveryLabelShowsTheSessionItNamesAtOnce) {
     EXPECT_EQ(ReviveManager::instance->coinTxt->text, "250");
 }
 
-TEST_F(MainMenuTest, AGuestsPlayButtonOpensTheLoginAndTheActivationIsOnlyForTheNotActivated) {
+TEST_F(MainMenuTest, AGuestsPlayButtonOpensTheLoginAndActivationIsOnlyForTheInactive) {
     LaunchToHome();
     const std::string login = "OnlineCanvas/LoginPanel";
     const std::string active = "OnlineCanvas/ActivePanel";
@@ -168,7 +168,7 @@ TEST_F(MainMenuTest, AGuestsPlayButtonOpensTheLoginAndTheActivationIsOnlyForTheN
     EXPECT_EQ(Manager::userToken.get(), "");
 }
 
-TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeldThreeSeconds) {
+TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeld3Seconds) {
     LaunchToHome();
     CountPrePlays();
     ASSERT_TRUE(Shown(kStrip));

@@ -99,7 +99,7 @@ TEST_F(RateControllerTest, OneToThreeStarsShowTheInterstitialOnceTheThanksPanelI
     }
 }
 
-TEST_F(RateControllerTest, FourOrFiveStarsStoreRateAndOpenTheStorePageAsTheThanksSlideBegins) {
+TEST_F(RateControllerTest, FourOrFiveStarsStoreRateAndOpenTheStoreAsTheThanksSlideBegins) {
     for (int stars : {4, 5}) {
         SCOPED_TRACE(stars);
         store.DeleteAll();

@@ -286,7 +286,7 @@ TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
                   {"username", "mira"}, {"email", "mira@example.org"}, {"password", "123456"}}));
 }
 
-TEST_F(AccountScreensTest, RegistrationAnswersBecomeNoticesAndTheServicesOwnRefusalIsShown) {
+TEST_F(AccountScreensTest, RegistrationAnswersBecomeNoticesAndTheServicesRefusalIsShown) {
     struct Case {
         HttpResponse answer;
         std::string notice;
@@ -366,7 +366,7 @@ TEST_F(AccountScreensTest, ANewAccountIsLoggedInWithAnEmptyFormAndLedToTheActiva
     EXPECT_TRUE(Shown("OnlineCanvas/ActivePanel"));
 }
 
-TEST_F(AccountScreensTest, TheForgottenPasswordGoesFromTheMailToTheCodeAndBackOnReopening) {
+TEST_F(AccountScreensTest, AForgottenPasswordGoesFromTheMailToTheCodeAndBackOnReopening) {
     Forgot& forgot = *runtime->FindNode("OnlineCanvas/ForgotPanel")->Get<Forgot>();
     LoginCotroller::instance->DoShow();
     Settle();

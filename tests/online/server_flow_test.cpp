@@ -290,7 +290,7 @@ TEST_F(ServerFlowTest, AStoppedServerLeavesAGuestWhoCanStillPlay) {
     EXPECT_FALSE(Overlay().shown());
 }
 
-TEST_F(ServerFlowTest, ARoundFinishedWhileTheServiceIsDownReachesTheBoardOnceAfterARelaunch) {
+TEST_F(ServerFlowTest, ARoundFinishedWhileTheServiceIsDownReachesTheBoardOnceRelaunched) {
     StartServer();
     Build(http, Base(server->Port()));
     const std::string name = "offline_rounds", mail = "offline@example.org";

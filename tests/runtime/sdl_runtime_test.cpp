@@ -199,7 +199,7 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
     EXPECT_EQ(DifferingFromWholeFrame(), 0);  // the window itself
 }
 
-TEST_F(SdlRuntimeTest, AnAnimationUnderAnOpaqueCoverIsNotPaintedAndOneInViewIsPaintedExactly) {
+TEST_F(SdlRuntimeTest, AnAnimationUnderAnOpaqueCoverIsNotPaintedAndOneInViewIsExact) {
     assets.Write("cover.svg",
                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 "
                  "0 10 10\"><rect width=\"10\" height=\"10\" fill=\"#2a6\"/></svg>");

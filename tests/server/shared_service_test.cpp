@@ -62,7 +62,7 @@ TEST_P(SharedService, AnInstanceWithAnotherKeyOrTimeZoneRefusesToStart) {
     EXPECT_EQ(*rows[1][1], "Europe/Berlin");
 }
 
-TEST_P(SharedService, TheKeyLivesInTheConfigFolderAndAnOldOneInTheDataFolderIsStillUsed) {
+TEST_P(SharedService, KeyInTheConfigFolderAndAnOldOneInTheDataFolderStillUsed) {
     const std::string home = dir_ + "/home";
     const std::string oldKey = home + "/.local/share/doublane/server.key";
     // An older server made its key beside the data.

@@ -219,7 +219,7 @@ TEST_P(VerifiedScores, APowerUpIsPaidFromTheCoinsTheServerHeldAtTheSeed) {
               "A power-up is used without the coins for it");
 }
 
-TEST_P(VerifiedScores, AnOlderClientsPlainScoreIsRefusedOrShownMarkedAsTheSettingSays) {
+TEST_P(VerifiedScores, AnOlderClientsPlainScoreIsRefusedOrMarkedPerTheSetting) {
     {
         auto server = Start({"--unverified-scores", "refuse"});
         // A new database keeps the refusal as its own choice, for a server given none.

@@ -41,7 +41,7 @@ protected:
     int64_t tick = 0;
 };
 
-TEST_F(GridRulesTest, ARoundStartsWithTwoLinesOfOnesAndTwosAndTheThirdComesAfterTwentyTwoSeconds) {
+TEST_F(GridRulesTest, ARoundStartsWithTwoLinesOfOnesAndTwosAndTheThirdAfter22Seconds) {
     rules.Seed(5);
     const auto steps = rules.StartRound(0, 0, tick);
     EXPECT_EQ(Count(steps, Kind::LineAdded), 2);
