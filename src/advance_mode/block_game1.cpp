@@ -16,14 +16,15 @@ void BlockGame1::ID(int value) {
     node().SetName("BlockID_" + std::to_string(value));
     if (value < 0 || value > kMaxId) return;
     id_ = value;
-    GameplayControl* gc = GameplayControl::instance;
+    // The sprites of the grid the block lies on.
+    const GameplayControl* gc = node().GetInParent<GameplayControl>();
     if (render && gc &&
         static_cast<size_t>(value) < gc->blockSpritesDatabase.listBlockSprites.size())
         render->sprite = gc->blockSpritesDatabase.listBlockSprites[static_cast<size_t>(value)];
 }
 
 void BlockGame1::OnColliderPointerDown(Vec2) {
-    if (GameplayControl* gc = GameplayControl::instance) gc->Select(*this);
+    if (GameplayControl* gc = node().GetInParent<GameplayControl>()) gc->Select(*this);
 }
 
 }  // namespace dl

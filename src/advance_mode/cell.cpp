@@ -4,9 +4,8 @@
 
 namespace dl {
 
-void Cell::GetAroundCell() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
+void Cell::GetAroundCell(const GameplayControl& grid) {
+    const GameplayControl* gc = &grid;
     auto at = [gc](int cx, int cy) -> Cell* {
         if (cx < 0 || cy < 0 || cx >= static_cast<int>(gc->Cells.size())) return nullptr;
         const auto& column = gc->Cells[static_cast<size_t>(cx)];

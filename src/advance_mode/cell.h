@@ -6,6 +6,7 @@
 namespace dl {
 
 class BlockGame1;
+class GameplayControl;
 
 class Cell : public Component {
 public:
@@ -18,7 +19,7 @@ public:
     BlockGame1* block = nullptr;
 
     // Fills the neighbours from the grid of GameplayControl.
-    void GetAroundCell();
+    void GetAroundCell(const GameplayControl& grid);
 };
 
 }  // namespace dl

@@ -65,9 +65,6 @@ void GameplayControl::OnStart() {
     gameOver_ = GameManager::actionOnGameOver.Join([this] {
         if (IsAdvance()) OnGameOver();
     });
-    scoreChange_ = AdvanceGameStatistic::actionOnScoreChange.Join([this] {
-        if (tScore) tScore->text = std::to_string(AdvanceGameStatistic::CurrScore());
-    });
     if (pauseBtn)
         pause_ = pauseBtn->onClick.Join([this] {
             // The hidden advance screen lies under the other mode's screen: only its own
@@ -140,7 +137,7 @@ void GameplayControl::CreateBoard() {
             Cells[static_cast<size_t>(x)][static_cast<size_t>(y)] = c;
         }
     for (auto& column : Cells)
-        for (Cell* c : column) c->GetAroundCell();
+        for (Cell* c : column) c->GetAroundCell(*this);
 }
 
 void GameplayControl::ShowHearts() {

@@ -139,7 +139,7 @@ private:
     GridRules::Input input_;  // the hand's half of it
     bool holding_ = false;    // a block was held when it began
     int heartsShown_ = -100;
-    Subscription goHome_, restart_, gameOver_, scoreChange_, bestChange_, pause_, keys_;
+    Subscription goHome_, restart_, gameOver_, bestChange_, pause_, keys_;
 };
 
 }  // namespace dl

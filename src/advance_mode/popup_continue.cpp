@@ -20,7 +20,7 @@ void PopupContinue::Continue() {
     // The last heart's loss opened the menu window; the game goes on in the game window.
     DragAndMergeManager::OpenWindow(WindowName::WINDOW_GAME);
     // A heart less, rows 4 and 5 emptied, and the blocks above fall into the gap.
-    if (GameplayControl* gc = GameplayControl::instance) gc->ContinueRound();
+    if (GameplayControl* gc = grid) gc->ContinueRound();
 }
 
 void PopupContinue::PlayOn() {

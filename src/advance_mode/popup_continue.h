@@ -9,9 +9,12 @@
 namespace dl {
 
 class Button;
+class GameplayControl;
 
 class PopupContinue : public Behaviour, public SingleInstance<PopupContinue> {
 public:
+    // The grid it acts on, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     Button* playOnButton = nullptr;
     Button* noThankButton = nullptr;
 

@@ -20,7 +20,7 @@ void PopupLose::OnCreate() {
 }
 
 void PopupLose::OnEnable() {
-    GameplayControl* gc = GameplayControl::instance;
+    GameplayControl* gc = grid;
     if (!gc) return;
     gc->ClearLevel();
     if (DragAndMergeAudioManager* audio = DragAndMergeAudioManager::instance)
@@ -39,7 +39,7 @@ void PopupLose::OnEnable() {
 void PopupLose::Play() {
     DragAndMergeManager::HidePopup(PopupName::POPUP_LOSE);
     DragAndMergeManager::OpenWindow(WindowName::WINDOW_GAME);
-    if (GameplayControl* gc = GameplayControl::instance) {
+    if (GameplayControl* gc = grid) {
         gc->StartNewGame();
         gc->SetCellOrder(2);  // the grid comes back from behind the popup
     }

@@ -8,10 +8,13 @@
 namespace dl {
 
 class Button;
+class GameplayControl;
 class Text;
 
 class PopupLose : public Behaviour {
 public:
+    // The grid it acts on, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     Text* tScore = nullptr;
     Text* tBest = nullptr;
     Button* playButton = nullptr;

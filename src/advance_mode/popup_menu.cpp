@@ -62,7 +62,7 @@ void PopupMenu::Play() {
     PlayOther();
     DragAndMergeManager::HidePopup(PopupName::POPUP_MENU);
     DragAndMergeManager::OpenWindow(WindowName::WINDOW_GAME);
-    if (GameplayControl* gc = GameplayControl::instance) {
+    if (GameplayControl* gc = grid) {
         gc->StartNewGame();
         gc->SetCellOrder(2);  // the grid comes back from behind the menu
     }

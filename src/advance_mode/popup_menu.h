@@ -10,11 +10,14 @@
 namespace dl {
 
 class Button;
+class GameplayControl;
 class Node;
 class Text;
 
 class PopupMenu : public Behaviour {
 public:
+    // The grid it acts on, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     std::vector<Node*> listButtonSelectedObjs;  // one selection mark per level button
     std::vector<Button*> levelButtons;          // button i chooses level 5 x i + 5
     std::vector<Node*> listLockObjs;            // a lock over each level not reached yet

@@ -26,7 +26,7 @@ void PopupPause::OnCreate() {
 }
 
 void PopupPause::OnEnable() {
-    if (GameplayControl* gc = GameplayControl::instance)
+    if (GameplayControl* gc = grid)
         if (tScore) tScore->text = std::to_string(gc->Score());
 }
 
@@ -41,7 +41,7 @@ void PopupPause::Continue() {
 void PopupPause::Replay() {
     PlayOther();
     Time::SetTimeScale(1);
-    if (GameplayControl* gc = GameplayControl::instance) {
+    if (GameplayControl* gc = grid) {
         gc->ClearLevel();
         gc->StartNewGame();
     }
@@ -51,7 +51,7 @@ void PopupPause::Replay() {
 void PopupPause::GotoMenu() {
     PlayOther();
     Time::SetTimeScale(1);
-    if (GameplayControl* gc = GameplayControl::instance) {
+    if (GameplayControl* gc = grid) {
         gc->ClearLevel();
         gc->SetCellOrder(-1);  // the empty grid stays behind the menu
     }

@@ -7,10 +7,13 @@
 namespace dl {
 
 class Button;
+class GameplayControl;
 class Text;
 
 class PopupPause : public Behaviour {
 public:
+    // The grid it acts on, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     Text* tScore = nullptr;
     Button* continueButton = nullptr;
     Button* replayButton = nullptr;

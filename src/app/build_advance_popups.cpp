@@ -2,6 +2,7 @@
 // menu, its own pause popup and the continue popup.
 #include <string>
 
+#include "advance_mode/gameplay_control.h"
 #include "advance_mode/popup_continue.h"
 #include "advance_mode/popup_lose.h"
 #include "advance_mode/popup_menu.h"
@@ -29,6 +30,7 @@ PopupModule BuildLose(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 1000}, {0, 0});
     kit::Ribbon(card, "Round over");
     PopupLose& lose = root.Add<PopupLose>();
+    lose.grid = board.Get<GameplayControl>();
     lose.tScore = &Figure(card, "Score", "Score", -200, 210);
     lose.tBest = &Figure(card, "Best", "Best", 200, 210);
     kit::Wrapping(kit::Label(card, "Hint", "Play again, or pick a start level", 44,
@@ -46,6 +48,7 @@ PopupModule BuildMenu(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 1100}, {0, 0});
     kit::Ribbon(card, "Start level");
     PopupMenu& menu = root.Add<PopupMenu>();
+    menu.grid = board.Get<GameplayControl>();
     // Two lines when a locked level says why.
     menu.tHint = &kit::Wrapping(kit::Label(card, "Hint", PopupMenu::kHintText, 44,
                                            palette::textMuted, {760, 120}, {0, 335}));
@@ -76,6 +79,7 @@ PopupModule BuildPause(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 1000}, {0, 0});
     kit::Ribbon(card, "Paused");
     PopupPause& pause = root.Add<PopupPause>();
+    pause.grid = board.Get<GameplayControl>();
     pause.tScore = &Figure(card, "Score", "Score", 0, 230);
     pause.continueButton = &kit::IconButton(card, "ContinueButton", "ui/button_primary.svg",
                                             "icons/play.svg", "Continue", {600, 150}, {0, 20});
@@ -92,6 +96,7 @@ PopupModule BuildContinue(Node& popups, Node& board) {
     Node& card = kit::Card(root, {900, 800}, {0, 0});
     kit::Ribbon(card, "Continue?");
     PopupContinue& popup = root.Add<PopupContinue>();
+    popup.grid = board.Get<GameplayControl>();
     kit::Wrapping(kit::Label(card, "Hint", "Two rows are cleared and the game goes on", 50,
                              palette::textDark, {760, 160}, {0, 140}));
     popup.playOnButton = &kit::IconButton(card, "PlayOnButton", "ui/button_primary.svg",
