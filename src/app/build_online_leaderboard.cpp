@@ -85,7 +85,7 @@ LeaderboardController& BuildLeaderboardPanel(Node& canvas) {
     board.dayTxt = &kit::Label(card, "Day", LeaderboardController::kTodayText, 56,
                                palette::textMuted, {700, 90}, {0, 700});
     board.calendarBtn = &kit::IconButton(card, "CalendarButton", "ui/button_secondary.svg",
-                                         "icons/info.svg", "Pick a day", {520, 130}, {0, -760});
+                                         "icons/calendar.svg", "Pick a day", {520, 130}, {0, -760});
     board.closeButton = &online_parts::CloseCorner(card);
     FormKeys& keys = root.Add<FormKeys>();
     keys.close = board.closeButton;

@@ -52,8 +52,11 @@ Calendar::Day::Day(int day, Color color, Node* cell) : dayNum(day), dayColor(col
 }
 
 void Calendar::Day::UpdateColor(Color newColor) {
-    if (obj)
+    if (obj) {
         if (Image* image = CellImage(*obj)) image->color = newColor;
+        // The number fades with its face: a faded light face alone still reads as a day to tap.
+        if (Text* text = CellText(*obj)) text->color.a = newColor.a;
+    }
     dayColor = newColor;
 }
 

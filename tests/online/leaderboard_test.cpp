@@ -53,6 +53,7 @@ protected:
     }
     std::string CellText(int p) { return Calendar::CellText(Find(Cell(p)))->text; }
     Color CellColor(int p) { return Calendar::CellImage(Find(Cell(p)))->color; }
+    Color CellInk(int p) { return Calendar::CellText(Find(Cell(p)))->color; }
 
     int entries = 3;
     ScriptedHttpClient http;
@@ -220,6 +221,8 @@ TEST_F(LeaderboardTest, TheCalendarStepsMonthsMarksTodayAndPicksADay) {
     // Days to come have no board: the 25th is dimmed and does nothing, and there is no April.
     EXPECT_TRUE(Same(CellColor(24), cal.future));
     EXPECT_EQ(CellText(24), "25");
+    EXPECT_FLOAT_EQ(CellInk(24).a, cal.future.a) << "its number reads as a day to tap";
+    EXPECT_FLOAT_EQ(CellInk(16).a, 1);
     http.sent.clear();
     Tap(Cell(24));
     EXPECT_TRUE(http.sent.empty());
