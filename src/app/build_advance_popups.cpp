@@ -33,8 +33,8 @@ PopupModule BuildLose(Node& popups, Node& board) {
     lose.grid = board.Get<GameplayControl>();
     lose.tScore = &Figure(card, "Score", "Score", -200, 210);
     lose.tBest = &Figure(card, "Best", "Best", 200, 210);
-    kit::Wrapping(kit::Label(card, "Hint", "Play again, or pick a start level", 44,
-                             palette::textMuted, {760, 120}, {0, 40}));
+    kit::Wrapping(kit::Label(card, "Hint", "Play again, or pick a start level", 40,
+                             palette::textMuted, {820, 120}, {0, 40}));
     lose.playButton = &kit::IconButton(card, "PlayButton", "ui/button_primary.svg",
                                        "icons/play.svg", "Play", {600, 150}, {0, -120});
     lose.homeButton = &kit::IconButton(card, "LevelsButton", "ui/button_secondary.svg",
