@@ -44,11 +44,11 @@ ModeSelectionController& BuildModeSelection(Node& menuCanvas) {
                                       "icons/back.svg", 130, {-420, 820});
     kit::OutlinedLabel(content, "Title", "Choose a game", 96, {760, 130}, {40, 820});
     modes.classicBtn = &ModeCard(content, "Classic", "ui/tutorial_drop.svg", {300, 300}, "Classic",
-                                 "Steer falling blocks down\nfive lanes and merge them.",
-                                 "PLAY CLASSIC", "ui/button_primary.svg", 380);
-    modes.advanceBtn = &ModeCard(content, "Advance", "ui/advance_thumb.svg", {250, 300}, "Advance",
-                                 "Drag blocks on a rising\ngrid before it fills up.",
-                                 "PLAY ADVANCE", "ui/button_gold.svg", -260);
+                                 "Drop blocks into five lanes and merge them.", "PLAY CLASSIC",
+                                 "ui/button_primary.svg", 380);
+    modes.advanceBtn = &ModeCard(content, "Advance", "ui/advance_thumb.svg", {250, 328}, "Advance",
+                                 "Drag blocks on a rising grid before it fills up.", "PLAY ADVANCE",
+                                 "ui/button_gold.svg", -260);
     kit::Label(content, "Hint", "One best score counts for both games.", 40, palette::textLight,
                {960, 70}, {0, -680});
 

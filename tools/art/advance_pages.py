@@ -263,7 +263,8 @@ def page_levels():
 
 
 def advance_thumb():
-    p = Picture(300, 360, "mode card: the advance grid in play, 300x360")
+    # The well with its edge is 382 tall from y 6: the picture leaves 6 below it too.
+    p = Picture(300, 394, "mode card: the advance grid in play, 300x394")
     cell = 40
     o = well(p, 6, 6, 6, 8, cell, gap=4, pad=12)
     blocks(p, o, ["......", "......", "......", "......", "2.....", "13..2.", "3214.1",
