@@ -80,9 +80,9 @@ void GameController::OnStart() {
         }));
     joined_.push_back(Manager::ActionOnLoginDone.Join([this] {
         GameStatistic::BestScore(GameStatistic::BestScore());
-        FetchTicket();
+        record_.FetchTicket();
     }));
-    joined_.push_back(Manager::ActionOnLogOut.Join([this] { FetchTicket(); }));
+    joined_.push_back(Manager::ActionOnLogOut.Join([this] { record_.FetchTicket(); }));
     joined_.push_back(scene().onKeyDown.Join([this](Key key) { OnKey(key); }));
 }
 
@@ -132,10 +132,7 @@ void GameController::InitBattle() {
 }
 
 void GameController::BeginRound(uint64_t seed, std::string roundId) {
-    roundSeed_ = seed;
-    roundId_ = std::move(roundId);
-    log_.Clear();
-    roundStart_ = Time::time();
+    record_.Begin(seed, std::move(roundId));
     rules_.StartRound(seed);
     startReward = rules_.startReward();
     NextBlock();
@@ -149,9 +146,7 @@ uint64_t GameController::LocalSeed() const {
 }
 
 void GameController::LogAction(RoundAction::Kind kind, int32_t a, int32_t b) {
-    const auto tick = static_cast<int64_t>((Time::time() - roundStart_) *
-                                           static_cast<double>(RoundLog::kTicksPerSecond));
-    log_.Add(tick, kind, a, b);
+    record_.Log(kind, a, b);
 }
 
 // Shows the value the rules hold for the next block.
@@ -205,31 +200,13 @@ void GameController::EnableAndDonotHide() {
 }
 
 void GameController::StartHighlight() {
-    if (ticket_ && Manager::isLogedIn) {
-        BeginRound(ticket_->seed, ticket_->round);
+    const std::optional<RoundTicket> ticket = record_.TakeTicket();
+    if (ticket && Manager::isLogedIn) {
+        BeginRound(ticket->seed, ticket->round);
     } else if (Manager::isLogedIn) {
         Log::Warning("No round from the service yet, this round's score goes unverified");
     }
-    ticket_.reset();
-    ticketPending_ = false;
-    ++ticketGeneration_;
     CurrentRound().StartRoutine(DoHightLine());
-}
-
-void GameController::FetchTicket() {
-    ticket_.reset();
-    ticketPending_ = false;
-    const int generation = ++ticketGeneration_;
-    if (!Manager::isLogedIn || !Manager::instance) return;
-    ticketPending_ = true;
-    StartRoutine(AwaitTicket(RoundTicket::Ask(), generation));
-}
-
-Routine GameController::AwaitTicket(ServiceCall call, int generation) {
-    while (!call.Done()) co_await NextFrame{};
-    if (generation != ticketGeneration_) co_return;  // the round it was for began without it
-    ticket_ = RoundTicket::Read(call.Response());
-    ticketPending_ = false;
 }
 
 // Runs on the round: a restart or a return home during the blink ends it, and that round asks
@@ -336,14 +313,14 @@ void GameController::ResetRound() {
 void GameController::Restart() {
     ResetRound();
     BeginRound(LocalSeed());
-    FetchTicket();
+    record_.FetchTicket();
     if (tapToPlayBtn) tapToPlayBtn->node().SetActive(true);
 }
 
 void GameController::GoHome() {
     ResetRound();
     BeginRound(LocalSeed());
-    FetchTicket();
+    record_.FetchTicket();
     if (homeAnim) homeAnim->DoShow();
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,9 @@
 #include "main_mode/chain_playback.h"
 #include "main_mode/power_up_flow.h"
 #include "main_mode/revive_flow.h"
+#include "main_mode/round_record.h"
 #include "main_mode/rules/board_rules.h"
 #include "main_mode/rules/round_log.h"
-#include "online/round_ticket.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/geometry.h"
@@ -134,14 +133,16 @@ public:
     // The round's rules: the board as plain values, which this scene plays as animation.
     BoardRules& rules() { return rules_; }
     const BoardRules& rules() const { return rules_; }
-    uint64_t roundSeed() const { return roundSeed_; }
+    uint64_t roundSeed() const { return record_.seed(); }
     // A new round on the rules, with the seed of its blocks and, when the account service
     // issued that seed, its round id; the preview shows its first block.
     void BeginRound(uint64_t seed, std::string roundId = {});
     // What the player has done in the round, each action at its tick since the round began,
     // and the id of the round the service issued (empty for a round of the game's own seed).
-    const RoundLog& roundLog() const { return log_; }
-    const std::string& roundId() const { return roundId_; }
+    const RoundLog& roundLog() const { return record_.log(); }
+    const std::string& roundId() const { return record_.id(); }
+    // The next round's ticket has been asked for and its answer has not come yet.
+    bool AwaitingTicket() const { return record_.awaitingTicket(); }
     // Notes an action of the player in the round's log (the milestone panel, the videos and
     // the revive call it; the board notes its own).
     void LogAction(RoundAction::Kind kind, int32_t a = 0, int32_t b = 0);
@@ -225,24 +226,10 @@ private:
     void ClearBoard();
     void ResetRound();
     void EndRound();
-    // Asks the service for the next round's ticket; an older ask is forgotten.
-    void FetchTicket();
-    Routine AwaitTicket(ServiceCall call, int generation);
 
-public:
-    // The next round's ticket has been asked for and its answer has not come yet.
-    bool AwaitingTicket() const { return ticketPending_; }
-
-private:
     Round* round_ = nullptr;
     BoardRules rules_;
-    uint64_t roundSeed_ = 0;
-    std::optional<RoundTicket> ticket_;  // the next round's, when it has come
-    int ticketGeneration_ = 0;           // a ticket asked for before this one is stale
-    bool ticketPending_ = false;
-    RoundLog log_;
-    std::string roundId_;
-    double roundStart_ = 0;  // scaled seconds at the round's beginning
+    RoundRecord record_{*this};
     ChainPlayback chain_{*this};
     PowerUpFlow powerUps_{*this};
     ReviveFlow revive_{*this};
