@@ -155,7 +155,7 @@ void GameplayControl::ShowWinCount() {
 }
 
 int64_t GameplayControl::ActionTick() const {
-    return tickFrame_ == Time::frameCount() ? tick_ : tick_ + 1;
+    return ticker_.ActionTick(Time::frameCount());
 }
 
 void GameplayControl::StartNewGame() {
@@ -333,40 +333,16 @@ void GameplayControl::OnUpdate() {
     if (pauseBtn)
         if (Image* face = pauseBtn->node().Get<Image>())
             face->raycastTarget = mainCanvas && mainCanvas->sortingOrder >= 0;
-    // The rules step in ticks of 1/60 s whatever the frame rate; a long stall is not made up.
-    // Each tick's hand runs here, its clock with the engine's routines after the updates, as
-    // the time line always has; a frame with more than one tick runs the others whole.
-    tickTime_ = std::min(tickTime_ + Time::deltaTime(), 4 * GridRules::kTickSeconds);
+    // Each tick's hand runs here, its clock with the engine's routines after the updates.
     const auto& pointer = scene().pointer();
-    while (tickTime_ + 1e-6f >= GridRules::kTickSeconds) {
-        tickTime_ -= GridRules::kTickSeconds;
-        if (clockDue_) RunClockHalf();
-        holding_ = rules_.selected() != 0;
-        input_.tick = ++tick_;
-        input_.pointer = pointer.worldPosition();
-        // A press that ends, or one that is gone without a release, drops the block.
-        input_.held = pointer.held() && !pointer.releasedThisFrame();
-        tickFrame_ = Time::frameCount();
-        const std::vector<GridRules::Step> steps = rules_.TickHand(input_);
-        Sync();
-        Play(steps);
-        clockDue_ = true;
-    }
-}
-
-void GameplayControl::RunClockHalf() {
-    clockDue_ = false;
-    input_.playing = DragAndMergeManager::state == GameState::PLAYING;
-    log_.Tick(input_, holding_);
-    const std::vector<GridRules::Step> steps = rules_.TickClock(input_.playing);
-    Sync();
-    Play(steps);
+    // A press that ends, or one that is gone without a release, drops the block.
+    ticker_.Update(Time::deltaTime(), Time::frameCount(), pointer.worldPosition(),
+                   pointer.held() && !pointer.releasedThisFrame(), show_);
 }
 
 Routine GameplayControl::Clock() {
     for (;;) {
-        if (clockDue_) {
-            RunClockHalf();
+        if (ticker_.RunDueClock(show_)) {
             if (iTimelineProgress && rules_.timeLineRunning())
                 iTimelineProgress->fillAmount = rules_.TimeLineFraction();
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "advance_mode/grid_ticker.h"
 #include "advance_mode/rules/grid_log.h"
 #include "advance_mode/rules/grid_rules.h"
 #include "platform/core/behaviour.h"
@@ -124,20 +125,18 @@ private:
     // Shows the rules' blocks: takes and returns views, moves them, marks cells and IDs.
     void Sync();
     void Play(const std::vector<GridRules::Step>& steps);
-    // A tick's clock half (the time line, falls and rises), logged before the rules take it.
-    void RunClockHalf();
     // The clock's half of each tick, after every behaviour's update of the frame.
     Routine Clock();
 
     GridRules rules_;
     GridLog log_;
     std::map<int, BlockGame1*> views_;  // by the rules' handle
-    int64_t tick_ = 0;
-    int64_t tickFrame_ = -1;  // the frame of the last tick
-    float tickTime_ = 0;      // time not yet ticked
-    bool clockDue_ = false;   // this frame's tick waits for its clock half
-    GridRules::Input input_;  // the hand's half of it
-    bool holding_ = false;    // a block was held when it began
+    GridTicker ticker_{rules_, log_};
+    // A half tick's steps on the screen.
+    GridTicker::Show show_ = [this](const std::vector<GridRules::Step>& steps) {
+        Sync();
+        Play(steps);
+    };
     int heartsShown_ = -100;
     Subscription goHome_, restart_, gameOver_, bestChange_, pause_, keys_;
 };
