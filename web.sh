@@ -18,20 +18,14 @@ case "${1:-}" in
 esac
 
 scripts/setup.sh --web
-# The libraries, built once from Debian's sources into a cache folder outside the tree.
-deps=$(scripts/web_deps.sh | tail -n 1)
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
-# The server and the assets (sprites, font, sounds) come from a native build.
+# The server (and the assets the page preloads) come from a native build.
 cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_TESTS=OFF >/dev/null
-cmake --build "$native" -j "$jobs" --target doublane-server doublane_assets
-
-# emscripten 3.1.6 with Debian's Node.js modules, and without Node's fetch() (see docs/web.md).
-export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
-emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDOUBLANE_WEB_DEPS="$deps" \
-  -DDOUBLANE_NATIVE_ASSETS="$PWD/$native/assets" >/dev/null
-cmake --build "$web" -j "$jobs"
-unset NODE_OPTIONS
+cmake --build "$native" -j "$jobs" --target doublane-server
+# The libraries, built once from Debian's sources into a cache folder outside the tree, then
+# the game.
+JOBS=$jobs scripts/web_build.sh "$native" "$web"
 
 . scripts/local_server.sh
 start_local_server web.sh "$native/server/doublane-server" --web-root "$web/site"

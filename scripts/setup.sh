@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Doublane need.
 # Idempotent and silent when everything is present; uses sudo when not root.
-# Usage: scripts/setup.sh [--web]   (--web: also what the WebAssembly build needs)
+# Usage: scripts/setup.sh [--web]   (--web: also what the WebAssembly build and its tests need)
 set -euo pipefail
 
 packages=(
@@ -18,7 +18,9 @@ packages=(
   clang-14 libclang-rt-14-dev
 )
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten dpkg-dev)
+  # The game built with emscripten (from Debian's source packages, hence dpkg-dev), and the
+  # headless browser its tests open the page in.
+  packages+=(emscripten dpkg-dev nodejs chromium)
 fi
 
 missing=()
