@@ -6,12 +6,16 @@
 #   still screens (menu, tap-to-play, pause, the advance pause)  CPU time over a fixed wall time
 #   peak memory of a played round and of a whole session, installed size (a real cmake
 #   --install), the bot's speed, and the server rows from the load generator's bench mode.
+#   the browser version: its download as sent (vs 4 MB), navigation to its first frame (vs the
+#   desktop start-up above), its frame at 1080x1920 (vs 8.3 ms), in headless Chromium
 # The window rows run twice: on SDL's offscreen driver, and in a real X window (an Xvfb of its
 # own, where one is installed), drawn the way the game chooses there.
 # Usage: ./bench.sh        (BENCH_FRAMES=N plays N frames of the round, default 6000)
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+# The browser rows need emscripten and chromium; without them they say skipped.
+scripts/setup.sh --web || echo "bench: the browser's packages could not be installed"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 build=${DOUBLANE_BENCH_BUILD_DIR:-build/release}
 frames=${BENCH_FRAMES:-6000}
@@ -147,6 +151,7 @@ printf '  after each stage (warm): %s\n' "$(awk '/^session_.*_peak_kb/ { sub(/^s
 export SDL_VIDEODRIVER=offscreen
 bare_cmd="$bare"
 window_rows offscreen "SDL's offscreen driver"
+desktop_start=$start  # the browser's start-up is told against it
 
 # In a real X window: an Xvfb of its own, with a screen that holds the 1080 x 1920 window and
 # its title bar, on a display number it picks itself.
@@ -175,6 +180,80 @@ BARE
 else
   echo "-- X window rows: skipped (Xvfb is not installed; apt-get install xvfb) --"
 fi
+echo
+
+# ---- the browser version: download, start-up, frame time (headless Chromium) ----
+# The page as ./web.sh builds and serves it, opened from the account server on loopback by
+# tests/web/page_probe.js, each time with a fresh browser profile (nothing cached).
+web_rows() {
+  local w="$work/web" probe=tests/web/page_probe.js chromium port
+  chromium=$(command -v chromium || command -v chromium-browser || true)
+  if ! command -v emcc >/dev/null || [ -z "$chromium" ] || ! command -v node >/dev/null; then
+    echo "-- browser rows: skipped (needs emscripten, chromium and node: scripts/setup.sh --web) --"
+    return
+  fi
+  echo "-- the browser version (headless Chromium, its software GL) --"
+  mkdir -p "$w"
+  if ! JOBS=$jobs scripts/web_build.sh "$build" build/web >"$w/build.log" 2>&1; then
+    echo "browser rows: the browser build failed:"; tail -5 "$w/build.log"; return
+  fi
+  "$build/server/doublane-server" --listen 127.0.0.1:0 --database "$w/server.sqlite" \
+    --mail-outbox "$w/outbox" --secret-file "$w/server.key" --web-root build/web/site \
+    >"$w/server.log" 2>&1 &
+  local server=$!
+  for _ in $(seq 50); do
+    port=$(sed -n 's/.* listening on 127\.0\.0\.1:\([0-9]*\) .*/\1/p' "$w/server.log" | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  if [ -z "$port" ]; then
+    echo "browser rows: the account server did not start:"; tail -3 "$w/server.log"
+    kill "$server" 2>/dev/null || true; return
+  fi
+  local url="http://127.0.0.1:$port/"
+  page() {  # NAME QUERY UNTIL SCRIPT [SIZE]: the probe's JSON line in $w/NAME
+    rm -rf "$w/profile"
+    NODE_PATH=/usr/share/nodejs node "$probe" "$chromium" "$url$2" "$w/profile" 120 "$3" "" "$4" \
+      "${5:-540x960}" >"$w/$1" 2>/dev/null || true
+  }
+  json() { node -e "const v = JSON.parse(require('fs').readFileSync('$w/$1')).value; console.log($2)"; }
+
+  # What the page downloads (its HTML, script, wasm and data) as the server sent it, and the
+  # first frame drawn, in ms since the navigation began: three visits, the median kept.
+  local sent='(() => { const all = [performance.getEntriesByType("navigation")[0]].concat(performance.getEntriesByType("resource")); return { first: Number(document.body.dataset.firstFrameMs), sent: all.reduce((n, e) => n + e.encodedBodySize, 0), plain: all.reduce((n, e) => n + e.decodedBodySize, 0), files: all.length }; })()'
+  for run in 1 2 3; do page "visit$run" "" "document.body.dataset.firstFrameMs" "$sent"; done
+  local firsts mid sent_b plain_b
+  firsts=$(for run in 1 2 3; do json "visit$run" "v ? v.first : 0"; done | sort -n | tr '\n' ' ')
+  mid=$(echo "$firsts" | awk '{ print $2 }')
+  sent_b=$(json visit1 "v ? v.sent : 0")
+  plain_b=$(json visit1 "v ? v.plain : 0")
+  local sent_mb
+  sent_mb=$(awk -v b="$sent_b" 'BEGIN { printf "%.2f", b / 1048576 }')
+  printf 'browser download (page, script, wasm, data as sent, %s files): %s MB = %s of 4 MB (target <= 1, %s); %.2f MB unpacked\n' \
+    "$(json visit1 "v ? v.files : 0")" "$sent_mb" "$(ratio "$sent_mb" 4)" "$(verdict "$(ratio "$sent_mb" 4)" 1)" \
+    "$(awk -v b="$plain_b" 'BEGIN { print b / 1048576 }')"
+  local desktop_ms
+  desktop_ms=$(awk -v s="$desktop_start" 'BEGIN { printf "%.1f", s * 1000 }')
+  printf 'browser start-up, navigation to the first drawn frame: %.1f ms, median of 3 (%s) = %s x the desktop start-up (%s ms, offscreen) (target <= 3, %s)\n' \
+    "$mid" "$firsts" "$(ratio "$mid" "$desktop_ms")" "$desktop_ms" "$(verdict "$(ratio "$mid" "$desktop_ms")" 3)"
+
+  # The bot's main-mode round at 1080 x 1920, seed 2: from frame 1200 (in play) to 3000 every
+  # frame is drawn and timed (the time the page's thread spends in the frame), with the
+  # renderer the page chooses and with the game's software painter.
+  local renderer times mean
+  for renderer in auto software; do
+    page "frames-$renderer" "?bot=1&seed=2&frames=3000&timefrom=1200&renderer=$renderer" \
+      "Number(document.body.dataset.frames) >= 3000" "document.body.dataset.frameTimes" 1080x1920
+    times=$(json "frames-$renderer" "v || '0 0 0'")
+    mean=$(echo "$times" | awk '{ print $2 }')
+    printf 'browser frame, 1080x1920, %s drawn frames of the bot'"'"'s round, renderer %s: mean %.3f ms = %s of the 8.3 ms budget (target <= 0.25, %s); slowest %.3f ms\n' \
+      "$(echo "$times" | awk '{ print $1 }')" "$renderer" "$mean" "$(ratio "$mean" 8.3)" \
+      "$(verdict "$(ratio "$mean" 8.3)" 0.25)" "$(echo "$times" | awk '{ print $3 }')"
+  done
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+}
+web_rows
 echo
 
 # ---- game logic alone and the bot's speed (headless, no drawing) ----

@@ -8,7 +8,8 @@
 // as fast as the page allows, undrawn as headless ones are, but for the last of each burst,
 // after which the page gets the thread back (to show it). And it may ask the
 // loop to hold still after a number of frames (Module.doublaneHoldAt), the last one left on
-// the canvas.
+// the canvas, and to draw and time every frame from one on (Module.doublaneTimeFrom), telling
+// the page their count, mean and slowest (Module.doublaneFrameTimes) as it tells the frames.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -35,7 +36,10 @@ struct Loop {
     int64_t frames = 0;
     bool ended = false;
     bool fixedStep = false;
-    int64_t holdAt = -1;  // frames after which the loop stands still; -1: never
+    int64_t holdAt = -1;    // frames after which the loop stands still; -1: never
+    int64_t timeFrom = -1;  // from this frame on each is drawn and timed; -1: none
+    int64_t timed = 0;
+    double timedMs = 0, slowestMs = 0;
     // The store file as last seen: when the game has written it (a round's end, a setting),
     // the page copies the data folder to IndexedDB.
     std::string storePath;
@@ -67,6 +71,13 @@ void TellFrames() {
             if (Module.doublaneFrames) Module.doublaneFrames($0);
         },
         static_cast<double>(loop.frames));
+    if (loop.timed > 0)
+        EM_ASM(
+            {
+                if (Module.doublaneFrameTimes) Module.doublaneFrameTimes($0, $1, $2);
+            },
+            static_cast<double>(loop.timed), loop.timedMs / static_cast<double>(loop.timed),
+            loop.slowestMs);
 }
 
 void OneFrame(bool draw = true) {
@@ -76,7 +87,16 @@ void OneFrame(bool draw = true) {
                        : static_cast<float>(std::min(SdlRuntime::kMaxFrameSeconds,
                                                      std::max(0.0, (now - loop.last) / 1000.0)));
     loop.last = now;
-    if ((loop.shouldQuit && loop.shouldQuit()) || !loop.runtime->Frame(*loop.scene, delta, draw)) {
+    const bool timing = loop.timeFrom >= 0 && loop.frames >= loop.timeFrom;
+    const bool going = !(loop.shouldQuit && loop.shouldQuit()) &&
+                       loop.runtime->Frame(*loop.scene, delta, draw || timing);
+    if (timing) {
+        const double took = emscripten_get_now() - now;
+        ++loop.timed;
+        loop.timedMs += took;
+        loop.slowestMs = std::max(loop.slowestMs, took);
+    }
+    if (!going) {
         Log::Debug("The game has ended");
         loop.ended = true;
         TellFrames();
@@ -93,6 +113,8 @@ void ReadPageRequests() {
     loop.fixedStep = EM_ASM_INT({ return Module.doublaneFixedStep ? 1 : 0; }) != 0;
     loop.holdAt = static_cast<int64_t>(
         EM_ASM_DOUBLE({ return Module.doublaneHoldAt > 0 ? Module.doublaneHoldAt : -1; }));
+    loop.timeFrom = static_cast<int64_t>(
+        EM_ASM_DOUBLE({ return Module.doublaneTimeFrom >= 0 ? Module.doublaneTimeFrom : -1; }));
 }
 
 }  // namespace
