@@ -56,7 +56,9 @@ Behaviour* LogIn::Runner() {
 
 bool LogIn::LoginRemembered() {
     KeyValueStore& store = KeyValueStore::Current();
-    if (Manager::isLogedIn || store.GetInt(SessionKeys::Remember, 0) != 1) return false;
+    if (Manager::isLogedIn || store.GetInt(SessionKeys::Remember, 0) != 1 ||
+        store.GetInt(SessionKeys::LoggedOut, 0) == 1)
+        return false;
     const std::string login = store.GetString(SessionKeys::User, "");
     CredentialStore& kept = CredentialStore::Current();
     if (!kept.KeepsPasswords()) {
@@ -141,6 +143,7 @@ void LogIn::Conclude(const HttpResponse& answer, const std::string& login,
         Fail(nullptr, "the login answer cannot be read");
         return;
     }
+    KeyValueStore::Current().SetInt(SessionKeys::LoggedOut, 0);
     if (remember) Remember(login, password);
     Manager::ActionOnLoginDone.Invoke();
     // The login screen took the overlay down with the login; the news comes after.

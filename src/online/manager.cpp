@@ -7,6 +7,7 @@
 #include "online/record_json.h"
 #include "online/session_keys.h"
 #include "platform/services/credential_store.h"
+#include "platform/services/key_value_store.h"
 #include "platform/services/local_calendar.h"
 #include "platform/services/log.h"
 
@@ -92,6 +93,7 @@ void Manager::LogOut() {
     if (instance) instance->itemsLoaded = instance->itemsFailed = false;
     userName = std::string();
     userToken = std::string();
+    KeyValueStore::Current().SetInt(SessionKeys::LoggedOut, 1);
     // A kept token (the browser build's remembered login) goes with the session it opens.
     if (CredentialStore& kept = CredentialStore::Current(); !kept.KeepsPasswords())
         kept.Erase(SessionKeys::Token);

@@ -11,6 +11,9 @@ struct SessionKeys {
     // instead: the credential store only.
     static constexpr const char* Token = "Token";
     static constexpr const char* rememberStage = "rememberStage";  // int: 0 toggle on, 1 off
+    // int: 1 from a log out until the next login; a remembered player who logged out is not
+    // logged in again at launch (the form still knows the name).
+    static constexpr const char* LoggedOut = "LoggedOut";
 };
 
 }  // namespace dl

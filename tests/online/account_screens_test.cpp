@@ -212,6 +212,25 @@ TEST_F(AccountScreensTest, ARememberedPlayerIsLoggedInAtLaunchAndAGuestIfThatFai
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/UserBadge/UserName").Get<Text>()->text, "mira");
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text, "80");
 
+    // One who logs out stays a guest at the next launch, the form still knowing the name; a
+    // login again makes the launches after it log in by themselves again.
+    PastTheLaunch();
+    Tap("MenuCanvas/MainMenu/Content/LogOutButton");
+    ASSERT_FALSE(Manager::isLogedIn);
+    http.sent.clear();
+    Relaunch(http);
+    Settle();
+    EXPECT_FALSE(Manager::isLogedIn);
+    for (const SentRequest& r : http.sent) EXPECT_NE(r.Path(kBase), "user/login");
+    OpenLogin();
+    EXPECT_EQ(Find(std::string(kLogin) + "NameField").Get<InputField>()->text(), "mira");
+    Tap(std::string(kLogin) + "LoginButton");
+    Settle();
+    ASSERT_TRUE(Manager::isLogedIn);
+    Relaunch(http);
+    Settle();
+    EXPECT_TRUE(Manager::isLogedIn);
+
     // With the service out of reach the launch says so and the player goes on as a guest.
     http.answer = [](const SentRequest&) {
         return ScriptedHttpClient::TransportFailure("Couldn't connect to server");
