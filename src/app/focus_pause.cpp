@@ -18,7 +18,7 @@ void FocusPause::OnStart() {
                 grid->Pause();
         } else if (GameController* board = GameController::instance;
                    board && !GameController::isGamePause) {
-            board->OnKey(Key::P);  // the key also resumes, so only while not paused
+            board->blockInPlay().OnKey(Key::P);  // the key also resumes, so only while not paused
         }
         // A phone may end a backgrounded app without another word.
         KeyValueStore::Current().Flush();

@@ -83,7 +83,7 @@ void GameController::OnStart() {
         record_.FetchTicket();
     }));
     joined_.push_back(Manager::ActionOnLogOut.Join([this] { record_.FetchTicket(); }));
-    joined_.push_back(scene().onKeyDown.Join([this](Key key) { OnKey(key); }));
+    joined_.push_back(scene().onKeyDown.Join([this](Key key) { blockInPlay_.OnKey(key); }));
 }
 
 void GameController::SetLaneIndex() {
@@ -227,7 +227,7 @@ Routine GameController::DoHightLine() {
 }
 
 void GameController::RequestNextBlock() {
-    if (!isShottingBlock) SpawnBlock();
+    if (!isShottingBlock) blockInPlay_.Spawn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,7 +358,7 @@ Routine GameController::ResumeAfterCoinReward() {
         while (Covers(coinReward)) co_await NextFrame{};
         EnableThenAutoHideCover();
     }
-    SpawnBlock();
+    blockInPlay_.Spawn();
 }
 
 }  // namespace dl

@@ -1,8 +1,8 @@
 #pragma once
-// Owns the main board: lanes and blocks, the block in play and round control. Its pieces do
-// the rest: ChainPlayback plays a landing's chain, PowerUpFlow the power-ups, ReviveFlow the
-// revive and BoardHud the labels. Its definitions are split by concern: game_controller.cpp
-// (scene start and round control) and game_controller_falling_block.cpp.
+// Owns the main board: its lanes and blocks, its layout and the round's control. Its pieces do
+// the rest: BlockInPlay the block in play and the lane input, ChainPlayback a landing's chain,
+// PowerUpFlow the power-ups, ReviveFlow the revive, RoundRecord what the round keeps for its
+// replay and BoardHud the labels.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "feedback/coin_reward_gate.h"
+#include "main_mode/block_in_play.h"
 #include "main_mode/board_hud.h"
 #include "main_mode/chain_playback.h"
 #include "main_mode/power_up_flow.h"
@@ -165,23 +166,8 @@ public:
     void Restart();
     void GoHome();
 
-    // The block in play.
-    void SpawnBlock();
-    void UpdateBlockPosWhileDrag(Lane* lane);
-    void OnBlockMoveDone();
-    // The block in play, from its grow-in to its landing: it falls one step a frame while
-    // nothing holds it (the pause, an armed power-up, a pending coin reward, a column sweep),
-    // and lands on arrival. Runs on the round, so a restart ends it.
-    Routine FallingBlock(LiveRef<Block> block);
-
-    // Lane input: press, slide onto, release.
-    void OnLanePointerDown(Lane& lane);
-    void OnLanePointerEnter(Lane& lane);
-    void OnLanePointerUp();
-    // Desktop keys: left and right slide one lane, down and space release, P and Escape pause.
-    void OnKey(Key key);
-
     // The board's pieces and what they share with it.
+    BlockInPlay& blockInPlay() { return blockInPlay_; }
     ChainPlayback& chain() { return chain_; }
     PowerUpFlow& powerUps() { return powerUps_; }
     ReviveFlow& revive() { return revive_; }
@@ -193,8 +179,6 @@ public:
     void SpawnMergeEffect(Block* block);
     // Takes a placed block off the board, with the merge burst when `effect`.
     void RemovePlacedBlock(Block* block, bool effect);
-    // The block in play aims again at the top of its lane, which a power-up may have lowered.
-    void ReAimFallingBlock();
     // The round under way, made when first needed. Its delayed steps and routines end with it.
     Round& CurrentRound();
     // Whether a panel is on screen (sliding or at rest) over the board.
@@ -230,6 +214,7 @@ private:
     Round* round_ = nullptr;
     BoardRules rules_;
     RoundRecord record_{*this};
+    BlockInPlay blockInPlay_{*this};
     ChainPlayback chain_{*this};
     PowerUpFlow powerUps_{*this};
     ReviveFlow revive_{*this};

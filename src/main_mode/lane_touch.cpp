@@ -9,20 +9,20 @@ namespace dl {
 void LaneTouch::OnPointerDown(const PointerEvent& e) {
     ButtonBase::OnPointerDown(e);
     if (board)
-        if (Lane* lane = node().Get<Lane>()) board->OnLanePointerDown(*lane);
+        if (Lane* lane = node().Get<Lane>()) board->blockInPlay().OnLanePointerDown(*lane);
 }
 
 void LaneTouch::OnPointerEnter(const PointerEvent& e) {
     ButtonBase::OnPointerEnter(e);
     if (board)
-        if (Lane* lane = node().Get<Lane>()) board->OnLanePointerEnter(*lane);
+        if (Lane* lane = node().Get<Lane>()) board->blockInPlay().OnLanePointerEnter(*lane);
 }
 
 void LaneTouch::OnPointerUp(const PointerEvent& e) {
     ButtonBase::OnPointerUp(e);
     // The release acts on the current lane, whichever lane the finger is over.
     if (board && GameController::currentSpawning && !GameController::preUseItem)
-        board->OnLanePointerUp();
+        board->blockInPlay().OnLanePointerUp();
 }
 
 }  // namespace dl

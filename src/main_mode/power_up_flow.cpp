@@ -130,7 +130,7 @@ void PowerUpFlow::OnCannoDone() {
         board.scene().Destroy(target->node());
     }
     blockToDestroy = nullptr;
-    board.ReAimFallingBlock();
+    board.blockInPlay().ReAim();
     if (rocket_) {
         board.scene().pool().Return(*rocket_);
         rocket_ = nullptr;
@@ -181,7 +181,7 @@ Routine PowerUpFlow::SweepColumn(Lane* lane, Node* effect) {
     }
     lane->allBlocks = {};
     sweeping = false;
-    board.ReAimFallingBlock();
+    board.blockInPlay().ReAim();
     if (!effect) co_return;
     tweens.Scale(*effect, 0, kStep);
     co_await WaitSeconds{kStep};
@@ -200,7 +200,7 @@ void PowerUpFlow::DestroyNumber(int32_t numToDestroy) {
     for (Block* block : hit) board.RemovePlacedBlock(block, true);
     for (Lane* lane : board.allLanes) lane->ResetIndex();
     for (Lane* lane : board.allLanes) lane->ResetPos();
-    board.ReAimFallingBlock();
+    board.blockInPlay().ReAim();
 }
 
 void PowerUpFlow::Stop() {

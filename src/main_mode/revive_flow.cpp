@@ -34,9 +34,9 @@ Routine ReviveFlow::ReviveClearance() {
     for (const BoardStep& s : board.rules().ClearTopRows().steps)
         if (Block* block = board.BlockAt(s.at)) hit.push_back(block);
     for (Block* block : hit) board.RemovePlacedBlock(block, true);
-    board.ReAimFallingBlock();
+    board.blockInPlay().ReAim();
     board.CurrentRound().Delay(1, [&board] {
-        board.SpawnBlock();
+        board.blockInPlay().Spawn();
         board.EnableThenAutoHideCover();
     });
 }

@@ -81,7 +81,7 @@ protected:
         gc().currentLane = laneIndex;
         gc().CurerentLane = &lane(laneIndex);
         gc().rules().ForceNext(value);
-        gc().SpawnBlock();
+        gc().blockInPlay().Spawn();
         return *GameController::currentSpawning;
     }
 
@@ -89,8 +89,8 @@ protected:
     // chain it starts has ended.
     void Drop(int laneIndex, int32_t value) {
         Spawn(laneIndex, value);
-        gc().OnLanePointerDown(lane(laneIndex));
-        gc().OnLanePointerUp();
+        gc().blockInPlay().OnLanePointerDown(lane(laneIndex));
+        gc().blockInPlay().OnLanePointerUp();
         Settle();
     }
 

@@ -104,7 +104,7 @@ TEST_F(LaneInput, ReleaseDropsFastAndTheCoverHoldsThroughTheChain) {
     EXPECT_EQ(gc().currentLane, 2);
     runtime->PointerUp(LaneCentre(3));
     ASSERT_EQ(GameController::currentSpawning, &b);
-    gc().OnLanePointerDown(lane(3));
+    gc().blockInPlay().OnLanePointerDown(lane(3));
     EXPECT_EQ(gc().currentLane, 2);
     EXPECT_FLOAT_EQ(FallingX(), LaneX(2));
     Settle();

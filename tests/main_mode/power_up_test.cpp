@@ -112,8 +112,8 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
     GameStatistic::CurrCoins(1000);
     Put(2, 4);
     Spawn(2, 4);
-    gc().OnLanePointerDown(lane(2));
-    gc().OnLanePointerUp();
+    gc().blockInPlay().OnLanePointerDown(lane(2));
+    gc().blockInPlay().OnLanePointerUp();
     gc().powerUps().OnItemButton(1,
                                  GameStatistic::cannonPrice);  // the dropped block is still falling
     EXPECT_FALSE(GameController::preUseItem);

@@ -68,8 +68,8 @@ TEST_F(Restarts, InTheMiddleOfAChain) {
     Stack(2, {32, 16, 8, 4});
     Stack(1, {2, 4});
     Spawn(2, 4);
-    gc().OnLanePointerDown(lane(2));
-    gc().OnLanePointerUp();
+    gc().blockInPlay().OnLanePointerDown(lane(2));
+    gc().blockInPlay().OnLanePointerUp();
     runtime->RunFor(0.35f);  // landed, first flight done, the block moving down
     ASSERT_GT(GameStatistic::CurrScore(), 0);
     ASSERT_EQ(chainEnds, 0);
@@ -176,8 +176,8 @@ TEST_F(Restarts, ARestartShowsTheTapToPlayAndGoingHomeTheHomePanel) {
 TEST_F(Restarts, GoingHomeClearsTheBoardAndPutsItAway) {
     Stack(2, {8, 4});
     Spawn(2, 4);
-    gc().OnLanePointerDown(lane(2));
-    gc().OnLanePointerUp();
+    gc().blockInPlay().OnLanePointerDown(lane(2));
+    gc().blockInPlay().OnLanePointerUp();
     runtime->RunFor(0.2f);
     GameManager::actionOnGoHome.Invoke();
     EXPECT_EQ(gc().node().position(), StartBtnController::kAwayPosition);

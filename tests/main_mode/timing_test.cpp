@@ -52,8 +52,8 @@ TEST_F(BoardTest, TheGrowInTakesHalfASecondAndThenTheFallBegins) {
 
 TEST_F(BoardTest, ADropFallsAtFiveThousandUnitsASecond) {
     Block& b = Spawn(2, 8);
-    gc().OnLanePointerDown(lane(2));
-    gc().OnLanePointerUp();
+    gc().blockInPlay().OnLanePointerDown(lane(2));
+    gc().blockInPlay().OnLanePointerUp();
     const float y0 = b.GetAnchorY();
     runtime->Step(1);
     EXPECT_NEAR(y0 - b.GetAnchorY(), 5000.f / 60, 0.01f);
@@ -91,7 +91,7 @@ TEST_F(BoardTest, ThePreviewShowsTwoFourEightOrSixteenInItsColour) {
     EXPECT_EQ(seen, (std::set<int32_t>{2, 4, 8, 16}));
     // The spawned block takes the previewed value, and a new one is drawn.
     const int32_t next = gc().nextBlockValue;
-    Block& b = *(gc().SpawnBlock(), GameController::currentSpawning);
+    Block& b = *(gc().blockInPlay().Spawn(), GameController::currentSpawning);
     EXPECT_EQ(b.value, next);
     gc().isDebug = true;
     gc().nextNumberDebug = 64;
