@@ -57,6 +57,23 @@ std::string DesktopBot(const std::string& dataDir, const std::string& flags) {
                   " " + flags + " 2>&1");
 }
 
+// The game's sources (src, the bot, the page) changed after the browser build was laid out: what
+// it plays is no longer what the desktop build plays. Names the newest such file.
+std::string SourcesNewerThanTheSite() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto built = fs::last_write_time(std::string(DOUBLANE_WEB_SITE) + "/index.html", ec);
+    if (ec) return {};
+    for (const char* folder : {"src", "tools/play_bot", "web"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(
+                 std::string(DOUBLANE_SOURCE_DIR) + "/" + folder, ec)) {
+            if (entry.is_regular_file(ec) && entry.last_write_time(ec) > built)
+                return entry.path().string();
+        }
+    }
+    return {};
+}
+
 // The page's store file, as the game in it keeps it.
 const char* const kReadStore =
     "JSON.parse(Module.FS.readFile('/data/share/doublane/store.json', {encoding: 'utf8'}))";
@@ -85,6 +102,14 @@ protected:
                                      dir_ + "/outbox", "--secret-file", dir_ + "/server.key",
                                      "--web-root", DOUBLANE_WEB_SITE},
             dir_ + "/server.log");
+    }
+    // A test that plays against the desktop build needs a browser build of the same sources
+    // (./test.sh makes one before the tests; a build tree alone does not).
+    void SkipWhenTheSiteIsStale() {
+        const std::string newer = SourcesNewerThanTheSite();
+        if (!newer.empty())
+            GTEST_SKIP() << "the browser build in " << DOUBLANE_WEB_SITE << " is older than "
+                         << newer << " (scripts/web_build.sh build/test build/web rebuilds it)";
     }
     std::string Url(const ServerProcess& server, const std::string& query = "") const {
         return "http://127.0.0.1:" + std::to_string(server.Port()) + "/" + query;
@@ -146,6 +171,8 @@ TEST_F(WebPage, TheDataFolderOutlivesTheVisit) {
 }
 
 TEST_F(WebPage, TheBotsRoundEqualsTheDesktopsAndAReloadKeepsItsBestScoreAndCoins) {
+    SkipWhenTheSiteIsStale();
+    if (IsSkipped()) return;
     const std::string desktop = DesktopBot(dir_ + "/desktop", "--seed 3 --rounds 1");
     ASSERT_EQ(desktop.rfind("bot round=1 seed=3 score=", 0), 0u) << desktop;
     auto server = Serve();
@@ -174,6 +201,8 @@ TEST_F(WebPage, TheBotsRoundEqualsTheDesktopsAndAReloadKeepsItsBestScoreAndCoins
 }
 
 TEST_F(WebPage, AFrameOfASeededRoundLooksAsOnTheDesktop) {
+    SkipWhenTheSiteIsStale();
+    if (IsSkipped()) return;
     // Mid-round: blocks in the lanes, one falling, the score counting up.
     const int frames = 1500;
     const std::string flags = "--seed 5 --frames " + std::to_string(frames);
