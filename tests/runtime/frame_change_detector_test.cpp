@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "runtime/sdl/item_look.h"
 
 namespace dl {
 namespace {
@@ -131,7 +132,7 @@ TEST(FrameChangeDetectorTest, ChangedItemsDirtyWhereTheyWereAndWhereTheyAreAndNo
 // renderer finds in their rasters); everything else is see-through.
 bool CoverOnly(const DrawItem& item, const Viewport& viewport, Rect& out) {
     if (!item.node || item.node->name().rfind("Cover", 0) != 0) return false;
-    out = FrameChangeDetector::PixelBounds(item, viewport);
+    out = ItemLook::PixelBounds(item, viewport);
     out = {out.xMin + 4, out.yMin + 4, out.width - 8, out.height - 8};  // without the margin
     return true;
 }
@@ -264,7 +265,7 @@ TEST(FrameChangeDetectorTest, KeptPixelBoundsAreThoseOfTheItemsAsTheyAreNow) {
             const std::vector<DrawItem> items = scene.CollectDrawList();
             detector.Compare(items, viewport, dirty);
             for (size_t i = 0; i < items.size(); ++i) {
-                const Rect want = FrameChangeDetector::PixelBounds(items[i], viewport);
+                const Rect want = ItemLook::PixelBounds(items[i], viewport);
                 const Rect got = detector.PixelBoundsOf(i, items[i], viewport);
                 EXPECT_TRUE(got.xMin == want.xMin && got.yMin == want.yMin &&
                             got.width == want.width && got.height == want.height)

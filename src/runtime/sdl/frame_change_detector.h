@@ -47,14 +47,10 @@ public:
     // order among the others.
     bool Steady(size_t i) const { return i < steady_.size() && steady_[i] != kNowhere; }
 
-    // A pixel box that holds everything the item can paint (texts get room for glyphs that
-    // stand out of their rect), cut to its clip.
-    static Rect PixelBounds(const DrawItem& item, const Viewport& viewport);
-    // After Compare, for its item i in the same viewport: the item's PixelBounds, worked out once
-    // for as long as the item looks the same (a still screen's frames ask again for each item).
+    // After Compare, for its item i in the same viewport: the item's ItemLook::PixelBounds,
+    // worked out once for as long as the item looks the same (a still screen's frames ask again
+    // for each item).
     Rect PixelBoundsOf(size_t i, const DrawItem& item, const Viewport& viewport) const;
-    // Whether two items draw the same, but for a text's own fields (its string, size...).
-    static bool SameDrawing(const DrawItem& a, const DrawItem& b);
 
 private:
     // What an item looks like, without pointers into the scene.
@@ -99,9 +95,6 @@ private:
     // Whether the item paints anything at all (a wholly clear one does not).
     static bool Paints(const Look& look);
     static Rect Bounds(const Look& look, const Viewport& viewport);
-    static Rect Bounds(const DrawItem& item, const std::string& text, float fontSize,
-                       float outlineWidth, TextAlign align, bool shrinkToFit,
-                       const Viewport& viewport);
 
     std::vector<Look> last_;
     // Where each of the last frame's items was, by node and place among the node's items.

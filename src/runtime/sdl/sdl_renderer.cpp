@@ -9,7 +9,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_wrap.h"
-#include "runtime/sdl/frame_change_detector.h"
+#include "runtime/sdl/item_look.h"
 
 namespace dl {
 
@@ -142,14 +142,15 @@ void SdlRenderer::ClearCaches() {
 }
 
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
-                       const std::vector<Rect>* dirty, const FrameChangeDetector* changes) {
+                       const std::vector<Rect>* dirty, const Known* known) {
     standInBoxes_.clear();
     if (keepPixels_ && !painter_) return true;
     if (painter_) SDL_RenderFlush(renderer_);  // nothing SDL still holds may land on top later
     bounds_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const Rect bounds = changes ? changes->PixelBoundsOf(i, items[i], viewport)
-                                    : FrameChangeDetector::PixelBounds(items[i], viewport);
+        const Rect bounds = known && i < known->bounds.size()
+                                ? known->bounds[i]
+                                : ItemLook::PixelBounds(items[i], viewport);
         bounds_[i] = BoxOf(Covering(bounds));
     }
     // What the frame shows is marked before it is drawn: on the software path a large raster it
@@ -169,7 +170,9 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     } else {
         for (const Rect& d : *dirty) {
             const SDL_Rect box = Covering(d);
-            if (painter_ && changes && PassOverUnderlay(items, viewport, box, *changes)) continue;
+            if (painter_ && known && known->steady.size() == items.size() &&
+                PassOverUnderlay(items, viewport, box, known->steady))
+                continue;
             underlays_.Touched(BoxOf(box));
             Pass(items, viewport, &box, 0, items.size());
         }
@@ -244,7 +247,7 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
 }
 
 bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
-                                   const SDL_Rect& box, const FrameChangeDetector& changes) {
+                                   const SDL_Rect& box, const std::vector<char>& steady) {
     auto meets = [](const SoftwarePainter::Box& a, const SoftwarePainter::Box& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
@@ -271,7 +274,7 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
     // cut to a small box (a shine inside its button) and the same box changed last frame too.
     size_t moving = 0;
     while (moving < items.size() &&
-           (!meets(bounds_[moving], want) || changes.Steady(moving) || items[moving].color.a <= 0))
+           (!meets(bounds_[moving], want) || steady[moving] || items[moving].color.a <= 0))
         ++moving;
     if (moving == items.size() || !items[moving].clipped) return false;
     const SDL_Rect clip = PixelBox(viewport, items[moving].clip);
@@ -464,14 +467,14 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
             (std::fabs(m.b) * item.local.width + std::fabs(m.d) * item.local.height) * ppw <
                 static_cast<float>(game.h) - 1)
             continue;
-        const Rect bounds = FrameChangeDetector::PixelBounds(item, viewport);
+        const Rect bounds = ItemLook::PixelBounds(item, viewport);
         if (bounds.width < game.w || bounds.height < game.h) continue;
         // The backdrop found last time, drawn the same: its opaque part is known.
         SDL_Rect core;
         const int standIns = sprites_.StandInCount();
         const bool known = cover_.known && cover_.width == viewport.pixelWidth() &&
                            cover_.height == viewport.pixelHeight() &&
-                           FrameChangeDetector::SameDrawing(item, cover_.item);
+                           ItemLook::SameDrawing(item, cover_.item);
         // A new backdrop, not read yet: on the software path the last one, when nothing above
         // draws it, is let go first (a change of screen holds one backdrop, not two).
         if (!known && painter_ && cover_.known && !item.sprite.empty() &&
@@ -500,7 +503,7 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
 bool SdlRenderer::OpaquePart(const DrawItem& item, const Viewport& viewport, SDL_Rect& out) {
     if (item.kind == DrawItem::Kind::Text || Channel(item.color.a) < 255) return false;
     // Out of view it hides nothing, and its raster is not looked up (which would keep it).
-    const Rect bounds = FrameChangeDetector::PixelBounds(item, viewport);
+    const Rect bounds = ItemLook::PixelBounds(item, viewport);
     const SDL_Rect game = GameBox(viewport);
     if (bounds.width <= 0 || bounds.height <= 0 || bounds.xMin >= game.x + game.w ||
         bounds.yMin >= game.y + game.h || bounds.xMin + bounds.width <= game.x ||
@@ -723,7 +726,7 @@ void SdlRenderer::DrawPicture(const DrawItem& item, const Viewport& viewport) {
     const int standIns = sprites_.StandInCount();
     if (!PreparePicture(item, viewport, p)) return;
     if (sprites_.StandInCount() > standIns)
-        standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
+        standInBoxes_.push_back(ItemLook::PixelBounds(item, viewport));
     const SDL_Rect src{0, 0, p.srcWidth, p.srcHeight};
     if (p.partial) p.coreW = 0;  // the opaque part was measured on the whole raster
     Paint(p.image, p.partial ? &src : nullptr, p.quad, item.world, viewport,
@@ -793,7 +796,7 @@ void SdlRenderer::DrawText(const DrawItem& item, const Viewport& viewport, size_
                                                 Packed(item.color), Packed(outlineColor));
     if (!r.fill && !r.fillSurface) return;
     if (texts_.StandInCount() > standIns)
-        standInBoxes_.push_back(FrameChangeDetector::PixelBounds(item, viewport));
+        standInBoxes_.push_back(ItemLook::PixelBounds(item, viewport));
     // A stand-in of another size is drawn scaled to this one.
     const float scale = r.pixelSize > 0 ? static_cast<float>(size) / r.pixelSize : 1.f;
 

@@ -21,8 +21,6 @@ struct SDL_Rect;
 
 namespace dl {
 
-class FrameChangeDetector;
-
 class SdlRenderer {
 public:
     static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
@@ -40,16 +38,20 @@ public:
     // Colour of the bars around the letterboxed game area.
     void SetLetterboxColor(Color color) { letterbox_ = color; }
 
+    // What whoever compared this frame with the last one found out about its items: each one's
+    // ItemLook::PixelBounds and whether it looks as it did, in the same order (non-zero).
+    struct Known {
+        const std::vector<Rect>& bounds;
+        const std::vector<char>& steady;
+    };
     // Clears the current render target and paints the items in order. Nothing is painted
     // outside the viewport's area; with dirty pixel boxes, nothing outside them either (the
     // rest of the target keeps the last frame). False when some sprite was drawn from a raster
     // of another size this time: StandInBoxes() then says where to paint again next frame.
-    // Given the detector that found the dirty boxes (its Compare just ran on these items), an
-    // animation that repeats inside a clipped box keeps what lies under it (painting itself only;
-    // see UnderlayCache), and the items' boxes are the ones it worked out.
+    // Told what is known of the items, an animation that repeats inside a clipped box keeps
+    // what lies under it (painting itself only; see UnderlayCache).
     bool Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
-              const std::vector<Rect>* dirty = nullptr,
-              const FrameChangeDetector* changes = nullptr);
+              const std::vector<Rect>* dirty = nullptr, const Known* known = nullptr);
     // After the renderer lost its textures (device reset).
     void ClearCaches();
     // The software window's new surface after a resize (only for a renderer made with one).
@@ -136,7 +138,7 @@ private:
     void MarkShown(const std::vector<DrawItem>& items, const Viewport& viewport);
     // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
     bool PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
-                          const SDL_Rect& box, const FrameChangeDetector& changes);
+                          const SDL_Rect& box, const std::vector<char>& steady);
     // Paints the items from first on over an underlay just put back or kept, noting for the
     // entry (when there is one) where they painted.
     void PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,

@@ -18,11 +18,13 @@
 #include "platform/services/log.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/input_field.h"
+#include "runtime/sdl/hardware_back_end.h"
 #include "runtime/sdl/renderer_choice.h"
 #include "runtime/sdl/renderer_note.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_system_backend.h"
 #include "runtime/sdl/sdl_text_metrics.h"
+#include "runtime/sdl/software_back_end.h"
 #include "runtime/sdl/window_fit.h"
 
 namespace dl {
@@ -171,24 +173,18 @@ std::unique_ptr<SdlRuntime> SdlRuntime::Open(const SdlRuntimeOptions& options, s
                " on video driver " + (driver ? driver : "?") + (why.empty() ? "" : ": " + why));
 
     // A software window is painted by our own routines, straight into its surface.
-    rt->painter_ =
-        std::make_unique<SdlRenderer>(rt->renderer_, options.assetDir,
-                                      rt->software_ ? SDL_GetWindowSurface(rt->window_) : nullptr);
-    rt->metrics_ = std::make_unique<SdlTextMetrics>(rt->painter_->texts());
+    if (rt->software_)
+        rt->backEnd_ =
+            std::make_unique<SoftwareBackEnd>(rt->window_, rt->renderer_, options.assetDir);
+    else
+        rt->backEnd_ = std::make_unique<HardwareBackEnd>(rt->renderer_, options.assetDir);
+    SdlRenderer& painter = rt->backEnd_->renderer();
+    rt->metrics_ = std::make_unique<SdlTextMetrics>(painter.texts());
     TextMetrics::SetCurrent(rt->metrics_.get());
-    rt->painter_->SetLetterboxColor(options.letterbox);
-    // What changes under an opaque picture (a round under the home menu) is not painted.
-    rt->changes_.SetOpaquePart(
-        [painter = rt->painter_.get()](const DrawItem& item, const Viewport& viewport, Rect& out) {
-            SDL_Rect box;
-            if (!painter->OpaquePart(item, viewport, box)) return false;
-            out = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
-                   static_cast<float>(box.h)};
-            return true;
-        });
-    rt->painter_->sprites().SetDiskCache(options.rasterCache);
-    rt->painter_->texts().SetDiskCache(
-        options.rasterCache.empty() ? std::string() : options.rasterCache + "/texts");
+    painter.SetLetterboxColor(options.letterbox);
+    painter.sprites().SetDiskCache(options.rasterCache);
+    painter.texts().SetDiskCache(options.rasterCache.empty() ? std::string()
+                                                             : options.rasterCache + "/texts");
     rt->capture_ = std::make_unique<SdlScreenCapture>(rt->renderer_);
     rt->system_ = std::make_unique<SdlSystemBackend>();
     rt->UpdateScreen();
@@ -202,8 +198,7 @@ SdlRuntime::~SdlRuntime() {
     if (system_ && &SystemServices::Backend() == system_.get()) SystemServices::SetBackend(nullptr);
     system_.reset();
     metrics_.reset();
-    painter_.reset();  // its textures belong to the renderer
-    if (frame_) SDL_DestroyTexture(frame_);
+    backEnd_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -216,20 +211,16 @@ void SdlRuntime::UpdateScreen() {
     viewport_ = Viewport(pw, ph);
     input_.SetScreen(viewport_, ww > 0 ? static_cast<float>(pw) / ww : 1.f,
                      wh > 0 ? static_cast<float>(ph) / wh : 1.f);
-    // A software window keeps its pixels from frame to frame, so it is drawn into directly; a
-    // hardware back buffer does not, so each frame is drawn into a texture of its own.
-    if (!software_ && (!frame_ || frameW_ != pw || frameH_ != ph)) {
-        if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   pw, ph);
-        frameW_ = pw;
-        frameH_ = ph;
-        if (!frame_) Log::Warning("No frame texture; screen captures read the window itself");
-    }
-    // After a resize the software window has a new surface.
-    if (painter_->PaintsItself()) painter_->SetTarget(SDL_GetWindowSurface(window_));
-    capture_->SetFrameTexture(frame_);
-    changes_.Invalidate();
+    backEnd_->Resized(pw, ph);
+    capture_->SetFrameTexture(backEnd_->frameTexture());
+}
+
+const SdlRenderer& SdlRuntime::renderer() const {
+    return backEnd_->renderer();
+}
+
+SdlRenderer& SdlRuntime::renderer() {
+    return backEnd_->renderer();
 }
 
 bool SdlRuntime::PumpEvents(Scene& scene) {
@@ -257,10 +248,10 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                         minimized_ = false;
-                        changes_.Invalidate();
+                        backEnd_->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                        changes_.Invalidate();
+                        backEnd_->Invalidate();
                         break;
                     default:
                         break;
@@ -274,12 +265,9 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
                 scene.QueueFocusLost();
                 break;
             case SDL_RENDER_DEVICE_RESET:
-                painter_->ClearCaches();
-                [[fallthrough]];
             case SDL_RENDER_TARGETS_RESET:
-                if (frame_) SDL_DestroyTexture(frame_);
-                frame_ = nullptr;
-                UpdateScreen();
+                backEnd_->Reset(e.type == SDL_RENDER_DEVICE_RESET);
+                capture_->SetFrameTexture(backEnd_->frameTexture());
                 break;
             default:
                 input_.Handle(e, scene);
@@ -292,41 +280,11 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
 
 void SdlRuntime::DrawFrame(Scene& scene) {
     if (minimized_) return;
-    // What lies under a full-screen backdrop is neither compared nor painted (nor kept). While
-    // the last frame's backdrop stays, nothing below its order is even collected; once no
-    // backdrop covers the screen, the whole list is collected again.
-    scene.CollectDrawList(drawList_, coverOrder_.value_or(Scene::kAllOrders));
-    std::optional<size_t> cover = painter_->FirstShown(drawList_, viewport_);
-    if (!cover && coverOrder_) {
-        scene.CollectDrawList(drawList_);
-        cover = painter_->FirstShown(drawList_, viewport_);
-    }
-    coverOrder_.reset();
-    if (cover) coverOrder_ = drawList_[*cover].sortingOrder;
-    const size_t first = cover.value_or(0);
-    if (first > 0)
-        shownList_.assign(drawList_.begin() + static_cast<std::ptrdiff_t>(first), drawList_.end());
-    const std::vector<DrawItem>& items = first > 0 ? shownList_ : drawList_;
-    std::vector<Rect>& dirty = dirty_;
-    dirty.clear();
-    FrameChangeDetector::Change change = changes_.Compare(items, viewport_, dirty);
-    if (change == FrameChangeDetector::Change::None) return;
-    // Only the frame texture or a software window keeps the last frame's pixels.
-    if (!frame_ && !software_) change = FrameChangeDetector::Change::All;
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    const bool exact =
-        painter_->Draw(items, viewport_,
-                       change == FrameChangeDetector::Change::Some ? &dirty : nullptr, &changes_);
-    // Where a stand-in raster was used, the exact one is painted once the size holds.
-    if (!exact) changes_.Repaint(painter_->StandInBoxes());
-    if (frame_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    }
+    scene.CollectDrawList(drawList_);
+    if (!backEnd_->Draw(drawList_, viewport_)) return;
     painted_ = true;
-    paintedAll_ = change == FrameChangeDetector::Change::All;
     ++framesPainted_;
-    if (change == FrameChangeDetector::Change::Some) ++partialPaints_;
+    if (backEnd_->paintedInPart()) ++partialPaints_;
 }
 
 bool SdlRuntime::Frame(Scene& scene, float delta, bool draw) {
@@ -365,30 +323,8 @@ bool SdlRuntime::Frame(Scene& scene, float delta, bool draw) {
     scene.Step(delta);
     scene.onDraw = nullptr;
     // Presented after the end-of-frame routines, which may still read the frame (captures).
-    if (painted_) Present();
+    if (painted_) backEnd_->Present();
     return true;
-}
-
-void SdlRuntime::Present() {
-    if (!painter_->PaintsItself()) {
-        SDL_RenderPresent(renderer_);
-        return;
-    }
-    // Outside the dirty boxes the window's pixels are the last frame's, already on screen.
-    if (paintedAll_) {
-        SDL_UpdateWindowSurface(window_);
-        return;
-    }
-    shownBoxes_.clear();
-    const SDL_Rect window{0, 0, viewport_.pixelWidth(), viewport_.pixelHeight()};
-    for (const Rect& d : dirty_) {
-        const SDL_Rect box = SdlRenderer::Covering(d);
-        SDL_Rect part;
-        if (SDL_IntersectRect(&box, &window, &part)) shownBoxes_.push_back(part);
-    }
-    if (!shownBoxes_.empty())
-        SDL_UpdateWindowSurfaceRects(window_, shownBoxes_.data(),
-                                     static_cast<int>(shownBoxes_.size()));
 }
 
 double SdlRuntime::NextFrameIn(int quietFrames, int targetFrameRate, double secondsToNextTimer) {

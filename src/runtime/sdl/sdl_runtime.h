@@ -9,20 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/draw_list.h"
 #include "platform/core/geometry.h"
 #include "platform/core/viewport.h"
-#include "runtime/sdl/frame_change_detector.h"
 #include "runtime/sdl/renderer_choice.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_screen_capture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Rect;
 
 namespace dl {
 
+class FrameBackEnd;
 class Scene;
 class SdlRenderer;
 class SdlSystemBackend;
@@ -86,35 +85,23 @@ public:
     int64_t framesPainted() const { return framesPainted_; }
     int64_t framesPaintedInPart() const { return partialPaints_; }  // only a changed corner
     SdlScreenCapture& capture() { return *capture_; }
-    const SdlRenderer& renderer() const { return *painter_; }
-    SdlRenderer& renderer() { return *painter_; }
+    const SdlRenderer& renderer() const;
+    SdlRenderer& renderer();
 
 private:
     SdlRuntime() = default;
     bool PumpEvents(Scene& scene);
     void UpdateScreen();
     void DrawFrame(Scene& scene);
-    // Shows what this frame painted: a software window only the boxes painted.
-    void Present();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // hardware: each frame is drawn here, then copied
-    int frameW_ = 0, frameH_ = 0;
-    std::unique_ptr<SdlRenderer> painter_;
+    std::unique_ptr<FrameBackEnd> backEnd_;
     std::unique_ptr<SdlScreenCapture> capture_;
     std::unique_ptr<SdlSystemBackend> system_;
     std::unique_ptr<SdlTextMetrics> metrics_;
     SdlInput input_;
-    FrameChangeDetector changes_;
-    std::vector<DrawItem> drawList_;   // kept from frame to frame, with its items' room
-    std::vector<DrawItem> shownList_;  // the part of it that can show, when a backdrop hides some
-    // The order of the last frame's full-screen backdrop, when one covered the screen: nothing
-    // lower is collected while it stays.
-    std::optional<int> coverOrder_;
-    std::vector<Rect> dirty_;  // the boxes to paint this frame
-    bool paintedAll_ = false;  // this frame painted the whole window, not only dirty_
-    std::vector<SDL_Rect> shownBoxes_;
+    std::vector<DrawItem> drawList_;  // kept from frame to frame, with its items' room
     Viewport viewport_;
     std::string rendererName_;
     bool software_ = false;

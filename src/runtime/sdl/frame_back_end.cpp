@@ -1,0 +1,48 @@
+#include "runtime/sdl/frame_back_end.h"
+
+#include <SDL.h>
+
+#include "runtime/sdl/sdl_renderer.h"
+
+namespace dl {
+
+FrameBackEnd::FrameBackEnd(std::unique_ptr<SdlRenderer> renderer) : renderer_(std::move(renderer)) {
+    // What changes under an opaque picture (a round under the home menu) is not painted.
+    changes_.SetOpaquePart(
+        [painter = renderer_.get()](const DrawItem& item, const Viewport& viewport, Rect& out) {
+            SDL_Rect box;
+            if (!painter->OpaquePart(item, viewport, box)) return false;
+            out = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                   static_cast<float>(box.h)};
+            return true;
+        });
+}
+
+FrameBackEnd::~FrameBackEnd() = default;
+
+bool FrameBackEnd::Draw(const std::vector<DrawItem>& list, const Viewport& viewport) {
+    // What lies under a full-screen backdrop is neither compared nor painted (nor kept).
+    const size_t first = renderer_->FirstShown(list, viewport).value_or(0);
+    if (first > 0) shown_.assign(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
+    const std::vector<DrawItem>& items = first > 0 ? shown_ : list;
+    FrameChangeDetector::Change change = changes_.Compare(items, viewport, dirty_);
+    if (change == FrameChangeDetector::Change::None) return false;
+    if (!KeepsPixels()) change = FrameChangeDetector::Change::All;
+    bounds_.resize(items.size());
+    steady_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        bounds_[i] = changes_.PixelBoundsOf(i, items[i], viewport);
+        steady_[i] = changes_.Steady(i);
+    }
+    const SdlRenderer::Known known{bounds_, steady_};
+    BeginPaint();
+    const bool exact = renderer_->Draw(
+        items, viewport, change == FrameChangeDetector::Change::Some ? &dirty_ : nullptr, &known);
+    EndPaint();
+    // Where a stand-in raster was used, the exact one is painted once the size holds.
+    if (!exact) changes_.Repaint(renderer_->StandInBoxes());
+    change_ = change;
+    return true;
+}
+
+}  // namespace dl
