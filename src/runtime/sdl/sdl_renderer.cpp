@@ -10,6 +10,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text_wrap.h"
 #include "runtime/sdl/item_look.h"
+#include "runtime/sdl/painter_target.h"
+#include "runtime/sdl/sdl_render_target.h"
 
 namespace dl {
 
@@ -23,12 +25,6 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
-// 0xAARRGGBB, the painter's pixels and modulate colours.
-uint32_t Argb(Color c) {
-    return static_cast<uint32_t>(Channel(c.a)) << 24 | static_cast<uint32_t>(Channel(c.r)) << 16 |
-           static_cast<uint32_t>(Channel(c.g)) << 8 | Channel(c.b);
-}
-
 SoftwarePainter::Box BoxOf(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
@@ -39,9 +35,6 @@ SoftwarePainter::Image PixelsOf(const SDL_Surface* surface) {
     return {static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
             surface->h};
 }
-
-// A plain rectangle is one white pixel, tinted.
-constexpr uint32_t kWhitePixel = 0xFFFFFFFFu;
 
 uint32_t Packed(Color c) {
     return static_cast<uint32_t>(Channel(c.r)) << 24 | static_cast<uint32_t>(Channel(c.g)) << 16 |
@@ -121,17 +114,20 @@ bool SdlRenderer::Paintable(const SDL_Surface* s) {
 }
 
 void SdlRenderer::SetTarget(SDL_Surface* target) {
-    painter_.reset();
-    target_ = nullptr;
+    target_.reset();
+    painting_ = nullptr;
     underlays_.Clear();
-    if (!keepPixels_) return;
+    if (!keepPixels_) {
+        target_ = std::make_unique<SdlRenderTarget>(renderer_, sprites_);
+        return;
+    }
     if (!Paintable(target)) {
         Log::Warning("The window's new surface cannot be painted; nothing is drawn");
         return;
     }
-    target_ = target;
-    painter_ = std::make_unique<SoftwarePainter>(static_cast<uint32_t*>(target->pixels),
-                                                 target->pitch / 4, target->w, target->h);
+    auto painting = std::make_unique<PainterTarget>(renderer_, target);
+    painting_ = painting.get();
+    target_ = std::move(painting);
 }
 
 void SdlRenderer::ClearCaches() {
@@ -144,8 +140,8 @@ void SdlRenderer::ClearCaches() {
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
                        const std::vector<Rect>* dirty, const Known* known) {
     standInBoxes_.clear();
-    if (keepPixels_ && !painter_) return true;
-    if (painter_) SDL_RenderFlush(renderer_);  // nothing SDL still holds may land on top later
+    if (!target_) return true;
+    target_->Begin();
     bounds_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const Rect bounds = known && i < known->bounds.size()
@@ -157,7 +153,7 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     // no longer shows (the last screen's backdrop) is let go before the ones that take its place
     // are read.
     MarkShown(items, viewport);
-    if (painter_) sprites_.LetGoUnshownLarge();
+    if (painting_) sprites_.LetGoUnshownLarge();
     const Rect area = viewport.area();
     if (area.xMin != underlayArea_.xMin || area.yMin != underlayArea_.yMin ||
         area.width != underlayArea_.width || area.height != underlayArea_.height) {
@@ -170,15 +166,15 @@ bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewp
     } else {
         for (const Rect& d : *dirty) {
             const SDL_Rect box = Covering(d);
-            if (painter_ && known && known->steady.size() == items.size() &&
+            if (painting_ && known && known->steady.size() == items.size() &&
                 PassOverUnderlay(items, viewport, box, known->steady))
                 continue;
             underlays_.Touched(BoxOf(box));
             Pass(items, viewport, &box, 0, items.size());
         }
     }
-    if (painter_) underlays_.EndFrame();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (painting_) underlays_.EndFrame();
+    target_->End();
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
     texts_.EndFrame();
@@ -251,8 +247,8 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
     auto meets = [](const SoftwarePainter::Box& a, const SoftwarePainter::Box& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
-    uint32_t* pixels = static_cast<uint32_t*>(target_->pixels);
-    const int pitch = target_->pitch / 4;
+    uint32_t* pixels = static_cast<uint32_t*>(painting_->surface()->pixels);
+    const int pitch = painting_->surface()->pitch / 4;
     // A kept underlay holds the box and the same items still lie first under it: copied back,
     // only what lies above it is painted.
     const SoftwarePainter::Box want = BoxOf(box);
@@ -309,10 +305,11 @@ bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Vie
 
 void SdlRenderer::PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,
                             const SDL_Rect& box, size_t first, UnderlayCache::Entry* entry) {
-    if (entry) painter_->Watch(entry->area);
+    SoftwarePainter& painter = painting_->painter();
+    if (entry) painter.Watch(entry->area);
     Pass(items, viewport, &box, first, items.size(), false);
-    painter_->Unwatch();
-    if (entry) underlays_.Painted(*entry, painter_->watched(), painter_->written());
+    painter.Unwatch();
+    if (entry) underlays_.Painted(*entry, painter.watched(), painter.written());
 }
 
 void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,
@@ -353,7 +350,7 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
     }
     const bool hidden = region.w > 0 && region.h > 0 && inside(region);
     if (under && !hidden) {
-        FillBox(box, letterbox_);
+        target_->FillOpaque(box, letterbox_);
     } else if (under) {
         // The game area is all covered: only the letterbox bars in the box are filled.
         const SDL_Rect all =
@@ -365,7 +362,7 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
             {game.x + game.w, game.y, all.x + all.w - game.x - game.w, game.h}};
         for (const SDL_Rect& bar : bars) {
             SDL_Rect part;
-            if (SDL_IntersectRect(&bar, &all, &part)) FillBox(&part, letterbox_);
+            if (SDL_IntersectRect(&bar, &all, &part)) target_->FillOpaque(&part, letterbox_);
         }
     }
     for (size_t i = first; i < end; ++i) {
@@ -377,29 +374,14 @@ void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewp
             DrawItemIn(item, viewport, i);
             continue;
         }
-        // Cut to a rounded mask: our painter puts back what lay in the corners, SDL's renderer
-        // (which has no such cut) paints it in bands of rows, each cut to the rounded width.
-        const SoftwarePainter::Rounded round = RoundedBox(item, viewport);
-        if (painter_) {
-            painter_->KeepCorners(round);
-            DrawItemIn(item, viewport, i);
-            painter_->CutCorners();
-            continue;
-        }
-        for (int y = clip.y; y < clip.y + clip.h;) {
-            const int inset = RoundedInset(round, y);
-            int rows = 1;
-            while (y + rows < clip.y + clip.h && RoundedInset(round, y + rows) == inset) ++rows;
-            const int x0 = static_cast<int>(std::lround(round.x)) + inset;
-            const int x1 = static_cast<int>(std::lround(round.x + round.w)) - inset;
-            const SDL_Rect band{x0, y, x1 - x0, rows};
-            SDL_Rect cut;
-            if (SDL_IntersectRect(&band, &clip, &cut)) {
-                SDL_RenderSetClipRect(renderer_, &cut);
-                DrawItemIn(item, viewport, i);
-            }
-            y += rows;
-        }
+        // Two pointers in the call, which std::function holds without allocating.
+        const struct {
+            const DrawItem& item;
+            const Viewport& viewport;
+            size_t index;
+        } what{item, viewport, i};
+        target_->CutRounded(RoundedBox(item, viewport), clip,
+                            [this, &what] { DrawItemIn(what.item, what.viewport, what.index); });
     }
 }
 
@@ -421,33 +403,6 @@ SoftwarePainter::Rounded SdlRenderer::RoundedBox(const DrawItem& item, const Vie
             bottomRight.y - topLeft.y,
             std::min(item.roundCorner.x * ppw, (bottomRight.x - topLeft.x) / 2),
             std::min(item.roundCorner.y * ppw, (bottomRight.y - topLeft.y) / 2)};
-}
-
-int SdlRenderer::RoundedInset(const SoftwarePainter::Rounded& round, int y) {
-    // How far in from the sides the rounded shape starts in the middle of row y.
-    const float v = static_cast<float>(y) + 0.5f;
-    float dy = 0;
-    if (v < round.y + round.ry) dy = (round.y + round.ry - v) / round.ry;
-    if (v > round.y + round.h - round.ry) dy = (v - (round.y + round.h - round.ry)) / round.ry;
-    if (dy <= 0) return 0;
-    if (dy >= 1) return static_cast<int>(std::lround(round.rx));
-    return static_cast<int>(std::lround(round.rx * (1 - std::sqrt(1 - dy * dy))));
-}
-
-void SdlRenderer::FillBox(const SDL_Rect* box, Color color) {
-    if (painter_) {
-        const SoftwarePainter::Box all{0, 0, target_->w, target_->h};
-        painter_->SetClip(box ? BoxOf(*box) : all);
-        painter_->Fill(box ? BoxOf(*box) : all, Argb(color.WithAlpha(1)));
-        return;
-    }
-    SDL_RenderSetClipRect(renderer_, box);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), 255);
-    if (box)
-        SDL_RenderFillRect(renderer_, box);
-    else
-        SDL_RenderClear(renderer_);
 }
 
 std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items,
@@ -477,7 +432,7 @@ std::optional<size_t> SdlRenderer::FirstShown(const std::vector<DrawItem>& items
                            ItemLook::SameDrawing(item, cover_.item);
         // A new backdrop, not read yet: on the software path the last one, when nothing above
         // draws it, is let go first (a change of screen holds one backdrop, not two).
-        if (!known && painter_ && cover_.known && !item.sprite.empty() &&
+        if (!known && painting_ && cover_.known && !item.sprite.empty() &&
             item.sprite != cover_.item.sprite) {
             int w = 0, h = 0;
             SpriteSize(item, viewport, w, h);
@@ -550,10 +505,7 @@ bool SdlRenderer::SetClip(const DrawItem& item, const Viewport& viewport, const 
     }
     if (clip.w <= 0 || clip.h <= 0) return false;
     if (out) *out = clip;
-    if (painter_)
-        painter_->SetClip(BoxOf(clip));
-    else
-        SDL_RenderSetClipRect(renderer_, &clip);
+    target_->SetClip(clip);
     return true;
 }
 
@@ -570,24 +522,9 @@ void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& qua
     const bool upright = std::fabs(axes.angle) < 0.01f && !axes.mirrored;
     // Blending is most of a software frame's cost; what hides its background is copied.
     const bool opaque = picture && picture->opaque && Channel(color.a) == 255;
-    const SDL_Rect whole{0, 0, plain ? 1 : image.width, plain ? 1 : image.height};
-    const SDL_Rect part = src ? *src : whole;
     if (!upright) {
-        if (painter_) {
-            const SoftwarePainter::Image pixels =
-                plain ? SoftwarePainter::Image{&kWhitePixel, 1, 1, 1} : image.pixels;
-            painter_->DrawTurned(pixels, BoxOf(part), centre.x, centre.y, w, h, axes.angle,
-                                 axes.mirrored, Argb(color));
-            return;
-        }
-        SDL_Texture* texture = plain ? sprites_.White() : image.texture;
-        if (!texture) return;
-        SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-        SDL_SetTextureAlphaMod(texture, Channel(color.a));
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        SDL_RenderCopyExF(renderer_, texture, src, &dst, axes.angle, nullptr,
-                          axes.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        target_->DrawTurned(plain ? nullptr : &image, src, centre.x, centre.y, w, h, axes.angle,
+                            axes.mirrored, color);
         return;
     }
     // Whole pixels: a sprite rasterised at this size lands on the pixel grid, crisp.
@@ -597,27 +534,10 @@ void SdlRenderer::Paint(const Image& image, const SDL_Rect* src, const Rect& qua
               y1 = static_cast<int>(std::lround(centre.y + h / 2));
     const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w <= 0 || dst.h <= 0) return;
-    if (painter_) {
-        if (plain)
-            painter_->Fill(BoxOf(dst), Argb(color));
-        else
-            painter_->Draw(image.pixels, BoxOf(part), BoxOf(dst), Argb(color), !opaque);
-        return;
-    }
-    if (plain) {
-        // A plain rectangle is filled, not stretched from one pixel: the software renderer
-        // loses a scaled one-pixel source entirely when the clip cuts it.
-        SDL_SetRenderDrawBlendMode(
-            renderer_, Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
-                               Channel(color.a));
-        SDL_RenderFillRect(renderer_, &dst);
-        return;
-    }
-    SDL_SetTextureColorMod(image.texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(image.texture, Channel(color.a));
-    SDL_SetTextureBlendMode(image.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, image.texture, src, &dst);
+    if (plain)
+        target_->Fill(dst, color);
+    else
+        target_->Draw(image, src, dst, color, opaque);
 }
 
 bool SdlRenderer::RoundedSize(const DrawItem& item, const Viewport& viewport, int& width,

@@ -9,6 +9,7 @@
 
 #include "platform/core/draw_list.h"
 #include "platform/core/viewport.h"
+#include "runtime/sdl/draw_target.h"
 #include "runtime/sdl/sdl_sprite_cache.h"
 #include "runtime/sdl/sdl_text_cache.h"
 #include "runtime/sdl/software_painter.h"
@@ -20,6 +21,8 @@ struct SDL_Surface;
 struct SDL_Rect;
 
 namespace dl {
+
+class PainterTarget;
 
 class SdlRenderer {
 public:
@@ -83,13 +86,7 @@ public:
     SdlTextCache& texts() { return texts_; }
 
 private:
-    // A raster: a texture for the SDL renderer, or pixels for our own painting.
-    struct Image {
-        SDL_Texture* texture = nullptr;
-        SoftwarePainter::Image pixels;  // kept pixels, for the painter (see SdlSpriteCache)
-        int width = 0, height = 0;
-        bool Valid() const { return texture || pixels.Valid(); }
-    };
+    using Image = Raster;
     // A picture item resolved to its raster and the part of its rect it covers.
     struct Picture {
         Image image;
@@ -103,8 +100,6 @@ private:
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
         int texWidth = 0, texHeight = 0;
     };
-    // Fills a pixel box of the target with an opaque colour, inside the clip.
-    void FillBox(const SDL_Rect* box, Color color);
     // The pixels of the opaque part of a picture drawn upright at dst; empty when it has none.
     static SDL_Rect CoreBox(const Picture& p, const SDL_Rect& dst);
     bool PreparePicture(const DrawItem& item, const Viewport& viewport, Picture& out);
@@ -148,17 +143,17 @@ private:
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box,
                  SDL_Rect* out = nullptr);
     void DrawItemIn(const DrawItem& item, const Viewport& viewport, size_t index);
-    // The rounded box an item is cut to, in pixels, and how far in from its sides it starts on
-    // a row of pixels.
+    // The rounded box an item is cut to, in pixels.
     static SoftwarePainter::Rounded RoundedBox(const DrawItem& item, const Viewport& viewport);
-    static int RoundedInset(const SoftwarePainter::Rounded& round, int y);
 
     SDL_Renderer* renderer_;
     bool keepPixels_;
-    SDL_Surface* target_ = nullptr;
-    std::unique_ptr<SoftwarePainter> painter_;  // over target_'s pixels while it is usable
     SdlSpriteCache sprites_;
     SdlTextCache texts_;
+    // Where the pixels go; none while a surface to paint ourselves cannot be painted. painting_
+    // is the same target when it is our painter's (which keeps underlays).
+    std::unique_ptr<DrawTarget> target_;
+    PainterTarget* painting_ = nullptr;
     Color letterbox_{0, 0, 0, 1};
     std::vector<Rect> standInBoxes_;
     std::vector<SoftwarePainter::Box> bounds_;  // each item's pixel bounds, this frame
