@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/scene.h"
 #include "runtime/sdl/sdl_renderer.h"
 
 namespace dl {
@@ -20,9 +21,20 @@ FrameBackEnd::FrameBackEnd(std::unique_ptr<SdlRenderer> renderer) : renderer_(st
 
 FrameBackEnd::~FrameBackEnd() = default;
 
-bool FrameBackEnd::Draw(const std::vector<DrawItem>& list, const Viewport& viewport) {
-    // What lies under a full-screen backdrop is neither compared nor painted (nor kept).
-    const size_t first = renderer_->FirstShown(list, viewport).value_or(0);
+bool FrameBackEnd::Draw(const DrawList& collect, const Viewport& viewport) {
+    // What lies under a full-screen backdrop is neither compared nor painted (nor kept). While
+    // the last frame's backdrop stays, nothing below its order is even collected; once no
+    // backdrop covers the screen, the whole list is collected again.
+    const std::vector<DrawItem>* all = &collect(coverOrder_.value_or(Scene::kAllOrders));
+    std::optional<size_t> cover = renderer_->FirstShown(*all, viewport);
+    if (!cover && coverOrder_) {
+        all = &collect(Scene::kAllOrders);
+        cover = renderer_->FirstShown(*all, viewport);
+    }
+    coverOrder_.reset();
+    if (cover) coverOrder_ = (*all)[*cover].sortingOrder;
+    const std::vector<DrawItem>& list = *all;
+    const size_t first = cover.value_or(0);
     if (first > 0) shown_.assign(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
     const std::vector<DrawItem>& items = first > 0 ? shown_ : list;
     FrameChangeDetector::Change change = changes_.Compare(items, viewport, dirty_);

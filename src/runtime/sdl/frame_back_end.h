@@ -3,12 +3,14 @@
 // opens: SoftwareBackEnd (our painter straight into the window's surface) and HardwareBackEnd
 // (SDL's accelerated renderer). Each knows only the draw list it is given and its own caches.
 //
-// Both paint the same way: what lies under a full-screen backdrop is neither compared nor
-// painted, a frame whose list looks the same as the last one is not painted again, and one
-// where a few items changed repaints only the boxes around them; where a stand-in raster was
-// used, the exact one is painted once the size holds.
+// Both paint the same way: what lies under a full-screen backdrop is neither collected (while
+// the same backdrop stays), compared nor painted, a frame whose list looks the same as the last one
+// is not painted again, and one where a few items changed repaints only the boxes around them;
+// where a stand-in raster was used, the exact one is painted once the size holds.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/draw_list.h"
@@ -27,9 +29,12 @@ public:
     FrameBackEnd(const FrameBackEnd&) = delete;
     FrameBackEnd& operator=(const FrameBackEnd&) = delete;
 
-    // Paints what the draw list shows where it differs from what the window shows; false when
-    // it differs nowhere (then there is nothing to present).
-    bool Draw(const std::vector<DrawItem>& items, const Viewport& viewport);
+    // Gives the frame's draw list from a sorting order on, as Scene::CollectDrawList does
+    // (Scene::kAllOrders: the whole list).
+    using DrawList = std::function<const std::vector<DrawItem>&(int lowestOrder)>;
+    // Paints what the frame's draw list shows where it differs from what the window shows;
+    // false when it differs nowhere (then there is nothing to present).
+    bool Draw(const DrawList& list, const Viewport& viewport);
     // Puts what the last Draw painted on the screen.
     virtual void Present() = 0;
     // The window's pixels are not what was painted last (exposed, restored): all of it is
@@ -62,6 +67,8 @@ protected:
     FrameChangeDetector changes_;
 
 private:
+    // The order of the last frame's full-screen backdrop, when one covered the screen.
+    std::optional<int> coverOrder_;
     std::vector<DrawItem> shown_;  // the part of a list that can show, when a backdrop hides some
     std::vector<Rect> dirty_;
     std::vector<Rect> bounds_;

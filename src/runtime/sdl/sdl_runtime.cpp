@@ -280,8 +280,11 @@ bool SdlRuntime::PumpEvents(Scene& scene) {
 
 void SdlRuntime::DrawFrame(Scene& scene) {
     if (minimized_) return;
-    scene.CollectDrawList(drawList_);
-    if (!backEnd_->Draw(drawList_, viewport_)) return;
+    const auto collect = [this, &scene](int lowestOrder) -> const std::vector<DrawItem>& {
+        scene.CollectDrawList(drawList_, lowestOrder);
+        return drawList_;
+    };
+    if (!backEnd_->Draw(collect, viewport_)) return;
     painted_ = true;
     ++framesPainted_;
     if (backEnd_->paintedInPart()) ++partialPaints_;
