@@ -145,9 +145,6 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool hasRect_ = false;
-    // Which of the first 16 components paint (an image, a text...) and which frame what is
-    // painted (a canvas, a mask): a collect reads only those. Later ones are always read.
-    uint16_t painting_ = 0, framing_ = 0;
     // The scene's mark for a collect that must walk this node (see Scene::CollectDrawList).
     mutable uint32_t collectMark_ = 0;
     Vec2 position_{0, 0};

@@ -80,15 +80,8 @@ HorizontalLayoutGroup* Scene::AsLayout(Component* c) {
 
 void Scene::OnComponentAdded(Component& component) {
     if (auto* layout = AsLayout(&component)) layouts_.push_back(layout);
-    const signed char role = DrawRoleOf(component);
-    if (role == kCanvas || role == kSpriteRenderer) orderSetters_.push_back(&component);
-    Node& node = component.node();
-    if (const size_t index = node.components().size() - 1; index < 16) {
-        const auto bit = static_cast<uint16_t>(1u << index);
-        if (role == kCanvas || role == kMask) node.framing_ |= bit;
-        if (role == kImage || role == kText || role == kSpriteRenderer || role == kDrawable)
-            node.painting_ |= bit;
-    }
+    if (const signed char role = DrawRoleOf(component); role == kCanvas || role == kSpriteRenderer)
+        orderSetters_.push_back(&component);
     auto* b = AsBehaviour(&component);
     if (!b) return;
     b->sceneIndex_ = static_cast<uint32_t>(behaviours_.size());
@@ -416,36 +409,29 @@ signed char Scene::DrawRoleOf(const Component& c) {
     return c.drawRole_;
 }
 
-void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
-                    Rect round, Vec2 corner, std::vector<DrawItem>& out) const {
+void Scene::Collect(const Node& node, const Affine& parentWorld, int order, int lowest,
+                    bool clipped, Rect clip, Rect round, Vec2 corner,
+                    std::vector<DrawItem>& out) const {
     if (!node.activeSelf() || node.destroyed()) return;
     // The node's first canvas and first mask, as Get would find them.
     const Canvas* canvas = nullptr;
     const RectMask* mask = nullptr;
     const auto& components = node.components();
-    // Whether component i may matter, as its node noted when it came.
-    auto reads = [](uint16_t bits, size_t i) { return i >= 16 || (bits >> i & 1u) != 0; };
-    for (size_t i = 0; i < components.size(); ++i) {
-        if (!reads(node.framing_, i)) continue;
-        const auto& c = components[i];
+    for (const auto& c : components) {
         const signed char role = DrawRoleOf(*c);
         if (role == kCanvas && !canvas) canvas = static_cast<const Canvas*>(c.get());
         if (role == kMask && !mask) mask = static_cast<const RectMask*>(c.get());
     }
     if (canvas && canvas->enabled()) order = canvas->sortingOrder;
     // Below the lowest order, only the way to something raised above it is walked.
-    const bool below = order < lowestOrder_;
-    if (below && node.collectMark_ != collectMark_) return;
+    if (order < lowest && node.collectMark_ != collectMark_) return;
     const Affine world = parentWorld * node.LocalMatrix();
-    for (size_t i = 0; i < components.size(); ++i) {
-        if (!reads(node.painting_, i)) continue;
-        const auto& c = components[i];
+    for (const auto& c : components) {
         if (!c->enabled()) continue;
         const signed char role = DrawRoleOf(*c);
         if (role == kOther || role == kCanvas || role == kMask) continue;
-        if (role == kSpriteRenderer
-                ? static_cast<const SpriteRenderer*>(c.get())->sortingOrder < lowestOrder_
-                : below)
+        if ((role == kSpriteRenderer ? static_cast<const SpriteRenderer*>(c.get())->sortingOrder
+                                     : order) < lowest)
             continue;
         if (role == kText) {
             const auto* txt = static_cast<const Text*>(c.get());
@@ -516,11 +502,8 @@ void Scene::Collect(const Node& node, const Affine& parentWorld, int order, bool
                       radius.y * std::hypot(world.c, world.d)};
         }
     }
-    // The children are asked for at once, not each when its turn comes: on a still screen they
-    // are cold, and each would wait for memory in turn.
-    for (const auto& child : node.children()) __builtin_prefetch(&child->activeSelf_);
     for (const auto& child : node.children())
-        Collect(*child, world, order, clipped, clip, round, corner, out);
+        Collect(*child, world, order, lowest, clipped, clip, round, corner, out);
 }
 
 DrawItem& Scene::NextItem(std::vector<DrawItem>& out) const {
@@ -556,9 +539,8 @@ void Scene::MarkRaisedOrders(int lowestOrder) const {
 
 void Scene::CollectDrawList(std::vector<DrawItem>& out, int lowestOrder) const {
     collected_ = 0;
-    lowestOrder_ = lowestOrder;
     if (lowestOrder != kAllOrders) MarkRaisedOrders(lowestOrder);
-    Collect(*root_, Affine{}, 0, false, {}, {}, {0, 0}, out);
+    Collect(*root_, Affine{}, 0, lowestOrder, false, {}, {}, {0, 0}, out);
     out.resize(collected_);
     drawListSize_ = out.size();
     // Items are put in their canvases' order by sorting their places, not the items: each is

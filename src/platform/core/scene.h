@@ -146,21 +146,21 @@ private:
     // Marks the nodes on the way to every component that may give an item the lowest order
     // or above; the rest of the tree below that order is not walked.
     void MarkRaisedOrders(int lowestOrder) const;
-    // parentWorld: the world matrix of the node's parent (identity for the root).
+    // parentWorld: the world matrix of the node's parent (identity for the root); lowest: the
+    // lowest sorting order an item is made for.
     // clip: the box the node is cut to, when clipped; round and corner: the rounded box it is
     // cut to as well (corner zero: none).
-    void Collect(const Node& node, const Affine& parentWorld, int order, bool clipped, Rect clip,
-                 Rect round, Vec2 corner, std::vector<DrawItem>& out) const;
+    void Collect(const Node& node, const Affine& parentWorld, int order, int lowest, bool clipped,
+                 Rect clip, Rect round, Vec2 corner, std::vector<DrawItem>& out) const;
 
     // The next item of the list being collected: a used one (keeping its sprite name's room)
     // or a new one.
     DrawItem& NextItem(std::vector<DrawItem>& out) const;
 
     static inline Scene* current_ = nullptr;
-    mutable size_t drawListSize_ = 0;       // of the last draw list, to reserve room for the next
-    mutable size_t collected_ = 0;          // items of the list being collected
-    mutable int lowestOrder_ = kAllOrders;  // of the list being collected
-    mutable uint32_t collectMark_ = 0;      // marks the nodes that a collect must walk
+    mutable size_t drawListSize_ = 0;   // of the last draw list, to reserve room for the next
+    mutable size_t collected_ = 0;      // items of the list being collected
+    mutable uint32_t collectMark_ = 0;  // marks the nodes that a collect must walk
     mutable std::vector<uint32_t> places_;
     mutable std::vector<int> orders_;
     mutable std::vector<DrawItem> drawableItems_;  // room for the items of one Drawable
