@@ -53,6 +53,9 @@ SettingController& BuildSettingsPanel(Node& menuCanvas, const BuildSettings& set
     panel.loginBtn =
         &kit::IconButton(card, "LoginButton", "ui/button_secondary.svg", "icons/user.svg",
                          SettingController::kLogInText, size, next(), &panel.loginTxt);
+    panel.loginImage = panel.loginBtn->node().Find("Icon")->Get<Image>();
+    panel.logInSpr = "icons/user.svg";
+    panel.logOutSpr = "icons/logout.svg";  // as on the home screen's log out
     panel.shareBtn = &kit::IconButton(card, "ShareButton", "ui/button_secondary.svg",
                                       "icons/share.svg", "Share", size, next());
     panel.emailBtn = &kit::IconButton(card, "MailButton", "ui/button_secondary.svg",

@@ -66,6 +66,7 @@ void SettingController::OnLogin() {
 
 void SettingController::DrawLogin() {
     if (loginTxt) loginTxt->text = Manager::isLogedIn ? kLogOutText : kLogInText;
+    if (loginImage) loginImage->sprite = Manager::isLogedIn ? logOutSpr : logInSpr;
 }
 
 void SettingController::OnSoundChange() {

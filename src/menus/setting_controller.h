@@ -43,7 +43,10 @@ public:
     Button* turoialBtn = nullptr;
     Image* soundImage = nullptr;
     Text* soundSettingTxt = nullptr;
-    Text* loginTxt = nullptr;  // loginBtn's label: log in for a guest, log out when logged in
+    Text* loginTxt = nullptr;     // loginBtn's label: log in for a guest, log out when logged in
+    Image* loginImage = nullptr;  // and its icon, the same way
+    std::string logInSpr;
+    std::string logOutSpr;
     std::string soundOnSpr;
     std::string soundOffSpr;
     SwitchFace soundFace;  // the sound switch's button face

@@ -117,11 +117,14 @@ TEST_F(MainMenuTest, EveryLabelShowsTheSessionItNamesAtOnce) {
     runtime->RunFor(1.0f);
     ASSERT_TRUE(Shown(kSettings));
     EXPECT_EQ(label(settingsLogin), SettingController::kLogOutText);
+    const Image& icon = Get<Image>(settingsLogin + "/Icon");
+    EXPECT_EQ(icon.sprite, "icons/logout.svg");
     Tap(settingsLogin);
     runtime->RunFor(1.0f);
     EXPECT_FALSE(Manager::isLogedIn);
     EXPECT_TRUE(Away("OnlineCanvas/LoginPanel")) << "logging out opens no login form";
     EXPECT_EQ(label(settingsLogin), SettingController::kLogInText);
+    EXPECT_EQ(icon.sprite, "icons/user.svg");
 
     // Every figure is the guest's again, the play screen's and the revive offer's too.
     EXPECT_EQ(TextOf(coins), "250");
