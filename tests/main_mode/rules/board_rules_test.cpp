@@ -207,6 +207,14 @@ TEST(BoardRules, ALandingIsRefusedWithoutABlockOrOnAFullLaneOfAnotherValue) {
     EXPECT_FALSE(rules.Land(1).ok);  // that block has landed
 }
 
+TEST(BoardRules, ALaneHoldsEightBlocksAtMostAndANewRoundEmptiesIt) {
+    // Eight is the entry row, the six below it and a block landing on a full lane of its value.
+    BoardRules rules = Board({{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024}, {}, {}, {}, {}}, 2);
+    EXPECT_EQ(LanesOf(rules)[0], (std::vector<int32_t>{2, 4, 8, 16, 32, 64, 128, 256}));
+    rules.StartRound(1);
+    EXPECT_EQ(LanesOf(rules), Lanes(BoardRules::kLanes));
+}
+
 TEST(BoardRules, AMergeStepNamesTheBlocksItTakesAndWhereTheyFall) {
     BoardRules rules = Board({{}, {4, 8, 2}, {4}, {}, {}}, 8);
     const Steps s = rules.Land(2);
