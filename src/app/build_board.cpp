@@ -183,21 +183,22 @@ void AuthorComboBanner(Node& board) {
 
 // The bar across the top: score, best score and the next block.
 void AuthorTopBar(Node& top, GameController& gc) {
+    BoardHud::Labels& labels = gc.hud().labels;
     Text& score = kit::OutlinedLabel(top, "ScoreLabel", "Score: 0", 66, {520, 84}, {-60, 30});
     score.align = TextAlign::Left;
-    gc.scoreTxt = &score;
+    labels.score = &score;
     kit::Picture(top, "BestCup", "ui/cup_gold.svg", {62, 62}, {-290, -44});
     Text& best =
         kit::OutlinedLabel(top, "BestLabel", "0", 46, {400, 64}, {-50, -44}, palette::coinLight, 2);
     best.align = TextAlign::Left;
-    gc.bestScoreTxt = &best;
+    labels.best = &best;
 
     kit::OutlinedLabel(top, "NextCaption", "NEXT", 40, {160, 56}, {250, 0}, palette::coinLight, 3);
     kit::Picture(top, "NextFrame", "blocks/next_frame.svg", {150, 150}, {385, 0});
-    gc.nextBlockImg =
+    labels.nextImage =
         &kit::Picture(top, "NextBlock", "blocks/block_face.svg", {116, 116}, {385, 0});
-    Node& preview = gc.nextBlockImg->node();
-    gc.nextBlockTxt = &kit::OutlinedLabel(preview, "Number", "2", 56, {100, 80}, {0, 6});
+    Node& preview = labels.nextImage->node();
+    labels.next = &kit::OutlinedLabel(preview, "Number", "2", 56, {100, 80}, {0, 6});
 
     // The board shows the pause button once there is a pause panel.
     Node& pause = kit::Box(top, "PauseButton", {120, 120}, {-400, 0});
@@ -231,6 +232,7 @@ void AuthorHintBar(Node& top, GameController& gc) {
 
 // The bar across the bottom: the coin balance and the three power-ups with their prices.
 void AuthorBottomBar(Node& bottom, GameController& gc) {
+    BoardHud::Labels& labels = gc.hud().labels;
     Node& purse = kit::Box(bottom, "Coins", {260, 96}, {-330, 14});
     Image& purseImage = purse.Add<Image>(palette::ToColor(palette::textDark).WithAlpha(0.75f));
     purseImage.cornerRadius = 48;
@@ -238,16 +240,16 @@ void AuthorBottomBar(Node& bottom, GameController& gc) {
     kit::Picture(purse, "CoinIcon", "ui/coin.svg", {84, 84}, {-86, 0});
     Text& coins =
         kit::OutlinedLabel(purse, "CoinsLabel", "0", 52, {160, 80}, {34, 2}, palette::coinLight, 2);
-    gc.coinsTxt = &coins;
+    labels.coins = &coins;
 
     gc.rocketBtn = &PowerUpButton(bottom, "CannonButton", "ui/button_round_red.svg",
-                                  "icons/cannon.svg", 20, &gc.cannonPriceTxt);
+                                  "icons/cannon.svg", 20, &labels.cannonPrice);
     gc.removeColumnBtn = &PowerUpButton(bottom, "ColumnHammerButton", "ui/button_round_purple.svg",
-                                        "icons/hammer_column.svg", 200, &gc.hammerColTxt);
+                                        "icons/hammer_column.svg", 200, &labels.hammerColPrice);
     gc.remove3LineBtn = &PowerUpButton(bottom, "NumberHammerButton", "ui/button_round_green.svg",
-                                       "icons/hammer_number.svg", 380, &gc.hammerNumsTxt);
-    gc.priceColor = palette::ToColor(palette::coinLight);
-    gc.priceDimColor = palette::ToColor(palette::textMuted);
+                                       "icons/hammer_number.svg", 380, &labels.hammerNumsPrice);
+    labels.priceColor = palette::ToColor(palette::coinLight);
+    labels.priceDimColor = palette::ToColor(palette::textMuted);
 
     // Over the power-ups for a moment when one is refused, saying why.
     Node& hint = kit::Box(bottom, "ItemRefusedHint", {540, 84}, {150, 150});

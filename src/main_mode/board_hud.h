@@ -29,12 +29,13 @@ public:
         // One price colour the balance covers, and the dimmed one of a power-up it does not.
         Color priceColor = Color::White();
         Color priceDimColor = Color::White();
-        const std::vector<Color>* palette = nullptr;  // the blocks' colours, for the preview
     };
+    // Authored by the scene's builder.
+    Labels labels;
 
-    // Takes the labels and writes the prices; the best score and the coins show from their
-    // next change on.
-    void Bind(const Labels& labels);
+    // Writes the prices and follows the best score and the coins from their next change on;
+    // the preview takes its colours from the blocks' palette.
+    void Bind(const std::vector<Color>& palette);
     void ShowScore(int32_t score);
     void ShowNext(int32_t value);
 
@@ -43,7 +44,7 @@ private:
     void ShowCoins();
     void ShowPrices();
 
-    Labels labels_;
+    const std::vector<Color>* palette_ = nullptr;
     std::vector<Subscription> joined_;
 };
 

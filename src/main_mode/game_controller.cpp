@@ -42,19 +42,7 @@ using namespace board_shape;
 // Creation and scene start
 
 void GameController::OnStart() {
-    BoardHud::Labels labels;
-    labels.score = scoreTxt;
-    labels.best = bestScoreTxt;
-    labels.coins = coinsTxt;
-    labels.cannonPrice = cannonPriceTxt;
-    labels.hammerColPrice = hammerColTxt;
-    labels.hammerNumsPrice = hammerNumsTxt;
-    labels.next = nextBlockTxt;
-    labels.nextImage = nextBlockImg;
-    labels.priceColor = priceColor;
-    labels.priceDimColor = priceDimColor;
-    labels.palette = &templateColors;
-    hud_.Bind(labels);
+    hud_.Bind(templateColors);
     SetLaneIndex();
     Delay(1e-7f, [this] { InitBattle(); });
     BeginRound(LocalSeed());

@@ -93,21 +93,10 @@ public:
     Animator* cannonAnim = nullptr;
     Animator* hammerCol = nullptr;
     Animator* hammerNum = nullptr;
-    Text* nextBlockTxt = nullptr;
-    Text* bestScoreTxt = nullptr;
-    Text* scoreTxt = nullptr;
-    Text* coinsTxt = nullptr;
-    Text* cannonPriceTxt = nullptr;
-    Text* hammerColTxt = nullptr;
-    Text* hammerNumsTxt = nullptr;
-    // Price colours: one the balance covers, and the dimmed one of a power-up it does not.
-    Color priceColor = Color::White();
-    Color priceDimColor = Color::White();
     // Shown a moment over the power-ups when one is refused, saying why: too few coins, or no
     // block falling for it to hold.
     Node* itemRefusedHint = nullptr;
     Text* itemRefusedTxt = nullptr;
-    Image* nextBlockImg = nullptr;
     Button* tapToPlayBtn = nullptr;
     Button* pauseBtn = nullptr;
     Button* resumeBtn = nullptr;  // the pause panel's Resume, which P and Escape press too
@@ -171,6 +160,7 @@ public:
     ChainPlayback& chain() { return chain_; }
     PowerUpFlow& powerUps() { return powerUps_; }
     ReviveFlow& revive() { return revive_; }
+    // The labels around the board (their authored references are hud().labels).
     BoardHud& hud() { return hud_; }
     // The round's score as the rules hold it: kept for the panels and shown.
     void ShowScore(int32_t score);

@@ -239,7 +239,7 @@ TEST_F(AdvanceFlowTest, TheRoundOverCardShowsTheOneBestTheOtherScreensShow) {
 TEST_F(AdvanceFlowTest, ANewBestFromAMergeShowsEverywhereAtOnce) {
     AdvanceGameStatistic::BestScore(3);
     GameStatistic::actionOnBestScoreChange.Invoke();
-    Text& mainBest = *GameController::instance->bestScoreTxt;
+    Text& mainBest = *GameController::instance->hud().labels.best;
     ASSERT_EQ(mainBest.text, "3");
     EmptyGrid();
     gc().Score(0);

@@ -230,10 +230,10 @@ TEST_F(BuildSceneTest, StoredBestScoreAndCoinsShowEverywhereFromTheFirstFrame) {
     ASSERT_NE(GameController::instance, nullptr);
     ASSERT_NE(ReviveManager::instance, nullptr);
     ASSERT_NE(GameOverManager::instance, nullptr);
-    EXPECT_EQ(GameController::instance->bestScoreTxt->text, "68");
+    EXPECT_EQ(GameController::instance->hud().labels.best->text, "68");
     EXPECT_EQ(ReviveManager::instance->bestScoreTxt->text, "68");
     EXPECT_EQ(GameOverManager::instance->bestScoreTxt->text, "Best: 68");
-    EXPECT_EQ(GameController::instance->coinsTxt->text, "450");
+    EXPECT_EQ(GameController::instance->hud().labels.coins->text, "450");
     EXPECT_EQ(ReviveManager::instance->coinTxt->text, "450");
 }
 

@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PowerUps, PricesAreShownOnTheButtons) {
-    EXPECT_EQ(gc().cannonPriceTxt->text, "200");
-    EXPECT_EQ(gc().hammerColTxt->text, "400");
-    EXPECT_EQ(gc().hammerNumsTxt->text, "800");
+    EXPECT_EQ(gc().hud().labels.cannonPrice->text, "200");
+    EXPECT_EQ(gc().hud().labels.hammerColPrice->text, "400");
+    EXPECT_EQ(gc().hud().labels.hammerNumsPrice->text, "800");
 }
 
 TEST_F(PowerUps, NothingIsBoughtOnAnEmptyBoardOrWhileOneIsArmed) {
@@ -185,13 +185,16 @@ TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {
         {399, {true, false, false}}, {400, {true, true, false}},   {799, {true, true, false}},
         {800, {true, true, true}},
     };
-    const Text* labels[] = {gc().cannonPriceTxt, gc().hammerColTxt, gc().hammerNumsTxt};
-    ASSERT_NE(gc().priceColor, gc().priceDimColor);
+    const Text* labels[] = {gc().hud().labels.cannonPrice, gc().hud().labels.hammerColPrice,
+                            gc().hud().labels.hammerNumsPrice};
+    ASSERT_NE(gc().hud().labels.priceColor, gc().hud().labels.priceDimColor);
     for (const auto& [coins, affordable] : cases) {
         SCOPED_TRACE(coins);
         GameStatistic::CurrCoins(coins);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(labels[i]->color, affordable[i] ? gc().priceColor : gc().priceDimColor) << i;
+            EXPECT_EQ(labels[i]->color, affordable[i] ? gc().hud().labels.priceColor
+                                                      : gc().hud().labels.priceDimColor)
+                << i;
     }
 
     // Spending on a power-up dims what the rest no longer buys.
@@ -200,7 +203,7 @@ TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {
     GameStatistic::CurrCoins(900);
     TapButton(3);
     ASSERT_TRUE(GameController::preUseItem);
-    EXPECT_EQ(gc().cannonPriceTxt->color, gc().priceDimColor);  // 100 left
+    EXPECT_EQ(gc().hud().labels.cannonPrice->color, gc().hud().labels.priceDimColor);  // 100 left
 }
 
 TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {

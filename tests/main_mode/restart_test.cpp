@@ -35,7 +35,7 @@ protected:
         EXPECT_FALSE(GameController::preUseItem);
         EXPECT_FALSE(GameController::isGamePause);
         EXPECT_EQ(GameStatistic::CurrScore(), 0);
-        EXPECT_EQ(gc().scoreTxt->text, "Score: 0");
+        EXPECT_EQ(gc().hud().labels.score->text, "Score: 0");
         EXPECT_EQ(ComboController::Combo(), 0);
         EXPECT_FALSE(gc().cover->enabled());
         EXPECT_FALSE(gc().gradientWarning->activeSelf());

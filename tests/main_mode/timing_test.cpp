@@ -84,8 +84,8 @@ TEST_F(BoardTest, ThePreviewShowsTwoFourEightOrSixteenInItsColour) {
         gc().rules().Spawn();  // the rules draw the value after it
         gc().NextBlock();
         seen.insert(gc().nextBlockValue);
-        EXPECT_EQ(gc().nextBlockTxt->text, std::to_string(gc().nextBlockValue));
-        EXPECT_EQ(gc().nextBlockImg->color,
+        EXPECT_EQ(gc().hud().labels.next->text, std::to_string(gc().nextBlockValue));
+        EXPECT_EQ(gc().hud().labels.nextImage->color,
                   gc().templateColors[static_cast<size_t>(Block::Exponent(gc().nextBlockValue))]);
     }
     EXPECT_EQ(seen, (std::set<int32_t>{2, 4, 8, 16}));
@@ -96,7 +96,7 @@ TEST_F(BoardTest, ThePreviewShowsTwoFourEightOrSixteenInItsColour) {
     gc().isDebug = true;
     gc().nextNumberDebug = 64;
     gc().NextBlock();
-    EXPECT_EQ(gc().nextBlockTxt->text, "64");
+    EXPECT_EQ(gc().hud().labels.next->text, "64");
 }
 
 // ---- What freezes the block in play ----

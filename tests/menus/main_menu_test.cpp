@@ -106,11 +106,11 @@ TEST_F(MainMenuTest, EveryLabelShowsTheSessionItNamesAtOnce) {
     // fails at once): they are not known, and surely not the guest's.
     LogIn("alice", 1);
     EXPECT_EQ(TextOf(coins), GameStatistic::kCoinsUnknown);
-    EXPECT_EQ(GameController::instance->coinsTxt->text, GameStatistic::kCoinsUnknown);
+    EXPECT_EQ(GameController::instance->hud().labels.coins->text, GameStatistic::kCoinsUnknown);
     EXPECT_EQ(ReviveManager::instance->coinTxt->text, GameStatistic::kCoinsUnknown);
     ASSERT_TRUE(Manager::instance->itemData(R"({"coin":70})"));
     EXPECT_EQ(TextOf(coins), "70");
-    EXPECT_EQ(GameController::instance->coinsTxt->text, "70");
+    EXPECT_EQ(GameController::instance->hud().labels.coins->text, "70");
 
     // The settings know who is logged in, and their button logs out.
     Tap(std::string(kMenu) + "/Content/RoundButtons/SettingsButton");
@@ -129,8 +129,8 @@ TEST_F(MainMenuTest, EveryLabelShowsTheSessionItNamesAtOnce) {
     // Every figure is the guest's again, the play screen's and the revive offer's too.
     EXPECT_EQ(TextOf(coins), "250");
     EXPECT_EQ(TextOf(std::string(kMenu) + "/Content/Best/BestScore"), "4096");
-    EXPECT_EQ(GameController::instance->coinsTxt->text, "250");
-    EXPECT_EQ(GameController::instance->bestScoreTxt->text, "4096");
+    EXPECT_EQ(GameController::instance->hud().labels.coins->text, "250");
+    EXPECT_EQ(GameController::instance->hud().labels.best->text, "4096");
     EXPECT_EQ(ReviveManager::instance->coinTxt->text, "250");
 }
 

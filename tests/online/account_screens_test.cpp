@@ -126,7 +126,7 @@ TEST_F(AccountScreensTest, ALoginStoresTheSessionAndTheBestScoreAndNeverLogsTheT
     // Until the items come, home shows no balance that is not the player's.
     EXPECT_EQ(Find("MenuCanvas/MainMenu/Content/Coins/Amount").Get<Text>()->text,
               GameStatistic::kCoinsLoading);
-    EXPECT_EQ(GameController::instance->coinsTxt->text, GameStatistic::kCoinsLoading);
+    EXPECT_EQ(GameController::instance->hud().labels.coins->text, GameStatistic::kCoinsLoading);
     http.holdPaths.clear();
     Settle();
     EXPECT_TRUE(Manager::isLogedIn);
