@@ -23,25 +23,41 @@ if [ "${1:-}" = --web ]; then
   packages+=(emscripten dpkg-dev nodejs chromium)
 fi
 
+# The browser build compiles its libraries from Debian's source packages, so apt must know a
+# source archive; where it knows none, one entry for Debian's main archive is added.
+src_entry=/etc/apt/sources.list.d/doublane-src.sources
+needs_src=0
+if [ "${1:-}" = --web ] && ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
+  needs_src=1
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ "$needs_src" = 0 ] && exit 0
 
-echo "setup: installing ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] || echo "setup: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "setup: these packages are missing, and installing them needs root (there is no sudo):" >&2
-    echo "  apt-get install ${missing[*]}" >&2
+    echo "setup: this is missing, and adding it needs root (there is no sudo):" >&2
+    [ ${#missing[@]} -eq 0 ] || echo "  apt-get install ${missing[*]}" >&2
+    [ "$needs_src" = 0 ] || echo "  a deb-src entry for Debian's main archive in $src_entry" >&2
     echo "setup: run that as root, then this script again." >&2
     exit 1
   fi
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [ "$needs_src" = 1 ]; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  echo "setup: adding Debian's source archive for $codename ($src_entry)"
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+    $sudo tee "$src_entry" >/dev/null
+fi
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+[ ${#missing[@]} -eq 0 ] || $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
