@@ -82,10 +82,7 @@ void GameplayControl::OnStart() {
         }
         if (pauseBtn) pauseBtn->onClick.Invoke();
     });
-    if (tBest) tBest->text = std::to_string(AdvanceGameStatistic::BestScore());
-    bestChange_ = AdvanceGameStatistic::actionOnBestScoreChange.Join([this] {
-        if (tBest) tBest->text = std::to_string(AdvanceGameStatistic::BestScore());
-    });
+    hud_.Bind();
 }
 
 // The retry of the game-over panel and the restart of the pause panel.
@@ -140,26 +137,12 @@ void GameplayControl::CreateBoard() {
         for (Cell* c : column) c->GetAroundCell(*this);
 }
 
-void GameplayControl::ShowHearts() {
-    const int hearts = DragAndMergeManager::heart;
-    if (hearts == heartsShown_) return;
-    heartsShown_ = hearts;
-    for (size_t i = 0; i < heartImages.size(); ++i)
-        if (Image* heart = heartImages[i])
-            heart->color = Color::White().WithAlpha(static_cast<int>(i) < hearts ? 1.f : 0.25f);
-}
-
-void GameplayControl::ShowWinCount() {
-    if (tWinCount)
-        tWinCount->text = "x " + std::to_string(DragAndMergeManager::dataSave.get().winCount);
-}
-
 int64_t GameplayControl::ActionTick() const {
     return ticker_.ActionTick(Time::frameCount());
 }
 
 void GameplayControl::StartNewGame() {
-    ShowWinCount();
+    hud_.ShowWinCount(DragAndMergeManager::dataSave.get().winCount);
     DragAndMergeManager::state = GameState::PLAYING;
     if (DragAndMergeAudioManager* audio = DragAndMergeAudioManager::instance)
         if (audio->AS_MUSIC && !audio->AS_MUSIC->IsPlaying()) audio->PlayMusic(AudioClipType::BGM);
@@ -311,7 +294,7 @@ int GameplayControl::Score() const {
 
 void GameplayControl::Score(int value) {
     AdvanceGameStatistic::CurrScore(value);
-    if (tScore) tScore->text = std::to_string(value);
+    hud_.ShowScore(value);
 }
 
 void GameplayControl::SetCellOrder(int order) {
@@ -343,10 +326,9 @@ void GameplayControl::OnUpdate() {
 Routine GameplayControl::Clock() {
     for (;;) {
         if (ticker_.RunDueClock(show_)) {
-            if (iTimelineProgress && rules_.timeLineRunning())
-                iTimelineProgress->fillAmount = rules_.TimeLineFraction();
+            if (rules_.timeLineRunning()) hud_.ShowTimeLine(rules_.TimeLineFraction());
         }
-        ShowHearts();
+        hud_.ShowHearts(DragAndMergeManager::heart);
         co_await NextFrame{};
     }
 }

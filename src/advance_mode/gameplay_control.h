@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "advance_mode/grid_hud.h"
 #include "advance_mode/grid_ticker.h"
 #include "advance_mode/rules/grid_log.h"
 #include "advance_mode/rules/grid_rules.h"
@@ -56,18 +57,12 @@ public:
     float maxBoardX = 0, minBoardX = 0, maxBoardY = 0, minBoardY = 0;
     std::map<const Node*, BlockGame1*> AllBlocksDict;
     BlockGame1* blockSelected = nullptr;
-    Image* iTimelineProgress = nullptr;
-    Text* tScore = nullptr;
-    Text* tBest = nullptr;
-    Text* tWinCount = nullptr;
     Canvas* mainCanvas = nullptr;
     std::vector<SpriteRenderer*> cellRenderers;
     std::vector<SpriteRenderer*> blockRenderers;
     UIAnimation* pauseAnim = nullptr;
-    Button* pauseBtn = nullptr;   // the advance screen's pause button
-    Button* resumeBtn = nullptr;  // the shared pause panel's resume: P again presses it
-    // The round's continues left, one heart each; a spent one is drawn faded.
-    std::vector<Image*> heartImages;
+    Button* pauseBtn = nullptr;    // the advance screen's pause button
+    Button* resumeBtn = nullptr;   // the shared pause panel's resume: P again presses it
     Canvas* pauseLayer = nullptr;  // the shared pause panel's layer: raised when pausing
     int pauseLayerOrder = 0;
     AdvanceScreenOrder* screenOrder = nullptr;  // the play screen's order of the advance board
@@ -97,6 +92,8 @@ public:
     // A resting block laid in a cell, as a running game has it (tests and demonstrations).
     BlockGame1& Put(int x, int y, int id);
 
+    // The labels of the screen (their authored references are hud().labels).
+    GridHud& hud() { return hud_; }
     const GridRules& rules() const { return rules_; }
     // The calls that made the current round, from its start.
     const GridLog& roundLog() const { return log_; }
@@ -118,8 +115,6 @@ protected:
 private:
     void OnRestart();
     void OnGameOver();
-    void ShowWinCount();
-    void ShowHearts();
     // The tick a call made now belongs to: this frame's, or the next if this frame's has run.
     int64_t ActionTick() const;
     // Shows the rules' blocks: takes and returns views, moves them, marks cells and IDs.
@@ -131,14 +126,14 @@ private:
     GridRules rules_;
     GridLog log_;
     std::map<int, BlockGame1*> views_;  // by the rules' handle
+    GridHud hud_;
     GridTicker ticker_{rules_, log_};
     // A half tick's steps on the screen.
     GridTicker::Show show_ = [this](const std::vector<GridRules::Step>& steps) {
         Sync();
         Play(steps);
     };
-    int heartsShown_ = -100;
-    Subscription goHome_, restart_, gameOver_, bestChange_, pause_, keys_;
+    Subscription goHome_, restart_, gameOver_, pause_, keys_;
 };
 
 }  // namespace dl

@@ -74,6 +74,7 @@ void BuildAdvanceAudio(Node& systems, const AppConfig& config) {
 
 // The bar across the top: pause, score, best, wins, the hearts and the time line under them.
 void BuildGameWindow(Node& window, GameplayControl& gc) {
+    GridHud::Labels& labels = gc.hud().labels;
     Node& pause = kit::Box(window, "PauseButton", {140, 140}, {-430, 860});
     pause.Add<Image>(Color::White(), "ui/button_round_purple.svg");
     gc.pauseBtn = &pause.Add<Button>();
@@ -83,34 +84,34 @@ void BuildGameWindow(Node& window, GameplayControl& gc) {
     // The captions in the gold of the main mode's NEXT: they must read on the dark sky.
     kit::OutlinedLabel(window, "ScoreCaption", "SCORE", 40, {360, 56}, {-40, 905},
                        palette::coinLight, 3);
-    gc.tScore = &kit::OutlinedLabel(window, "Score", "0", 104, {420, 120}, {-40, 820},
-                                    palette::textLight, 4);
+    labels.score = &kit::OutlinedLabel(window, "Score", "0", 104, {420, 120}, {-40, 820},
+                                       palette::textLight, 4);
 
     kit::OutlinedLabel(window, "BestCaption", "BEST", 34, {120, 48}, {168, 890}, palette::coinLight,
                        2);
     kit::Picture(window, "BestCup", "ui/cup_gold.svg", {64, 64}, {260, 890});
-    gc.tBest =
+    labels.best =
         &kit::OutlinedLabel(window, "Best", "0", 52, {220, 70}, {400, 890}, palette::coinLight, 2);
-    gc.tBest->align = TextAlign::Left;
-    gc.tBest->node().SetAnchoredPosition({410, 890});
+    labels.best->align = TextAlign::Left;
+    labels.best->node().SetAnchoredPosition({410, 890});
     kit::OutlinedLabel(window, "WinsCaption", "WINS", 34, {120, 48}, {168, 800}, palette::coinLight,
                        2);
     kit::Picture(window, "WinCup", "ui/medal_gold.svg", {64, 64}, {260, 800});
-    gc.tWinCount = &kit::OutlinedLabel(window, "WinCount", "x 0", 52, {220, 70}, {410, 800},
-                                       palette::textLight, 2);
-    gc.tWinCount->align = TextAlign::Left;
+    labels.winCount = &kit::OutlinedLabel(window, "WinCount", "x 0", 52, {220, 70}, {410, 800},
+                                          palette::textLight, 2);
+    labels.winCount->align = TextAlign::Left;
     // The hearts under the pause button: each continue after a loss takes one.
     for (int i = 0; i < 2; ++i)
-        gc.heartImages.push_back(&kit::Picture(window, "Heart" + std::to_string(i + 1),
-                                               "ui/heart.svg", {56, 56},
-                                               {-465.f + 70.f * static_cast<float>(i), 740}));
+        labels.hearts.push_back(&kit::Picture(window, "Heart" + std::to_string(i + 1),
+                                              "ui/heart.svg", {56, 56},
+                                              {-465.f + 70.f * static_cast<float>(i), 740}));
 
     // The time line: the fill shrinks from the right as the next line comes due.
     kit::OutlinedLabel(window, "TimeLineCaption", "NEXT LINE", 34, {400, 48}, {0, 700},
                        palette::coinLight, 2);
     Node& bar =
         kit::Picture(window, "TimeLine", "ui/timeline_frame.svg", {900, 64}, {0, 645}).node();
-    gc.iTimelineProgress = &kit::Picture(bar, "Fill", "ui/timeline_fill.svg", {884, 48}, {0, 0});
+    labels.timeLine = &kit::Picture(bar, "Fill", "ui/timeline_fill.svg", {884, 48}, {0, 0});
 
     kit::Wrapping(kit::OutlinedLabel(window, "Hint", "Drag a block onto its twin to merge", 40,
                                      {1000, 70}, {0, 560}, palette::textLight, 2));

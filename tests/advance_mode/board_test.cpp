@@ -55,7 +55,7 @@ TEST_F(AdvanceTest, TheFirstGameRisesTwoLinesOfOnesAndTwosAndTheNextAfter22Secon
     // 22 s of play (0.7 s of it gone by now), then at least two looks of 0.1 s.
     runtime->RunFor(20.9f);
     EXPECT_EQ(gc().linesAdded(), 2);
-    EXPECT_LT(gc().iTimelineProgress->fillAmount, 0.05f);
+    EXPECT_LT(gc().hud().labels.timeLine->fillAmount, 0.05f);
     runtime->RunFor(0.9f);
     EXPECT_EQ(gc().linesAdded(), 3);
     EXPECT_EQ(BlocksInRow(2), 6);

@@ -54,7 +54,7 @@ TEST_F(AdvanceFlowTest, TwoContinuesThenALossEndWithTheModesOwnFiguresAndRecord)
     gc().Score(37);
     gc().SetLevelMax(8);
 
-    auto heartAlpha = [this](size_t i) { return gc().heartImages.at(i)->color.a; };
+    auto heartAlpha = [this](size_t i) { return gc().hud().labels.hearts.at(i)->color.a; };
     EXPECT_EQ(heartAlpha(0), 1.f);
     EXPECT_EQ(heartAlpha(1), 1.f);
     for (int heartsLeft : {1, 0}) {
@@ -168,15 +168,15 @@ TEST_F(AdvanceFlowTest, ThePauseButtonStopsTheTimeLineUntilResume) {
     ASSERT_TRUE(runtime->TapNode("AdvanceCanvas/GameWindow/PauseButton"));
     runtime->RunFor(1);
     EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
-    const float fill = gc().iTimelineProgress->fillAmount;
+    const float fill = gc().hud().labels.timeLine->fillAmount;
     runtime->RunFor(3);
-    EXPECT_FLOAT_EQ(gc().iTimelineProgress->fillAmount, fill);
+    EXPECT_FLOAT_EQ(gc().hud().labels.timeLine->fillAmount, fill);
 
     ASSERT_TRUE(runtime->TapNode("PanelCanvas/PauseLayer/PausePanel/Content/ResumeButton"));
     runtime->RunFor(1);
     EXPECT_EQ(DragAndMergeManager::state, GameState::PLAYING);
     ExpectBoardInFront();
-    EXPECT_LT(gc().iTimelineProgress->fillAmount, fill);
+    EXPECT_LT(gc().hud().labels.timeLine->fillAmount, fill);
 
     runtime->PressKey(Key::P);  // the desktop's key for the same button
     EXPECT_EQ(DragAndMergeManager::state, GameState::PAUSING);
@@ -221,7 +221,7 @@ TEST_F(AdvanceFlowTest, TheRoundOverCardShowsTheOneBestTheOtherScreensShow) {
     TapPlay();
     runtime->RunFor(0.6f);
     gc().Score(40);
-    EXPECT_EQ(gc().tBest->text, "7336");
+    EXPECT_EQ(gc().hud().labels.best->text, "7336");
     DragAndMergeManager::heart = 0;
     LoseNow();
     ASSERT_TRUE(runtime->TapNode(kDecline));
@@ -250,7 +250,7 @@ TEST_F(AdvanceFlowTest, ANewBestFromAMergeShowsEverywhereAtOnce) {
     runtime->RunFor(0.5f);
     ASSERT_GT(AdvanceGameStatistic::CurrScore(), 3);
     const std::string best = std::to_string(AdvanceGameStatistic::CurrScore());
-    EXPECT_EQ(gc().tBest->text, best);
+    EXPECT_EQ(gc().hud().labels.best->text, best);
     EXPECT_EQ(mainBest.text, best);
     EXPECT_EQ(GameStatistic::BestScore(), AdvanceGameStatistic::CurrScore());
 }

@@ -95,7 +95,7 @@ TEST_F(AdvanceRecordTest, AFirstStartHasANewRecordAndTheWinCounterShowsNought) {
     EXPECT_EQ(DragAndMergeManager::dataSave.get().levelMax, 0);
     EXPECT_EQ(DragAndMergeManager::dataSave.get().soundVolume, 1);
     TapPlay();
-    EXPECT_EQ(gc().tWinCount->text, "x 0");
+    EXPECT_EQ(gc().hud().labels.winCount->text, "x 0");
 }
 
 // Unreadable text gives a new record and a warning; the game plays on and the store keeps the
@@ -134,7 +134,7 @@ TEST_F(AdvanceRecordTest, AnOutOfRangeMemberCostsNeitherTheBestNorTheWins) {
     EXPECT_EQ(saved->levelMax, 12);
     EXPECT_EQ(saved->soundVolume, 1);
     TapPlay();
-    EXPECT_EQ(gc().tWinCount->text, "x 3");
+    EXPECT_EQ(gc().hud().labels.winCount->text, "x 3");
 }
 
 TEST_F(AdvanceRecordTest, SavingWritesTheRecordToDiskAtOnce) {
