@@ -53,8 +53,9 @@ MainMenuController& BuildMainMenu(Node& menuCanvas) {
     Node& user = Chip(content, "UserBadge", {520, kChipHeight}, {-250, 820});
     menu.activeBtn = &kit::RoundButton(user, "ActiveButton", "ui/button_round_purple.svg",
                                        "icons/user.svg", 130, {-200, 0});
-    menu.userNameTxt = &kit::Label(user, "UserName", "Guest", 46, palette::textLight, {360, 90},
-                                   {70, 0}, TextAlign::Left);
+    menu.userNameTxt = &kit::Wrapping(kit::Label(user, "UserName", "Guest", 46, palette::textLight,
+                                                 {380, 96}, {65, 0}, TextAlign::Left),
+                                      30);
     Node& coins = Chip(content, "Coins", {340, kChipHeight}, {330, 820});
     kit::Picture(coins, "CoinIcon", "ui/coin.svg", {96, 96}, {-110, 0});
     menu.coinsTxt = &kit::Label(coins, "Amount", "0", 54, palette::coinLight, {220, 90}, {50, 0},

@@ -21,7 +21,9 @@ public:
     static constexpr const char* kGuestPlayText = "LOGIN & REWARD";
     static constexpr const char* kPlayerPlayText = "PLAY & REWARD";
     static constexpr const char* kGuestName = "Guest";
-    static constexpr const char* kNotActivated = " (tap to activate)";
+    // On a line of its own under the name (the label wraps): beside it, both shrank to a
+    // size hard to read.
+    static constexpr const char* kNotActivated = "\n(tap to activate)";
     static constexpr float kSettingHighlight = 1;  // seconds the settings button stays lit
 
     UIAnimation* settingAnim = nullptr;
