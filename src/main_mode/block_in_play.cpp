@@ -31,7 +31,7 @@ void BlockInPlay::Spawn() {
     if (board.isDebug) board.rules().ForceNext(board.nextNumberDebug);
     const Steps spawned = board.rules().Spawn();
     if (!spawned.ok) return;  // the round is over
-    GameController::isShottingBlock = true;
+    board_.isShottingBlock = true;
     board.currentLane =
         std::clamp(board.currentLane, 0, static_cast<int32_t>(board.allLanes.size()) - 1);
     Lane* lane = board.allLanes[static_cast<size_t>(board.currentLane)];
@@ -43,22 +43,21 @@ void BlockInPlay::Spawn() {
     Block* block = n.Get<Block>();
     if (!block) {
         board.scene().Destroy(n);
-        GameController::isShottingBlock = false;
+        board_.isShottingBlock = false;
         return;
     }
     block->laneId = lane->laneIndex;
     block->value = spawned.steps.front().value;
     if (block->numTxt) block->numTxt->text = std::to_string(block->value);
-    n.MakeRect({GameController::blockSize, GameController::blockSize});
+    n.MakeRect({board_.blockSize, board_.blockSize});
     block->SetColor();
     GameController::currentSpawning = block;
 
-    const float t0 = GameController::blockSize / 2 - GameController::laneHeight / 2;
+    const float t0 = board_.blockSize / 2 - board_.laneHeight / 2;
     block->targetList.clear();
     for (int i = 0; i < kTotalLine; ++i)
-        block->targetList.push_back(t0 + GameController::blockSize * static_cast<float>(i));
-    n.SetAnchoredPosition(
-        {0, t0 + GameController::blockSize * (kTotalLine - 1) + board.highOffset()});
+        block->targetList.push_back(t0 + board_.blockSize * static_cast<float>(i));
+    n.SetAnchoredPosition({0, t0 + board_.blockSize * (kTotalLine - 1) + board.highOffset()});
     n.SetPosition({lane->node().position().x, n.position().y});
 
     n.SetLocalScale(0);
@@ -133,8 +132,7 @@ bool DroppedInPlay() {
 
 void BlockInPlay::OnLanePointerDown(Lane& lane) {
     GameController& board = board_;
-    if (DroppedInPlay() ||
-        !ClearsLane(GameController::currentSpawning, lane, GameController::blockSize))
+    if (DroppedInPlay() || !ClearsLane(GameController::currentSpawning, lane, board_.blockSize))
         return;
     board.CurerentLane = &lane;
     board.currentLane = lane.laneIndex;
@@ -143,8 +141,7 @@ void BlockInPlay::OnLanePointerDown(Lane& lane) {
 
 void BlockInPlay::OnLanePointerEnter(Lane& lane) {
     GameController& board = board_;
-    if (DroppedInPlay() ||
-        !ClearsLane(GameController::currentSpawning, lane, GameController::blockSize))
+    if (DroppedInPlay() || !ClearsLane(GameController::currentSpawning, lane, board_.blockSize))
         return;
     if (std::abs(board.currentLane - lane.laneIndex) != 1) return;
     board.CurerentLane = &lane;

@@ -62,8 +62,8 @@ void ChainPlayback::Play(std::shared_ptr<std::vector<BoardStep>> chain, size_t i
     Scene& scene = board.scene();
     const Vec2 target = main->node().position();
     for (Block* absorbed : merged) {
-        const float duration = GameStatistic::TimeBlockMove(0, absorbed->node().RectSize().y,
-                                                            GameController::defaultSpeed);
+        const float duration =
+            GameStatistic::TimeBlockMove(0, absorbed->node().RectSize().y, board_.defaultSpeed);
         scene.tweens().Move(absorbed->node(), target, duration).OnComplete([this, step, absorbed] {
             OnAbsorbedArrived(step, absorbed);
         });
@@ -107,10 +107,9 @@ void ChainPlayback::CompleteMergeStep(const std::shared_ptr<MergeStep>& step) {
     auto chain = step->chain;
     const size_t next = step->index + 1;
     if (!step->ableToMoveDown) {
-        GameController::isShottingBlock = false;
+        board_.isShottingBlock = false;
         // Owned by the main block: a block cleared by a restart takes its chain with it.
-        main->Delay(GameStatistic::TimeBlockMove(0, GameController::blockSize,
-                                                 GameController::defaultSpeed),
+        main->Delay(GameStatistic::TimeBlockMove(0, board_.blockSize, board_.defaultSpeed),
                     [this, chain, next] { Play(chain, next); });
     } else {
         // The main block moves down into the place of the block it took in, and what rests on
@@ -130,7 +129,7 @@ void ChainPlayback::MoveDown(Block* blockToMove, float start, float end,
     Node* n = blockToMove->rectTransform;
     board_.scene()
         .tweens()
-        .Float(start, end, GameStatistic::TimeBlockMove(start, end, GameController::defaultSpeed),
+        .Float(start, end, GameStatistic::TimeBlockMove(start, end, board_.defaultSpeed),
                [n](float y) {
                    n->SetAnchoredPosition({n->anchoredPosition().x, y});
                })
@@ -142,7 +141,7 @@ void ChainPlayback::MoveDown(Block* blockToMove, float start, float end,
 }
 
 void ChainPlayback::EndOfChain(const BoardStep& end) {
-    GameController::isShottingBlock = false;
+    board_.isShottingBlock = false;
     ComboController::OnCombo.Invoke();
     // The best score may have grown: keep it if the app is closed now.
     KeyValueStore::Current().Flush();

@@ -97,6 +97,7 @@ void GameController::InitBattle() {
     }
     laneHeight = allLanes[0]->node().RectSize().y;
     defaultSpeed = laneHeight / GameStatistic::timeMove;
+    for (Lane* lane : allLanes) lane->settleSpeed = defaultSpeed;
     float h = laneHeight + 64;
     if (backgroundRect) {
         backgroundRect->SetAnchoredPosition({0, hO});

@@ -48,12 +48,8 @@ class GameController : public Behaviour,
                        public CoinRewardGate {
 public:
     // Class-wide state.
-    static inline ClassWide<bool> isShottingBlock{false};
     // Growing in or falling; null between landing and spawn.
     static inline ClassWide<Block*> currentSpawning{nullptr};
-    static inline ClassWide<float> blockSize{0};
-    static inline ClassWide<float> laneHeight{0};
-    static inline ClassWide<float> defaultSpeed{0};
     static inline ClassWide<bool> isGamePause{false};
     static inline ClassWide<bool> preUseItem{false};
 
@@ -118,7 +114,14 @@ public:
     Node* leftPos = nullptr;
     Image* cover = nullptr;
 
+    // The board's measures, from its lanes' size at its start: a block's side, a lane's height
+    // and the speed blocks settle at (a lane's height in GameStatistic::timeMove).
+    float blockSize = 0;
+    float laneHeight = 0;
+    float defaultSpeed = 0;
     float highOffset() const { return blockSize / 2; }
+    // A block is on its way in or a chain is being played: no next block is asked for yet.
+    bool isShottingBlock = false;
 
     // The round's rules: the board as plain values, which this scene plays as animation.
     BoardRules& rules() { return rules_; }

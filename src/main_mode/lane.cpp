@@ -58,7 +58,7 @@ void Lane::ResetPosFrom(size_t first) {
         const float to = b->targetList[i];
         scene()
             .tweens()
-            .Float(from, to, GameStatistic::TimeBlockMove(from, to, GameController::defaultSpeed),
+            .Float(from, to, GameStatistic::TimeBlockMove(from, to, settleSpeed),
                    [n](float y) {
                        n->SetAnchoredPosition({n->anchoredPosition().x, y});
                    })

@@ -17,6 +17,8 @@ class Image;
 class Lane : public Behaviour {
 public:
     int32_t laneIndex = 0;
+    // The speed its blocks settle at, given by the board once it has its measures.
+    float settleSpeed = 0;
     Color defaultColor = Color::White();
     Color hightLineColor = Color::White();
     Image* laneImg = nullptr;

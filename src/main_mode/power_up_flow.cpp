@@ -154,7 +154,7 @@ void PowerUpFlow::DestroyColumn() {
         sweep_ = effect;
         PlayEffects(*effect);
         effect->SetActive(true);
-        effect->SetLocalPosition({0, -GameController::laneHeight / 2});
+        effect->SetLocalPosition({0, -board_.laneHeight / 2});
         effect->SetLocalScale(0);
     }
     board.CurrentRound().StartRoutine(SweepColumn(lane, effect));
@@ -169,7 +169,7 @@ Routine PowerUpFlow::SweepColumn(Lane* lane, Node* effect) {
     if (effect) {
         tweens.Scale(*effect, 1, kStep);
         co_await WaitSeconds{kStep};
-        tweens.MoveY(*effect, GameController::laneHeight / 2, kStep, Space::Local);
+        tweens.MoveY(*effect, board_.laneHeight / 2, kStep, Space::Local);
         co_await WaitSeconds{kStep};
     }
     if (board.rules().HammerColumn(lane->laneIndex).ok)

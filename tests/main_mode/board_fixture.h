@@ -60,7 +60,7 @@ protected:
 
     GameController& gc() { return *GameController::instance; }
     Lane& lane(int i) { return *gc().allLanes.at(static_cast<size_t>(i)); }
-    float blockSize() const { return GameController::blockSize; }
+    float blockSize() { return gc().blockSize; }
 
     // A resting block on top of a lane, as a board in the middle of a round has it.
     Block& Put(int laneIndex, int32_t value) {
@@ -77,7 +77,7 @@ protected:
             scene->Destroy(old->node());
             GameController::currentSpawning = nullptr;
         }
-        GameController::isShottingBlock = false;
+        gc().isShottingBlock = false;
         gc().currentLane = laneIndex;
         gc().CurerentLane = &lane(laneIndex);
         gc().rules().ForceNext(value);

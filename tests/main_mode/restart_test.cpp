@@ -30,7 +30,7 @@ protected:
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(lane(i).allBlocks.empty());
         EXPECT_TRUE(gc().allBlocks.empty());
         EXPECT_EQ(GameController::currentSpawning, nullptr);
-        EXPECT_FALSE(GameController::isShottingBlock);
+        EXPECT_FALSE(gc().isShottingBlock);
         EXPECT_FALSE(GameController::isAchivingCoin());
         EXPECT_FALSE(GameController::preUseItem);
         EXPECT_FALSE(GameController::isGamePause);

@@ -18,12 +18,12 @@ namespace dl::testing {
 inline Block& PutRestingBlock(Scene& scene, GameController& gc, Lane& lane, int32_t value) {
     Node& n = scene.Instantiate(gc.blockTemplate, lane.node());
     Block& b = *n.Get<Block>();
-    const float size = GameController::blockSize;
+    const float size = gc.blockSize;
     n.MakeRect({size, size});
     b.value = value;
     b.numTxt->text = Block::Label(value);
     b.SetColor();
-    const float t0 = size / 2 - GameController::laneHeight / 2;
+    const float t0 = size / 2 - gc.laneHeight / 2;
     for (int i = 0; i < GameStatistic::TotalLine; ++i)
         b.targetList.push_back(t0 + size * static_cast<float>(i));
     b.id = static_cast<int32_t>(lane.allBlocks.size());

@@ -64,12 +64,12 @@ TEST_F(BoardTest, ADropFallsAtFiveThousandUnitsASecond) {
 TEST_F(BoardTest, BlocksAboveARemovedOneFallAtTheDefaultSpeed) {
     Stack(1, {2, 4, 8, 16, 32});
     Block& top = *lane(1).allBlocks[4];
-    EXPECT_FLOAT_EQ(GameController::defaultSpeed, GameController::laneHeight / 0.75f);
+    EXPECT_FLOAT_EQ(gc().defaultSpeed, gc().laneHeight / 0.75f);
     gc().powerUps().blockToDestroy = lane(1).allBlocks[0];
     gc().powerUps().OnCannoDone();
     EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8, 16, 32}));
     // One row, from y = 180 into row 3 at y = 0: 180 / defaultSpeed = 0.107 s, under 7 frames.
-    const float seconds = blockSize() / GameController::defaultSpeed;
+    const float seconds = blockSize() / gc().defaultSpeed;
     EXPECT_NEAR(seconds, 0.75f / 7, 1e-4);
     runtime->Step(6);
     EXPECT_GT(top.GetAnchorY(), 0.f);

@@ -315,8 +315,7 @@ int PlayBot::ChooseLane(int32_t value) {
         const Block* top = lane.TopBlock();
         if (n >= kFull && top->value != value) continue;
         // The rule of the lane input: the block must be over the top of the stack.
-        if (top &&
-            (!falling || falling->GetAnchorY() <= top->GetAnchorY() + GameController::blockSize))
+        if (top && (!falling || falling->GetAnchorY() <= top->GetAnchorY() + gc->blockSize))
             continue;
         int merges = top && top->value == value ? 1 : 0;
         for (const Lane* side : lane.laneNeighboor)
