@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "advance_mode/drag_and_merge_manager.h"
 #include "advance_mode/gameplay_control.h"
 #include "app/class_wide_reset.h"
 #include "app/scene_builder.h"
@@ -209,11 +210,13 @@ long PeakKilobytes() {
     return u.ru_maxrss;
 }
 
-// The advance mode's canvas is raised in front (it waits at -1 behind the main mode).
+// The advance mode's canvas is raised in front (it waits at -1 behind the main mode) and its
+// game has started (the tap-to-play screen waits over it first).
 bool AdvanceInPlay(dl::Scene& scene) {
     const dl::Node* node = scene.root().Find("AdvanceCanvas");
     const dl::Canvas* canvas = node ? node->Get<dl::Canvas>() : nullptr;
-    return canvas && canvas->sortingOrder >= 0 && dl::GameplayControl::instance;
+    return canvas && canvas->sortingOrder >= 0 && dl::GameplayControl::instance &&
+           dl::DragAndMergeManager::state.get() == dl::GameState::PLAYING;
 }
 
 // A round is in play: the main mode's tap-to-play was tapped, or the advance grid is in front.
