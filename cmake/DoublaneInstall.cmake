@@ -45,10 +45,11 @@ add_custom_command(OUTPUT ${pkg_dir}/changelog.gz
   DEPENDS ${pkg_src}/debian/changelog)
 add_custom_target(doublane_packaging ALL DEPENDS ${icon_pngs} ${man_pages} ${pkg_dir}/changelog.gz)
 
-# Release binaries are linked without their symbol tables: what gets installed is what ships.
+# Release binaries are linked without their symbol tables, and without the sections nothing
+# uses: what gets installed is what ships.
 foreach(program doublane doublane-server)
   if(TARGET ${program})
-    target_link_options(${program} PRIVATE $<$<CONFIG:Release>:-s>)
+    target_link_options(${program} PRIVATE $<$<CONFIG:Release>:-s -Wl,--gc-sections>)
   endif()
 endforeach()
 if(TARGET doublane)
@@ -58,10 +59,9 @@ if(TARGET doublane-server)
   install(TARGETS doublane-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 endif()
 # The game takes the parts of the C++ runtime it uses into its own binary (and drops the unused
-# sections): loading and binding the shared libstdc++ was about a tenth of its start-up.
+# sections, above): loading and binding the shared libstdc++ was about a tenth of its start-up.
 if(TARGET doublane)
-  target_link_options(doublane PRIVATE
-    $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc -Wl,--gc-sections>)
+  target_link_options(doublane PRIVATE $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc>)
 endif()
 # The font is the system's (fonts-dejavu-core): the installed assets link to it, not a copy. The
 # build's asset folder is also a CMake build folder: its bookkeeping stays out.

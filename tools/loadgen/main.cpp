@@ -156,7 +156,8 @@ void InsertRows(SqlConnection& conn, const std::string& head, int columns,
         for (int r = 0; r < count; ++r) {
             sql += r ? ",(" : "(";
             for (int c = 0; c < columns; ++c) {
-                sql += (c ? ",$" : "$") + std::to_string(r * columns + c + 1);
+                sql += c ? ",$" : "$";
+                sql += std::to_string(r * columns + c + 1);
                 params.push_back(values[static_cast<size_t>((first + r) * columns + c)]);
             }
             sql += ")";
