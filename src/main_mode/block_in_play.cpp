@@ -82,7 +82,7 @@ Routine BlockInPlay::Fall(LiveRef<Block> ref) {
         co_await NextFrame{};
         Block* block = ref.get();
         if (!block || block != GameController::currentSpawning) co_return;
-        if (!block->check || GameController::preUseItem || GameController::isGamePause ||
+        if (!block->check || board_.powerUps().armed || GameController::isGamePause ||
             board.IsAchivingCoin() || board.powerUps().sweeping)
             continue;
         if (!block->FallStep(Time::deltaTime())) continue;
@@ -108,7 +108,7 @@ void BlockInPlay::Aim(Block& block) {
 void BlockInPlay::FollowLane(Lane* lane) {
     GameController& board = board_;
     Block* block = GameController::currentSpawning;
-    if (!block || !lane || GameController::preUseItem || block->checkTarget) return;
+    if (!block || !lane || board_.powerUps().armed || block->checkTarget) return;
     block->check = true;
     Node& n = block->node();
     n.SetPosition({lane->node().position().x, n.position().y});
@@ -152,7 +152,7 @@ void BlockInPlay::OnLanePointerEnter(Lane& lane) {
 void BlockInPlay::OnLanePointerUp() {
     GameController& board = board_;
     Block* block = GameController::currentSpawning;
-    if (!block || GameController::preUseItem || !board.CurerentLane) return;
+    if (!block || board_.powerUps().armed || !board.CurerentLane) return;
     board.currentLane = board.CurerentLane->laneIndex;
     const std::vector<Block*>& stack = board.CurerentLane->allBlocks;
     if (stack.size() < kFullLane) {
@@ -190,7 +190,7 @@ void BlockInPlay::OnKey(Key key) {
     }
     // Keys steer the block in play by the rules of the pointer, and like the pointer they are
     // held back by the cover, an armed power-up, the pause and a pending coin reward.
-    if (!GameController::currentSpawning || GameController::preUseItem ||
+    if (!GameController::currentSpawning || board_.powerUps().armed ||
         GameController::isGamePause || board.IsAchivingCoin() || !board.ignoreBlockRaycast)
         return;
     if (board.cover && board.cover->enabled()) return;

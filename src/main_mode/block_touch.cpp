@@ -8,10 +8,10 @@ namespace dl {
 
 void BlockTouch::OnPointerUp(const PointerEvent& e) {
     ButtonBase::OnPointerUp(e);
-    if (!GameController::preUseItem) return;
-    // The board the block sits on.
-    if (GameController* board = node().GetInParent<GameController>())
-        if (Block* block = node().Get<Block>()) board->powerUps().OnBlockAimed(*block);
+    // The board the block sits on, when a power-up is armed there.
+    GameController* board = node().GetInParent<GameController>();
+    if (!board || !board->powerUps().armed) return;
+    if (Block* block = node().Get<Block>()) board->powerUps().OnBlockAimed(*block);
 }
 
 }  // namespace dl

@@ -293,7 +293,7 @@ void GameController::ClearBoard() {
 void GameController::ResetRound() {
     ClearBoard();
     if (topGame) topGame->DoHide();
-    preUseItem = false;
+    powerUps_.armed = false;
     ChangeButton(true);
     isGamePause = false;
     count = 0;

@@ -51,7 +51,6 @@ public:
     // Growing in or falling; null between landing and spawn.
     static inline ClassWide<Block*> currentSpawning{nullptr};
     static inline ClassWide<bool> isGamePause{false};
-    static inline ClassWide<bool> preUseItem{false};
 
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     bool IsAchivingCoin() const override { return achiveCoin; }

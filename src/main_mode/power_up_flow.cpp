@@ -32,7 +32,7 @@ void PowerUpFlow::OnItemButton(int32_t type, int32_t price) {
         ShowItemRefusedHint("You need " + std::to_string(price) + " coins");
         return;
     }
-    if (GameController::preUseItem) return;
+    if (armed) return;
     // Only while a block is in play and not yet dropped: an armed power-up freezes that block,
     // and a chain under way or a dropped block (which holds the cover) must not be frozen.
     Block* falling = GameController::currentSpawning;
@@ -44,7 +44,7 @@ void PowerUpFlow::OnItemButton(int32_t type, int32_t price) {
     }
     GameStatistic::CurrCoins(GameStatistic::CurrCoins() - price);
     itemType_ = type;
-    GameController::preUseItem = true;
+    armed = true;
     board.ChangeButton(false);
     if (board.topGame) board.topGame->DoShow(type - 1);
 }
@@ -83,7 +83,7 @@ void PowerUpFlow::OnBlockAimed(Block& block) {
 
 void PowerUpFlow::Disarm() {
     board_.ChangeButton(true);
-    GameController::preUseItem = false;
+    armed = false;
     if (board_.topGame) board_.topGame->DoHide();
 }
 

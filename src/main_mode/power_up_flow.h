@@ -43,6 +43,8 @@ public:
     LiveRef<Block> blockToDestroy;
     int32_t colToDestroy = 0;
     int32_t numberToDestroy = 0;
+    // A power-up is armed: paid for, waiting for the block it aims at. The block in play waits.
+    bool armed = false;
     // The column hammer's sweep is running: the block in play waits until the column is clear.
     bool sweeping = false;
 

@@ -50,7 +50,7 @@ TEST_P(Prices, ArmingPaysOnlyWhenCoveredAndARefusalIsSeen) {
     GameStatistic::CurrCoins(c.coins);
     runtime->ClearRecords();
     TapButton(c.type);
-    EXPECT_EQ(GameController::preUseItem, c.arms);
+    EXPECT_EQ(gc().powerUps().armed, c.arms);
     EXPECT_EQ(GameStatistic::CurrCoins(), c.left);
     EXPECT_EQ(Played("need_more_coins"), !c.arms);
     // Too few coins shows why over the power-ups, also with the sound off.
@@ -91,12 +91,12 @@ TEST_F(PowerUps, NothingIsBoughtOnAnEmptyBoardOrWhileOneIsArmed) {
     InPlay();
     GameStatistic::CurrCoins(900);
     TapButton(1);
-    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_FALSE(gc().powerUps().armed);
     EXPECT_EQ(GameStatistic::CurrCoins(), 900);
 
     Put(0, 2);
     TapButton(1);
-    ASSERT_TRUE(GameController::preUseItem);
+    ASSERT_TRUE(gc().powerUps().armed);
     EXPECT_EQ(GameStatistic::CurrCoins(), 700);
     TapButton(2);  // armed already: nothing charged
     EXPECT_EQ(GameStatistic::CurrCoins(), 700);
@@ -116,11 +116,11 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
     gc().blockInPlay().OnLanePointerUp();
     gc().powerUps().OnItemButton(1,
                                  GameStatistic::cannonPrice);  // the dropped block is still falling
-    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_FALSE(gc().powerUps().armed);
     runtime->RunFor(0.2f);  // landed; the merge is under way
     ASSERT_EQ(GameController::currentSpawning, nullptr);
     gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
-    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_FALSE(gc().powerUps().armed);
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
 }
 
@@ -150,7 +150,7 @@ TEST_P(RefusedPowerUp, IsHeardAndExplained) {
     ASSERT_FALSE(gc().itemRefusedHint->activeSelf());
     runtime->ClearRecords();
     TapButton(1);
-    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_FALSE(gc().powerUps().armed);
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
     EXPECT_TRUE(Played("need_more_coins"));
     EXPECT_TRUE(gc().itemRefusedHint->activeInHierarchy());
@@ -202,7 +202,7 @@ TEST_F(PowerUps, PricesTheBalanceDoesNotCoverAreDimmed) {
     InPlay();
     GameStatistic::CurrCoins(900);
     TapButton(3);
-    ASSERT_TRUE(GameController::preUseItem);
+    ASSERT_TRUE(gc().powerUps().armed);
     EXPECT_EQ(gc().hud().labels.cannonPrice->color, gc().hud().labels.priceDimColor);  // 100 left
 }
 
@@ -215,12 +215,12 @@ TEST_F(PowerUps, TheCannonFiresARocketThatRemovesTheChosenBlock) {
     Block& target = *lane(1).allBlocks[0];
     TapBlock(target);
     EXPECT_EQ(gc().powerUps().blockToDestroy.get(), &target);
-    EXPECT_TRUE(GameController::preUseItem);  // armed until the rocket lands
-    runtime->RunFor(0.6f);                    // the shot animation ends with the launch
+    EXPECT_TRUE(gc().powerUps().armed);  // armed until the rocket lands
+    runtime->RunFor(0.6f);               // the shot animation ends with the launch
     EXPECT_TRUE(runtime->Logged("SHOOT"));
     EXPECT_TRUE(Played("cannon_shot"));
     runtime->RunFor(0.5f);
-    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_FALSE(gc().powerUps().armed);
     EXPECT_EQ(Values(1), (std::vector<int32_t>{4, 8}));
     EXPECT_EQ(lane(1).allBlocks[0]->id, 0);
     EXPECT_TRUE(Played("explosion"));
@@ -240,7 +240,7 @@ TEST_F(PowerUps, ACannonShotWithoutATargetLaunchesNothing) {
     gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
     gc().powerUps().OnBlockAimed(falling);  // the block in play is no target
     runtime->RunFor(1.5f);
-    EXPECT_TRUE(GameController::preUseItem);
+    EXPECT_TRUE(gc().powerUps().armed);
     EXPECT_EQ(gc().powerUps().rocket(), nullptr);
     EXPECT_EQ(Values(1), (std::vector<int32_t>{2}));
 }
@@ -255,7 +255,7 @@ TEST_F(PowerUps, TheColumnHammerClearsOneLaneOnly) {
     EXPECT_EQ(gc().powerUps().colToDestroy, 1);
     runtime->RunFor(0.65f);  // the strike
     EXPECT_TRUE(runtime->Logged("Item Type: 2"));
-    EXPECT_FALSE(GameController::preUseItem);
+    EXPECT_FALSE(gc().powerUps().armed);
     EXPECT_EQ(lane(1).allBlocks.size(), 6u);  // the sweep runs first
     const float y = falling.GetAnchorY();
     runtime->RunFor(0.4f);
@@ -297,11 +297,11 @@ TEST_F(PowerUps, ArmedTapsAimAtBlocksAndUnarmedTapsSteerOnTheLanes) {
     Block& falling = InPlay();  // over lane 4
     GameStatistic::CurrCoins(400);
     TapButton(2);
-    ASSERT_TRUE(GameController::preUseItem);
+    ASSERT_TRUE(gc().powerUps().armed);
     runtime->Tap(CanvasOf(lane(3).node()));  // an empty lane: no steering, no drop
     EXPECT_EQ(gc().currentLane, 4);
     EXPECT_FALSE(falling.checkTarget);
-    EXPECT_TRUE(GameController::preUseItem);
+    EXPECT_TRUE(gc().powerUps().armed);
     TapBlock(*lane(1).allBlocks[1]);
     EXPECT_EQ(gc().powerUps().colToDestroy, 1);
     runtime->RunFor(1.2f);  // the strike and the sweep

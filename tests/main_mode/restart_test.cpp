@@ -32,7 +32,7 @@ protected:
         EXPECT_EQ(GameController::currentSpawning, nullptr);
         EXPECT_FALSE(gc().isShottingBlock);
         EXPECT_FALSE(GameController::isAchivingCoin());
-        EXPECT_FALSE(GameController::preUseItem);
+        EXPECT_FALSE(gc().powerUps().armed);
         EXPECT_FALSE(GameController::isGamePause);
         EXPECT_EQ(GameStatistic::CurrScore(), 0);
         EXPECT_EQ(gc().hud().labels.score->text, "Score: 0");
@@ -131,7 +131,7 @@ TEST_F(Restarts, WithAPowerUpArmedOrItsSweepUnderWay) {
     gc().powerUps().OnItemButton(2, GameStatistic::hammerColPrice);
     gc().powerUps().OnBlockAimed(*lane(1).allBlocks[0]);
     runtime->RunFor(0.7f);  // struck: the sweep is running
-    ASSERT_FALSE(GameController::preUseItem);
+    ASSERT_FALSE(gc().powerUps().armed);
     ASSERT_TRUE(gc().powerUps().sweeping);
     GameManager::actionOnResartGame.Invoke();
     EXPECT_FALSE(gc().powerUps().sweeping);
@@ -143,7 +143,7 @@ TEST_F(Restarts, WithAPowerUpArmedOrItsSweepUnderWay) {
     ExpectPlayableRound();
     Put(0, 2);
     gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
-    ASSERT_TRUE(GameController::preUseItem);
+    ASSERT_TRUE(gc().powerUps().armed);
     GameManager::actionOnResartGame.Invoke();
     ExpectCleanBoard();
     EXPECT_EQ(GameStatistic::CurrCoins(), 800 - 400 - 200);  // paid when armed, no refund

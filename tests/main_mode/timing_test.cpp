@@ -127,19 +127,18 @@ TEST_P(Freezes, TheBlockStandsStillAndKeepsItsTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     , Freezes,
-    ::testing::Values(Freeze{"Pause", [](BoardTest&) { GameController::isGamePause = true; },
-                             [](BoardTest&) { GameController::isGamePause = false; }},
-                      Freeze{"ArmedPowerUp",
-                             [](BoardTest&) {
-                                 GameStatistic::CurrCoins(500);
-                                 GameController::instance->powerUps().OnItemButton(
-                                     1, GameStatistic::cannonPrice);
-                                 EXPECT_TRUE(GameController::preUseItem);
-                             },
-                             [](BoardTest&) { GameController::preUseItem = false; }},
-                      Freeze{"PendingCoinReward",
-                             [](BoardTest&) { GameController::instance->achiveCoin = true; },
-                             [](BoardTest&) { GameController::instance->achiveCoin = false; }}),
+    ::testing::Values(
+        Freeze{"Pause", [](BoardTest&) { GameController::isGamePause = true; },
+               [](BoardTest&) { GameController::isGamePause = false; }},
+        Freeze{"ArmedPowerUp",
+               [](BoardTest&) {
+                   GameStatistic::CurrCoins(500);
+                   GameController::instance->powerUps().OnItemButton(1, GameStatistic::cannonPrice);
+                   EXPECT_TRUE(GameController::instance->powerUps().armed);
+               },
+               [](BoardTest&) { GameController::instance->powerUps().armed = false; }},
+        Freeze{"PendingCoinReward", [](BoardTest&) { GameController::instance->achiveCoin = true; },
+               [](BoardTest&) { GameController::instance->achiveCoin = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

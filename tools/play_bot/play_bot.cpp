@@ -291,7 +291,7 @@ void PlayBot::StepBoard() {
     screen_ = "board";
     GameController* gc = GameController::instance;
     Block* falling = GameController::currentSpawning;
-    if (!falling || falling->checkTarget || GameController::preUseItem) return;
+    if (!falling || !gc || falling->checkTarget || gc->powerUps().armed) return;
     if (gc->cover && gc->cover->enabled()) return;
     if (decidedFor_ != falling) {
         decidedFor_ = falling;
