@@ -127,7 +127,9 @@ public:
         window.height = args.height;
         window.assetDir = DOUBLANE_ASSET_DIR;
         // Rasters kept from earlier runs are read back, as the game does for a player.
-        window.rasterCache = dl::SystemServices::CacheDir() + "/rasters";
+        // Without a cache folder (no home) nothing is kept.
+        if (const std::string cache = dl::SystemServices::CacheDir(); !cache.empty())
+            window.rasterCache = cache + "/rasters";
         std::string error;
         runtime_ = dl::SdlRuntime::Open(window, &error);
         if (!runtime_) std::fprintf(stderr, "doublane-bench: %s\n", error.c_str());
