@@ -265,6 +265,7 @@ void WireRoundPanels(const RoundPanels& panels, GameController* board, UIAnimati
                      ShareManager* share) {
     if (board) {
         if (panels.revive) panels.revive->board = board;
+        if (panels.pause) panels.pause->board = board;
         board->reviveChange = panels.reviveAnim;
         board->pauseAnim = panels.pauseAnim;
         if (panels.pause) board->resumeBtn = panels.pause->resumBtn;

@@ -16,8 +16,7 @@ void FocusPause::OnStart() {
             if (GameplayControl* grid = GameplayControl::instance;
                 grid && DragAndMergeManager::state == GameState::PLAYING)
                 grid->Pause();
-        } else if (GameController* board = GameController::instance;
-                   board && !GameController::isGamePause) {
+        } else if (GameController* board = GameController::instance; board && !board->isGamePause) {
             board->blockInPlay().OnKey(Key::P);  // the key also resumes, so only while not paused
         }
         // A phone may end a backgrounded app without another word.

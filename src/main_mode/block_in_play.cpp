@@ -82,7 +82,7 @@ Routine BlockInPlay::Fall(LiveRef<Block> ref) {
         co_await NextFrame{};
         Block* block = ref.get();
         if (!block || block != GameController::currentSpawning) co_return;
-        if (!block->check || board_.powerUps().armed || GameController::isGamePause ||
+        if (!block->check || board_.powerUps().armed || board_.isGamePause ||
             board.IsAchivingCoin() || board.powerUps().sweeping)
             continue;
         if (!block->FallStep(Time::deltaTime())) continue;
@@ -174,7 +174,7 @@ void BlockInPlay::OnKey(Key key) {
     // the caret, not the block.
     if (InputField::AnyFocused()) return;
     if (key == Key::P || key == Key::Escape) {
-        if (GameController::isGamePause) {
+        if (board_.isGamePause) {
             // The same keys close the pause again, by the pause panel's Resume button.
             if (board.resumeBtn && board.resumeBtn->interactable &&
                 board.resumeBtn->node().activeInHierarchy())
@@ -190,8 +190,8 @@ void BlockInPlay::OnKey(Key key) {
     }
     // Keys steer the block in play by the rules of the pointer, and like the pointer they are
     // held back by the cover, an armed power-up, the pause and a pending coin reward.
-    if (!GameController::currentSpawning || board_.powerUps().armed ||
-        GameController::isGamePause || board.IsAchivingCoin() || !board.ignoreBlockRaycast)
+    if (!GameController::currentSpawning || board_.powerUps().armed || board_.isGamePause ||
+        board.IsAchivingCoin() || !board.ignoreBlockRaycast)
         return;
     if (board.cover && board.cover->enabled()) return;
     if (key == Key::Left || key == Key::Right) {

@@ -177,8 +177,7 @@ void ChainPlayback::EndOfChain(const BoardStep& end) {
 // and nothing opens over the next round.
 Routine ChainPlayback::OpenAfterChainEnd(std::function<void()> open) {
     co_await WaitSecondsRealtime{GameController::kChainEndPause};
-    while (GameController::isGamePause || GameController::Covers(board_.pauseAnim))
-        co_await NextFrame{};
+    while (board_.isGamePause || GameController::Covers(board_.pauseAnim)) co_await NextFrame{};
     open();
 }
 

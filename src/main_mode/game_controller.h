@@ -50,7 +50,6 @@ public:
     // Class-wide state.
     // Growing in or falling; null between landing and spawn.
     static inline ClassWide<Block*> currentSpawning{nullptr};
-    static inline ClassWide<bool> isGamePause{false};
 
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     bool IsAchivingCoin() const override { return achiveCoin; }
@@ -121,6 +120,8 @@ public:
     float highOffset() const { return blockSize / 2; }
     // A block is on its way in or a chain is being played: no next block is asked for yet.
     bool isShottingBlock = false;
+    // The pause panel is up (or on its way): the block in play and a chain's end wait.
+    bool isGamePause = false;
 
     // The round's rules: the board as plain values, which this scene plays as animation.
     BoardRules& rules() { return rules_; }

@@ -67,7 +67,7 @@ void PauseManager::OnSound() {
 void PauseManager::OnResume() {
     if (leaving_) return;
     leaving_ = true;
-    GameController::isGamePause = false;
+    if (board) board->isGamePause = false;
     auto done = [this] {
         leaving_ = false;
         if (Node* parent = node().parent())

@@ -12,11 +12,14 @@
 namespace dl {
 
 class Button;
+class GameController;
 class Image;
 class Text;
 
 class PauseManager : public ScreenBase, public SingleInstance<PauseManager> {
 public:
+    // The main board it pauses, wired by the scene's builder.
+    GameController* board = nullptr;
     Button* resumBtn = nullptr;
     Button* restartBtn = nullptr;
     Button* homeBtn = nullptr;

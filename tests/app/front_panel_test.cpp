@@ -113,10 +113,10 @@ TEST_F(FrontPanelTest, EscapePausesARoundAndResumesIt) {
     const std::string pause = "PanelCanvas/PauseLayer/PausePanel";
     Press(Key::Escape);
     EXPECT_TRUE(Shown(pause));
-    EXPECT_TRUE(GameController::isGamePause);
+    EXPECT_TRUE(GameController::instance->isGamePause);
     Press(Key::Escape);
     EXPECT_TRUE(Away(pause)) << "resumed, and not paused again by the same key";
-    EXPECT_FALSE(GameController::isGamePause);
+    EXPECT_FALSE(GameController::instance->isGamePause);
 }
 
 TEST_F(FrontPanelTest, LeavingTheWindowPausesTheRoundAndWritesTheStore) {
@@ -130,12 +130,12 @@ TEST_F(FrontPanelTest, LeavingTheWindowPausesTheRoundAndWritesTheStore) {
         LaunchToHome(false);
         disk.SetInt("Probe", 5);  // a change not yet on disk
         runtime->LoseFocus();     // at home: nothing to pause
-        EXPECT_FALSE(GameController::isGamePause);
+        EXPECT_FALSE(GameController::instance->isGamePause);
         EXPECT_EQ(KeyValueStore(file).GetInt("Probe", 0), 5) << "written when the window was left";
         StartARound();
         runtime->LoseFocus();
         runtime->RunFor(1.0f);
-        EXPECT_TRUE(GameController::isGamePause);
+        EXPECT_TRUE(GameController::instance->isGamePause);
         EXPECT_TRUE(Shown("PanelCanvas/PauseLayer/PausePanel"));
         runtime->LoseFocus();  // a second loss changes nothing
         EXPECT_TRUE(Shown("PanelCanvas/PauseLayer/PausePanel"));

@@ -138,7 +138,7 @@ protected:
             case Choice::Restart:
             case Choice::Home:
                 Tap(kPauseButton);
-                ASSERT_TRUE(GameController::isGamePause);
+                ASSERT_TRUE(GameController::instance->isGamePause);
                 // A moment's look at the panel before the choice.
                 ASSERT_TRUE(AwaitShown(kPause));
                 runtime->RunFor(0.5f);
@@ -182,7 +182,7 @@ protected:
         const int overs = gameOvers;
         EXPECT_TRUE(gc().allBlocks.empty());
         EXPECT_EQ(GameStatistic::CurrScore(), 0);
-        EXPECT_FALSE(GameController::isGamePause);
+        EXPECT_FALSE(GameController::instance->isGamePause);
         bool stray = false;
         RunWatching(7, [&] {
             stray = stray || Covering(kRevive) || Covering(kGameOver) || Covering(kRate) ||

@@ -185,7 +185,7 @@ TEST_F(LaneInput, PPausesLikeThePauseButtonWhenThereIsAPausePanel) {
     UIAnimation* panel = gc().pauseAnim;
     gc().pauseAnim = nullptr;
     runtime->PressKey(Key::P);  // nothing to pause into
-    EXPECT_FALSE(GameController::isGamePause);
+    EXPECT_FALSE(GameController::instance->isGamePause);
     if (!panel) {
         Node& root = layout.panelCanvas->AddChild("TestPausePanel");
         root.MakeRect({0, 0}).rect().Stretch();
@@ -202,13 +202,13 @@ TEST_F(LaneInput, PPausesLikeThePauseButtonWhenThereIsAPausePanel) {
     InputField& field = fieldNode.Add<InputField>();
     field.Focus();
     runtime->PressKey(Key::P);
-    EXPECT_FALSE(GameController::isGamePause);
+    EXPECT_FALSE(GameController::instance->isGamePause);
     runtime->scene().Destroy(fieldNode);
     runtime->Step(1);
     ASSERT_FALSE(InputField::AnyFocused());
 
     runtime->PressKey(Key::P);
-    EXPECT_TRUE(GameController::isGamePause);
+    EXPECT_TRUE(GameController::instance->isGamePause);
     EXPECT_TRUE(panel->coverImg->enabled());
 }
 

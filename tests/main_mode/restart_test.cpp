@@ -33,7 +33,7 @@ protected:
         EXPECT_FALSE(gc().isShottingBlock);
         EXPECT_FALSE(GameController::isAchivingCoin());
         EXPECT_FALSE(gc().powerUps().armed);
-        EXPECT_FALSE(GameController::isGamePause);
+        EXPECT_FALSE(GameController::instance->isGamePause);
         EXPECT_EQ(GameStatistic::CurrScore(), 0);
         EXPECT_EQ(gc().hud().labels.score->text, "Score: 0");
         EXPECT_EQ(ComboController::Combo(), 0);

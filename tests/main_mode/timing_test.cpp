@@ -128,8 +128,8 @@ TEST_P(Freezes, TheBlockStandsStillAndKeepsItsTarget) {
 INSTANTIATE_TEST_SUITE_P(
     , Freezes,
     ::testing::Values(
-        Freeze{"Pause", [](BoardTest&) { GameController::isGamePause = true; },
-               [](BoardTest&) { GameController::isGamePause = false; }},
+        Freeze{"Pause", [](BoardTest&) { GameController::instance->isGamePause = true; },
+               [](BoardTest&) { GameController::instance->isGamePause = false; }},
         Freeze{"ArmedPowerUp",
                [](BoardTest&) {
                    GameStatistic::CurrCoins(500);

@@ -16,7 +16,7 @@ protected:
         gc().pauseBtn->onClick.Invoke();
         runtime->RunFor(0.8f);
         ASSERT_TRUE(Shown(panels.pauseAnim));
-        ASSERT_TRUE(GameController::isGamePause);
+        ASSERT_TRUE(GameController::instance->isGamePause);
     }
     int LayerOrder() const { return panels.pauseCanvas->Get<Canvas>()->sortingOrder; }
 };
@@ -25,7 +25,7 @@ TEST_F(PauseTest, ResumeUnpausesAtOnceAndLowersTheLayerOnceOut) {
     Pause();
     EXPECT_EQ(LayerOrder(), kPanelCanvasOrder);
     Tap(pause().resumBtn);
-    EXPECT_FALSE(GameController::isGamePause);
+    EXPECT_FALSE(GameController::instance->isGamePause);
     EXPECT_EQ(LayerOrder(), kPanelCanvasOrder);  // still sliding out
     runtime->RunFor(1);
     EXPECT_TRUE(Hidden(panels.pauseAnim));
@@ -58,11 +58,11 @@ TEST_F(PauseTest, PAndEscapeCloseThePauseTheyOpenedLikeResume) {
         runtime->PressKey(open);
         runtime->RunFor(0.8f);
         ASSERT_TRUE(Shown(panels.pauseAnim));
-        ASSERT_TRUE(GameController::isGamePause);
+        ASSERT_TRUE(GameController::instance->isGamePause);
         const float frozenY = falling->GetAnchorY();
 
         runtime->PressKey(close);
-        EXPECT_FALSE(GameController::isGamePause);
+        EXPECT_FALSE(GameController::instance->isGamePause);
         runtime->RunFor(1);
         EXPECT_TRUE(Hidden(panels.pauseAnim));
         EXPECT_EQ(LayerOrder(), 0);
@@ -91,7 +91,7 @@ TEST_F(PauseTest, RestartShowsTheInterstitialFirstAndRestartsAfterTheSlide) {
     EXPECT_TRUE(Hidden(panels.pauseAnim));
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(Interstitials(), 1);
-    EXPECT_FALSE(GameController::isGamePause);
+    EXPECT_FALSE(GameController::instance->isGamePause);
 }
 
 TEST_F(PauseTest, HomeGoesHomeAtOnceWhileThePanelSlidesOut) {
