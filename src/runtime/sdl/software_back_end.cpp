@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "runtime/sdl/sdl_renderer.h"
+#include "runtime/sdl/window_surface.h"
 
 namespace dl {
 
 SoftwareBackEnd::SoftwareBackEnd(SDL_Window* window, SDL_Renderer* renderer,
                                  const std::string& assetDir)
-    : FrameBackEnd(std::make_unique<SdlRenderer>(renderer, assetDir, SDL_GetWindowSurface(window))),
+    : FrameBackEnd(std::make_unique<SdlRenderer>(renderer, assetDir, WindowSurface::Of(window))),
       window_(window),
       sdl_(renderer) {}
 
@@ -18,7 +19,7 @@ void SoftwareBackEnd::Resized(int pixelWidth, int pixelHeight) {
     width_ = pixelWidth;
     height_ = pixelHeight;
     // After a resize the window has a new surface.
-    if (renderer_->PaintsItself()) renderer_->SetTarget(SDL_GetWindowSurface(window_));
+    if (renderer_->PaintsItself()) renderer_->SetTarget(WindowSurface::Of(window_));
     Invalidate();
 }
 
@@ -34,7 +35,7 @@ void SoftwareBackEnd::Present() {
     }
     // Outside the dirty boxes the window's pixels are the last frame's, already on screen.
     if (!paintedInPart()) {
-        SDL_UpdateWindowSurface(window_);
+        WindowSurface::Show(window_, nullptr, 0);
         return;
     }
     shownBoxes_.clear();
@@ -45,8 +46,7 @@ void SoftwareBackEnd::Present() {
         if (SDL_IntersectRect(&box, &window, &part)) shownBoxes_.push_back(part);
     }
     if (!shownBoxes_.empty())
-        SDL_UpdateWindowSurfaceRects(window_, shownBoxes_.data(),
-                                     static_cast<int>(shownBoxes_.size()));
+        WindowSurface::Show(window_, shownBoxes_.data(), static_cast<int>(shownBoxes_.size()));
 }
 
 }  // namespace dl
