@@ -238,10 +238,10 @@ web_rows() {
     "$mid" "$firsts" "$(ratio "$mid" "$desktop_ms")" "$desktop_ms" "$(verdict "$(ratio "$mid" "$desktop_ms")" 3)"
 
   # The bot's main-mode round at 1080 x 1920, seed 2: from frame 1200 (in play) to 3000 every
-  # frame is drawn and timed (the time the page's thread spends in the frame), with the
-  # renderer the page chooses and with the game's software painter.
+  # frame is drawn and timed (the time the page's thread spends in the frame), with the page's
+  # default, our own painter (software), and with SDL's GLES2 renderer (hardware).
   local renderer times mean
-  for renderer in auto software; do
+  for renderer in software hardware; do
     page "frames-$renderer" "?bot=1&seed=2&frames=3000&timefrom=1200&renderer=$renderer" \
       "Number(document.body.dataset.frames) >= 3000" "document.body.dataset.frameTimes" 1080x1920
     times=$(json "frames-$renderer" "v || '0 0 0'")
