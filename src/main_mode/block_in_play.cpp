@@ -27,7 +27,7 @@ using namespace board_shape;
 
 void BlockInPlay::Spawn() {
     GameController& board = board_;
-    if (GameController::currentSpawning || board.allLanes.empty()) return;
+    if (current || board.allLanes.empty()) return;
     if (board.isDebug) board.rules().ForceNext(board.nextNumberDebug);
     const Steps spawned = board.rules().Spawn();
     if (!spawned.ok) return;  // the round is over
@@ -51,7 +51,7 @@ void BlockInPlay::Spawn() {
     if (block->numTxt) block->numTxt->text = std::to_string(block->value);
     n.MakeRect({board_.blockSize, board_.blockSize});
     block->SetColor();
-    GameController::currentSpawning = block;
+    current = block;
 
     const float t0 = board_.blockSize / 2 - board_.laneHeight / 2;
     block->targetList.clear();
@@ -81,7 +81,7 @@ Routine BlockInPlay::Fall(LiveRef<Block> ref) {
     for (;;) {
         co_await NextFrame{};
         Block* block = ref.get();
-        if (!block || block != GameController::currentSpawning) co_return;
+        if (!block || block != current) co_return;
         if (!block->check || board_.powerUps().armed || board_.isGamePause ||
             board.IsAchivingCoin() || board.powerUps().sweeping)
             continue;
@@ -94,7 +94,7 @@ Routine BlockInPlay::Fall(LiveRef<Block> ref) {
 }
 
 void BlockInPlay::ReAim() {
-    if (Block* falling = GameController::currentSpawning) Aim(*falling);
+    if (Block* falling = current) Aim(*falling);
 }
 
 void BlockInPlay::Aim(Block& block) {
@@ -107,7 +107,7 @@ void BlockInPlay::Aim(Block& block) {
 
 void BlockInPlay::FollowLane(Lane* lane) {
     GameController& board = board_;
-    Block* block = GameController::currentSpawning;
+    Block* block = current;
     if (!block || !lane || board_.powerUps().armed || block->checkTarget) return;
     block->check = true;
     Node& n = block->node();
@@ -125,15 +125,14 @@ bool ClearsLane(const Block* falling, const Lane& lane, float blockSize) {
 }
 
 // A dropped block keeps the lane it was dropped in: its landing goes by the current lane.
-bool DroppedInPlay() {
-    return GameController::currentSpawning && GameController::currentSpawning->checkTarget;
+bool DroppedInPlay(const Block* current) {
+    return current && current->checkTarget;
 }
 }  // namespace
 
 void BlockInPlay::OnLanePointerDown(Lane& lane) {
     GameController& board = board_;
-    if (DroppedInPlay() || !ClearsLane(GameController::currentSpawning, lane, board_.blockSize))
-        return;
+    if (DroppedInPlay(current) || !ClearsLane(current, lane, board_.blockSize)) return;
     board.CurerentLane = &lane;
     board.currentLane = lane.laneIndex;
     FollowLane(&lane);
@@ -141,8 +140,7 @@ void BlockInPlay::OnLanePointerDown(Lane& lane) {
 
 void BlockInPlay::OnLanePointerEnter(Lane& lane) {
     GameController& board = board_;
-    if (DroppedInPlay() || !ClearsLane(GameController::currentSpawning, lane, board_.blockSize))
-        return;
+    if (DroppedInPlay(current) || !ClearsLane(current, lane, board_.blockSize)) return;
     if (std::abs(board.currentLane - lane.laneIndex) != 1) return;
     board.CurerentLane = &lane;
     board.currentLane = lane.laneIndex;
@@ -151,7 +149,7 @@ void BlockInPlay::OnLanePointerEnter(Lane& lane) {
 
 void BlockInPlay::OnLanePointerUp() {
     GameController& board = board_;
-    Block* block = GameController::currentSpawning;
+    Block* block = current;
     if (!block || board_.powerUps().armed || !board.CurerentLane) return;
     board.currentLane = board.CurerentLane->laneIndex;
     const std::vector<Block*>& stack = board.CurerentLane->allBlocks;
@@ -183,15 +181,14 @@ void BlockInPlay::OnKey(Key key) {
         }
         // The pause button's click, while a block is in play and the button can be pressed.
         if (board.pauseBtn && board.pauseAnim && board.pauseBtn->interactable &&
-            board.pauseBtn->node().activeInHierarchy() && GameController::currentSpawning &&
-            !board.IsAchivingCoin())
+            board.pauseBtn->node().activeInHierarchy() && current && !board.IsAchivingCoin())
             board.pauseBtn->onClick.Invoke();
         return;
     }
     // Keys steer the block in play by the rules of the pointer, and like the pointer they are
     // held back by the cover, an armed power-up, the pause and a pending coin reward.
-    if (!GameController::currentSpawning || board_.powerUps().armed || board_.isGamePause ||
-        board.IsAchivingCoin() || !board.ignoreBlockRaycast)
+    if (!current || board_.powerUps().armed || board_.isGamePause || board.IsAchivingCoin() ||
+        !board.ignoreBlockRaycast)
         return;
     if (board.cover && board.cover->enabled()) return;
     if (key == Key::Left || key == Key::Right) {
@@ -206,7 +203,7 @@ void BlockInPlay::OnKey(Key key) {
 void BlockInPlay::Land() {
     GameController& board = board_;
     if (!board.CurerentLane) return;
-    Block* falling = GameController::currentSpawning;
+    Block* falling = current;
     if (board.CurerentLane->allBlocks.size() >= kFullLane && falling &&
         board.CurerentLane->allBlocks.back()->value != falling->value)
         return;  // a full lane of another value: the block waits at the entry row
@@ -216,7 +213,7 @@ void BlockInPlay::Land() {
     if (chain->empty()) return;  // the rules know no block in play here
     board.LogAction(RoundAction::Kind::Land, board.currentLane);
     Block* main = falling;
-    GameController::currentSpawning = nullptr;
+    current = nullptr;
     Lane* lane = board.allLanes[static_cast<size_t>(board.currentLane)];
     main->id = static_cast<int32_t>(lane->allBlocks.size());
     main->node().SetParent(lane->node(), true);

@@ -18,6 +18,9 @@ class BlockInPlay {
 public:
     explicit BlockInPlay(GameController& board) : board_(board) {}
 
+    // Growing in or falling; null between landing and spawn.
+    Block* current = nullptr;
+
     // The next block grows in over the current lane, unless one is in play already.
     void Spawn();
     // It aims again at the top of its lane, which a power-up may have lowered.

@@ -263,7 +263,7 @@ void GameController::ClearBoard() {
     for (Block* block : allBlocks) scene().Destroy(block->node());
     for (Lane* lane : allLanes)
         for (Block* block : lane->allBlocks) scene().Destroy(block->node());
-    if (currentSpawning) scene().Destroy(currentSpawning->node());
+    if (Block* current = blockInPlay_.current) scene().Destroy(current->node());
     allBlocks = {};
     for (Lane* lane : allLanes) {
         lane->RestartGame();
@@ -271,7 +271,7 @@ void GameController::ClearBoard() {
     }
     ShowScore(0);
     isShottingBlock = false;
-    currentSpawning = nullptr;
+    blockInPlay_.current = nullptr;
 
     // A chain cut short never reaches its end: its counter goes with it (the rules' chain state
     // goes with the next round's start).

@@ -47,10 +47,6 @@ class GameController : public Behaviour,
                        public SingleInstance<GameController>,
                        public CoinRewardGate {
 public:
-    // Class-wide state.
-    // Growing in or falling; null between landing and spawn.
-    static inline ClassWide<Block*> currentSpawning{nullptr};
-
     // A pending coin reward. Clearing it spawns the next block after 1 s and locks input briefly.
     bool IsAchivingCoin() const override { return achiveCoin; }
     void SetAchivingCoin(bool value);

@@ -21,7 +21,7 @@ void LaneTouch::OnPointerEnter(const PointerEvent& e) {
 void LaneTouch::OnPointerUp(const PointerEvent& e) {
     ButtonBase::OnPointerUp(e);
     // The release acts on the current lane, whichever lane the finger is over.
-    if (board && GameController::currentSpawning && !board->powerUps().armed)
+    if (board && board->blockInPlay().current && !board->powerUps().armed)
         board->blockInPlay().OnLanePointerUp();
 }
 

@@ -35,7 +35,7 @@ void PowerUpFlow::OnItemButton(int32_t type, int32_t price) {
     if (armed) return;
     // Only while a block is in play and not yet dropped: an armed power-up freezes that block,
     // and a chain under way or a dropped block (which holds the cover) must not be frozen.
-    Block* falling = GameController::currentSpawning;
+    Block* falling = board_.blockInPlay().current;
     if (!falling || falling->checkTarget || sweeping) {
         // Refused like a purchase without the coins, and the player is told why.
         AudioManager::MoreCoinsSound();
@@ -66,7 +66,7 @@ void PowerUpFlow::OnBlockAimed(Block& block) {
     switch (itemType_) {
         case 1:
             if (board.cannonAnim) board.cannonAnim->Play("CannonShoot");
-            if (&block != GameController::currentSpawning) blockToDestroy = &block;
+            if (&block != board_.blockInPlay().current) blockToDestroy = &block;
             break;
         case 2:
             colToDestroy = block.laneId;

@@ -24,7 +24,8 @@ TEST_F(CoinRewardHold, NoBlockComesWhileThePanelOrItsVideoCoversTheBoard) {
     bool blockUnder = false;
     RunWatching(4, [&] {
         video = video || Covering(kVideo);
-        blockUnder = blockUnder || GameController::currentSpawning || gc().count != spawned;
+        blockUnder =
+            blockUnder || GameController::instance->blockInPlay().current || gc().count != spawned;
     });
     EXPECT_TRUE(video) << "the tripling video did not play";
     EXPECT_FALSE(Covering(kVideo));
@@ -34,11 +35,12 @@ TEST_F(CoinRewardHold, NoBlockComesWhileThePanelOrItsVideoCoversTheBoard) {
     // Closed: the next block comes a second after the panel has gone, and falls.
     ASSERT_TRUE(TapWhenShown(kCoinReward, "CloseButton"));
     bool early = false;
-    RunWatching(
-        1.5f, [&] { early = early || (GameController::currentSpawning && Covering(kCoinReward)); });
+    RunWatching(1.5f, [&] {
+        early = early || (GameController::instance->blockInPlay().current && Covering(kCoinReward));
+    });
     EXPECT_FALSE(early) << "the block came before the panel had gone";
     ASSERT_TRUE(AwaitBlock());
-    Block& next = *GameController::currentSpawning;
+    Block& next = *GameController::instance->blockInPlay().current;
     const float y = next.GetAnchorY();
     runtime->RunFor(0.2f);
     EXPECT_LT(next.GetAnchorY(), y);

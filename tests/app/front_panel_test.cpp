@@ -30,7 +30,7 @@ protected:
         runtime->RunFor(4.0f);
         Press(Key::Enter);  // the tap-to-play
         runtime->RunFor(2.5f);
-        ASSERT_NE(GameController::currentSpawning, nullptr);
+        ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
     }
 };
 

@@ -194,7 +194,8 @@ protected:
     // Plays until a block is in play and has grown in.
     [[nodiscard]] bool AwaitBlock(float maxSeconds = 4) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (GameController::currentSpawning && GameController::currentSpawning->check)
+            if (GameController::instance->blockInPlay().current &&
+                GameController::instance->blockInPlay().current->check)
                 return true;
             runtime->Step();
         }
@@ -203,15 +204,17 @@ protected:
     // A tap on a lane moves the block in play over it and drops it; plays until it has landed
     // (a landing that merges nothing brings the next block in the same frame).
     void DropInto(int laneIndex) {
-        Block* dropped = GameController::currentSpawning;
+        Block* dropped = GameController::instance->blockInPlay().current;
         ASSERT_NE(dropped, nullptr);
         // The input cover of a round's start or a chain's end lifts half a second later.
         Node& target = lane(laneIndex).node();
         for (int i = 0; i < 60 && !Reachable(target); ++i) runtime->Step();
         ASSERT_TRUE(Reachable(target)) << "lane " << laneIndex << " is covered";
         runtime->Tap(HeadlessRuntime::CanvasCentreOf(target));
-        for (int i = 0; i < 60 && GameController::currentSpawning == dropped; ++i) runtime->Step();
-        ASSERT_NE(GameController::currentSpawning, dropped) << "the block did not land";
+        for (int i = 0; i < 60 && GameController::instance->blockInPlay().current == dropped; ++i)
+            runtime->Step();
+        ASSERT_NE(GameController::instance->blockInPlay().current, dropped)
+            << "the block did not land";
     }
     // Plays until the chain under way has ended.
     void AwaitChainEnd(int before, float maxSeconds = 6) {

@@ -190,7 +190,7 @@ protected:
         });
         EXPECT_FALSE(stray) << "a panel of the old round covers the new one";
         EXPECT_EQ(gameOvers, overs);
-        ASSERT_NE(GameController::currentSpawning, nullptr);
+        ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
         const int before = chainEnds;
         DropInto(4);
         AwaitChainEnd(before);

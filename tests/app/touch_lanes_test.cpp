@@ -72,7 +72,7 @@ TEST_F(TouchLanesTest, AFingerChoosesAndDropsLikeTheMouse) {
     };
     for (const Case& c :
          {Case{"finger", true, 0}, Case{"mouse", false, 4}, Case{"finger", true, 2}}) {
-        ASSERT_NE(GameController::currentSpawning, nullptr) << c.how;
+        ASSERT_NE(GameController::instance->blockInPlay().current, nullptr) << c.how;
         const size_t before = Stacked(c.lane);
         const Vec2 at = PixelOf(c.lane);
         if (c.finger) {

@@ -162,8 +162,9 @@ protected:
                    : "MenuCanvas/ModeSelection/Content/ClassicCard/ClassicButton";
     }
     bool RoundRunning() const {
-        return mode_ == PlayMode::kAdvance ? DragAndMergeManager::state == GameState::PLAYING
-                                           : GameController::currentSpawning != nullptr;
+        return mode_ == PlayMode::kAdvance
+                   ? DragAndMergeManager::state == GameState::PLAYING
+                   : GameController::instance->blockInPlay().current != nullptr;
     }
 
     int mode_ = 0;

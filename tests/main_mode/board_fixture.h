@@ -73,16 +73,16 @@ protected:
     // The next block, of this value, grown in over a lane. A block already in play (the board
     // spawns one at the end of every chain) is taken away first.
     Block& Spawn(int laneIndex, int32_t value) {
-        if (Block* old = GameController::currentSpawning) {
+        if (Block* old = GameController::instance->blockInPlay().current) {
             scene->Destroy(old->node());
-            GameController::currentSpawning = nullptr;
+            GameController::instance->blockInPlay().current = nullptr;
         }
         gc().isShottingBlock = false;
         gc().currentLane = laneIndex;
         gc().CurerentLane = &lane(laneIndex);
         gc().rules().ForceNext(value);
         gc().blockInPlay().Spawn();
-        return *GameController::currentSpawning;
+        return *GameController::instance->blockInPlay().current;
     }
 
     // Spawns a block over a lane and drops it there the way a touch does, then plays until the

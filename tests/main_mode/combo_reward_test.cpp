@@ -120,9 +120,9 @@ TEST_F(CoinPanel, CloseGrantsNothingAndTheRoundGoesOn) {
     runtime->Tap(CanvasOf(panel().closeButton->node()));
     EXPECT_FALSE(GameController::isAchivingCoin());
     runtime->RunFor(0.9f);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     runtime->RunFor(0.2f);
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
     EXPECT_EQ(GameStatistic::CurrCoins(), 0);
     EXPECT_FALSE(gc().coinReward->mainChild->activeSelf());
 }

@@ -19,11 +19,13 @@ protected:
         StartBtnController::instance->InactiveBtn();
     }
     Vec2 LaneCentre(int i) { return CanvasOf(lane(i).node()); }
-    float FallingX() { return GameController::currentSpawning->node().position().x; }
+    float FallingX() {
+        return GameController::instance->blockInPlay().current->node().position().x;
+    }
     float LaneX(int i) { return lane(i).node().position().x; }
     // Puts the block in play at a board-frame height, as if it had sunk there.
     void SinkTo(float y) {
-        Node& n = GameController::currentSpawning->node();
+        Node& n = GameController::instance->blockInPlay().current->node();
         n.SetAnchoredPosition({n.anchoredPosition().x, y});
     }
 };
@@ -52,15 +54,15 @@ TEST_F(LaneInput, PressMovesTheBlockToAnyLaneAndAnEmptyLaneIsAlwaysTaken) {
     runtime->PointerDown(LaneCentre(4));
     EXPECT_EQ(gc().currentLane, 4);
     EXPECT_FLOAT_EQ(FallingX(), LaneX(4));
-    EXPECT_TRUE(
-        GameController::currentSpawning->check);  // a touch during the grow-in starts the fall
+    EXPECT_TRUE(GameController::instance->blockInPlay()
+                    .current->check);  // a touch during the grow-in starts the fall
     runtime->PointerUp(LaneCentre(4));
     Settle();
     runtime->RunFor(0.6f);
 
     // With no block in play, pressing an empty lane chooses where the next one appears.
-    scene->Destroy(GameController::currentSpawning->node());
-    GameController::currentSpawning = nullptr;
+    scene->Destroy(GameController::instance->blockInPlay().current->node());
+    GameController::instance->blockInPlay().current = nullptr;
     runtime->PointerDown(LaneCentre(1));
     runtime->PointerUp(LaneCentre(1));
     EXPECT_EQ(gc().currentLane, 1);
@@ -103,7 +105,7 @@ TEST_F(LaneInput, ReleaseDropsFastAndTheCoverHoldsThroughTheChain) {
     runtime->PointerDown(LaneCentre(3));
     EXPECT_EQ(gc().currentLane, 2);
     runtime->PointerUp(LaneCentre(3));
-    ASSERT_EQ(GameController::currentSpawning, &b);
+    ASSERT_EQ(GameController::instance->blockInPlay().current, &b);
     gc().blockInPlay().OnLanePointerDown(lane(3));
     EXPECT_EQ(gc().currentLane, 2);
     EXPECT_FLOAT_EQ(FallingX(), LaneX(2));
@@ -126,7 +128,7 @@ TEST_F(LaneInput, AFullLaneRefusesAnotherValueAndLocksBriefly) {
     EXPECT_FALSE(gc().cover->enabled());
     // It waits at the entry row, still in play, until moved elsewhere.
     runtime->RunFor(2);
-    EXPECT_EQ(GameController::currentSpawning, &b);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, &b);
     EXPECT_NEAR(b.GetAnchorY(), b.targetList[6] + blockSize() / 2, 0.5f);
     EXPECT_EQ(lane(2).allBlocks.size(), 6u);
     runtime->PointerDown(LaneCentre(3));
@@ -141,7 +143,7 @@ TEST_F(LaneInput, AFullLaneTakesTheSameValueAsItsSeventhBlock) {
     runtime->PointerDown(LaneCentre(2));
     runtime->PointerUp(LaneCentre(2));
     // The frame it lands it is the lane's seventh block; the merge that follows takes one away.
-    for (int i = 0; i < 60 && GameController::currentSpawning; ++i) runtime->Step();
+    for (int i = 0; i < 60 && GameController::instance->blockInPlay().current; ++i) runtime->Step();
     const size_t sizeAtLanding = lane(2).allBlocks.size();
     const int32_t rowAtLanding = sizeAtLanding ? lane(2).allBlocks.back()->id : -1;
     Settle();

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoardTest, NoMergeSpawnsTheNextBlockAtOnce) {
     Put(2, 4);
     Drop(2, 2);
-    ASSERT_NE(GameController::currentSpawning, nullptr);
-    EXPECT_LT(GameController::currentSpawning->node().localScale().x,
+    ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
+    EXPECT_LT(GameController::instance->blockInPlay().current->node().localScale().x,
               0.5f);  // growing in since the landing frame
 }
 
@@ -183,7 +183,7 @@ TEST_F(BoardTest, ALaneOfFiveWarnsBeforeTheNextBlockEvenWithAFullLane) {
     Stack(0, {2, 4, 2, 4, 2});
     Stack(4, {4, 2, 4, 2, 4, 2});
     Drop(2, 8);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     EXPECT_TRUE(gc().gradientWarning->activeSelf());
     ASSERT_FALSE(runtime->AudioRecords().empty());
     EXPECT_EQ(runtime->AudioRecords().back().clip, "alert_loop");
@@ -191,10 +191,10 @@ TEST_F(BoardTest, ALaneOfFiveWarnsBeforeTheNextBlockEvenWithAFullLane) {
 
     runtime->RunFor(1.3f);
     EXPECT_TRUE(gc().gradientWarning->activeSelf());
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     runtime->RunFor(0.1f);
     EXPECT_FALSE(gc().gradientWarning->activeSelf());
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
     bool alertStopped = false;
     for (const AudioRecord& r : runtime->AudioRecords())
         if (r.kind == AudioRecord::Kind::Stop && r.source == "loopSource") alertStopped = true;
@@ -207,13 +207,14 @@ TEST_F(BoardTest, ALaneOfFiveWarnsBeforeTheNextBlockEvenWithAFullLane) {
 TEST_F(BoardTest, AFullLaneOffersTheReviveAfterOneSecond) {
     Stack(4, {4, 2, 4, 2, 4, 2});
     Drop(0, 8);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     runtime->RunFor(0.95f);
     EXPECT_EQ(revives, 0);
     runtime->RunFor(0.1f);
     EXPECT_EQ(revives, 1);
     runtime->RunFor(2);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);  // the round waits for the revive offer
+    EXPECT_EQ(GameController::instance->blockInPlay().current,
+              nullptr);  // the round waits for the revive offer
 }
 
 TEST_F(BoardTest, CoinMilestonesAt1024AndThenEachDoubling) {
@@ -222,7 +223,7 @@ TEST_F(BoardTest, CoinMilestonesAt1024AndThenEachDoubling) {
     Drop(2, 512);
     EXPECT_TRUE(GameController::isAchivingCoin());
     EXPECT_EQ(gc().startReward, 11);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     runtime->RunFor(0.95f);
     EXPECT_FALSE(panel.mainChild->activeSelf());
     runtime->RunFor(0.1f);
@@ -236,9 +237,9 @@ TEST_F(BoardTest, CoinMilestonesAt1024AndThenEachDoubling) {
     EXPECT_FALSE(GameController::isAchivingCoin());
     EXPECT_EQ(GameStatistic::CurrCoins(), 50);
     runtime->RunFor(0.6f);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     runtime->RunFor(0.1f);
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
 
     // A chain that ends on 1024 again earns nothing; the next milestone is 2048.
     Put(0, 512);

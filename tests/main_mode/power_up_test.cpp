@@ -118,7 +118,7 @@ TEST_F(PowerUps, NotBoughtWhileAChainRunsOrADroppedBlockFalls) {
                                  GameStatistic::cannonPrice);  // the dropped block is still falling
     EXPECT_FALSE(gc().powerUps().armed);
     runtime->RunFor(0.2f);  // landed; the merge is under way
-    ASSERT_EQ(GameController::currentSpawning, nullptr);
+    ASSERT_EQ(GameController::instance->blockInPlay().current, nullptr);
     gc().powerUps().OnItemButton(1, GameStatistic::cannonPrice);
     EXPECT_FALSE(gc().powerUps().armed);
     EXPECT_EQ(GameStatistic::CurrCoins(), 1000);
@@ -141,10 +141,10 @@ TEST_P(RefusedPowerUp, IsHeardAndExplained) {
         runtime->Tap(CanvasOf(lane(2).node()));  // the player drops it there
         if (when == NoFallingBlock::WhileAChainRuns) {
             runtime->RunFor(0.2f);  // landed on the 4: the merge is under way
-            ASSERT_EQ(GameController::currentSpawning, nullptr);
+            ASSERT_EQ(GameController::instance->blockInPlay().current, nullptr);
         } else {
-            ASSERT_NE(GameController::currentSpawning, nullptr);
-            ASSERT_TRUE(GameController::currentSpawning->checkTarget);
+            ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
+            ASSERT_TRUE(GameController::instance->blockInPlay().current->checkTarget);
         }
     }
     ASSERT_FALSE(gc().itemRefusedHint->activeSelf());
@@ -330,9 +330,9 @@ TEST_F(BoardTest, TheReviveRemovesTheTopThreeRowsAndPlayGoesOn) {
     EXPECT_EQ(Values(2), (std::vector<int32_t>{8, 2}));
     EXPECT_EQ(gc().allBlocks.size(), 8u);
     runtime->RunFor(0.95f);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     runtime->RunFor(0.1f);
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
     EXPECT_TRUE(gc().cover->enabled());
     runtime->RunFor(0.5f);
     EXPECT_FALSE(gc().cover->enabled());

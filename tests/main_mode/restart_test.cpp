@@ -29,7 +29,7 @@ protected:
         EXPECT_EQ(LiveBlocks(scene->root()), 0);
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(lane(i).allBlocks.empty());
         EXPECT_TRUE(gc().allBlocks.empty());
-        EXPECT_EQ(GameController::currentSpawning, nullptr);
+        EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
         EXPECT_FALSE(gc().isShottingBlock);
         EXPECT_FALSE(GameController::isAchivingCoin());
         EXPECT_FALSE(gc().powerUps().armed);
@@ -52,8 +52,8 @@ protected:
         ASSERT_TRUE(tap.interactable);
         runtime->Tap(CanvasOf(tap.node()));
         runtime->RunFor(0.7f);
-        ASSERT_NE(GameController::currentSpawning, nullptr);
-        Block& b = *GameController::currentSpawning;
+        ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
+        Block& b = *GameController::instance->blockInPlay().current;
         EXPECT_EQ(gc().count, 1);
         runtime->RunFor(1);
         EXPECT_EQ(gc().count, 1);

@@ -19,18 +19,18 @@ TEST_F(BoardTest, TheBlinkTakesFourStepsOfAFifteenthAndAsksForOneBlock) {
     const bool expected[4] = {true, false, true, false};
     for (int stepIndex = 0; stepIndex < 4; ++stepIndex) {
         EXPECT_TRUE(AllLanes(gc(), expected[stepIndex])) << "step " << stepIndex;
-        EXPECT_EQ(GameController::currentSpawning, nullptr);
+        EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
         runtime->Step(8);
         EXPECT_TRUE(AllLanes(gc(), expected[stepIndex])) << "late in step " << stepIndex;
         runtime->Step(1);  // 9 frames = 0.15 s
     }
     EXPECT_TRUE(AllLanes(gc(), false));
-    ASSERT_NE(GameController::currentSpawning, nullptr);
+    ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
     EXPECT_EQ(gc().count, 1);
     EXPECT_TRUE(gc().cover->enabled());
     runtime->RunFor(2);
     EXPECT_EQ(gc().count, 1);
-    EXPECT_EQ(GameController::currentSpawning->laneId,
+    EXPECT_EQ(GameController::instance->blockInPlay().current->laneId,
               3);  // the first block comes in the middle lane
 }
 
@@ -91,7 +91,7 @@ TEST_F(BoardTest, ThePreviewShowsTwoFourEightOrSixteenInItsColour) {
     EXPECT_EQ(seen, (std::set<int32_t>{2, 4, 8, 16}));
     // The spawned block takes the previewed value, and a new one is drawn.
     const int32_t next = gc().nextBlockValue;
-    Block& b = *(gc().blockInPlay().Spawn(), GameController::currentSpawning);
+    Block& b = *(gc().blockInPlay().Spawn(), GameController::instance->blockInPlay().current);
     EXPECT_EQ(b.value, next);
     gc().isDebug = true;
     gc().nextNumberDebug = 64;

@@ -203,7 +203,7 @@ TEST_F(MainMenuTest, AGuestPlaysThroughTheModeSelectionAndTheCallToActionHeld3Se
     ASSERT_TRUE(StartBtnController::instance->tapToPlayBtn->interactable);
     Tap("PlayCanvas/PlayScreen/TapToPlay");
     runtime->RunFor(3.0f);
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
 }
 
 TEST_F(MainMenuTest, TheRateStripLeavesTheRoundButtonsWhole) {
@@ -308,7 +308,7 @@ TEST_F(MainMenuTest, TapToPlayLeadsBackHomeByItsButtonAndByEscape) {
         }
         runtime->RunFor(1.5f);
         EXPECT_TRUE(Shown(kMenu));
-        EXPECT_EQ(GameController::currentSpawning, nullptr) << "no round began";
+        EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr) << "no round began";
     }
     // Home again, and the way to play is open as before.
     Tap(std::string(kMenu) + "/Content/PlayAsGuestButton");
@@ -343,7 +343,7 @@ TEST_F(MainMenuTest, ReturningHomeFromARoundBringsBackTheMenuAndTheRateStrip) {
     runtime->RunFor(5.0f);
     Tap("PlayCanvas/PlayScreen/TapToPlay");
     runtime->RunFor(3.0f);
-    ASSERT_NE(GameController::currentSpawning, nullptr);
+    ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
     Tap("PauseButton");
     runtime->RunFor(1.0f);
     Tap("PanelCanvas/PauseLayer/PausePanel/Content/HomeButton");

@@ -53,7 +53,7 @@ TEST_F(PauseTest, PAndEscapeCloseThePauseTheyOpenedLikeResume) {
     runtime->RunFor(1);
     for (const auto& [name, open, close] : cases) {
         SCOPED_TRACE(name);
-        Block* falling = GameController::currentSpawning;
+        Block* falling = GameController::instance->blockInPlay().current;
         ASSERT_NE(falling, nullptr);
         runtime->PressKey(open);
         runtime->RunFor(0.8f);
@@ -67,7 +67,7 @@ TEST_F(PauseTest, PAndEscapeCloseThePauseTheyOpenedLikeResume) {
         EXPECT_TRUE(Hidden(panels.pauseAnim));
         EXPECT_EQ(LayerOrder(), 0);
         EXPECT_EQ(restarts + homes, 0);
-        if (GameController::currentSpawning == falling) {
+        if (GameController::instance->blockInPlay().current == falling) {
             EXPECT_LT(falling->GetAnchorY(), frozenY);  // it falls again
         }
     }

@@ -29,7 +29,7 @@ TEST_F(StartButton, ATapStartsTheRoundAndTakesTheButtonOutOfPlay) {
     EXPECT_EQ(start().mainImg->color, start().inactiveColor);
     EXPECT_FALSE(start().subImg->node().activeSelf());
     runtime->RunFor(0.65f);
-    ASSERT_NE(GameController::currentSpawning, nullptr);
+    ASSERT_NE(GameController::instance->blockInPlay().current, nullptr);
 
     // A second tap during the round does nothing: the button is out of play.
     runtime->Tap({0, 900});
@@ -47,7 +47,7 @@ TEST_F(StartButton, TheReturnHomeBringsItBackAndPutsTheBoardAway) {
     TapIt();
     runtime->RunFor(0.65f);
     EXPECT_EQ(gc().node().position(), Vec2(0, 0));
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
 }
 
 TEST_F(StartButton, ARestartedMainModeRoundStartsWithTheSameTap) {
@@ -57,7 +57,7 @@ TEST_F(StartButton, ARestartedMainModeRoundStartsWithTheSameTap) {
     EXPECT_TRUE(LooksActive());
     TapIt();
     runtime->RunFor(0.65f);
-    EXPECT_NE(GameController::currentSpawning, nullptr);
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr);
     EXPECT_EQ(gc().count, 1);
 }
 
@@ -65,7 +65,7 @@ TEST_F(StartButton, TheMainModeTapDoesNothingInTheAdvanceMode) {
     PlayMode::mode = PlayMode::kAdvance;
     TapIt();
     runtime->RunFor(1);
-    EXPECT_EQ(GameController::currentSpawning, nullptr);
+    EXPECT_EQ(GameController::instance->blockInPlay().current, nullptr);
     // Nor does a restart of the advance mode touch the main board or the button.
     Put(2, 4);
     GameManager::actionOnResartGame.Invoke();

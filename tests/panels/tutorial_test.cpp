@@ -60,7 +60,8 @@ TEST_F(Tutorial, OpensFromTheTapToPlayScreenOnThePageLastSeen) {
     runtime->Tap(CanvasOf(*scene->root().FindDeep("HowToPlay")));
     runtime->RunFor(1);
     ASSERT_TRUE(t.uiAnim->mainChild->activeSelf());
-    EXPECT_EQ(GameController::currentSpawning, nullptr);  // the round did not start underneath
+    EXPECT_EQ(GameController::instance->blockInPlay().current,
+              nullptr);  // the round did not start underneath
     runtime->Tap(CanvasOf(*scene->root().FindDeep("NextButton")));
     EXPECT_EQ(t.cur, 1);
     runtime->Tap(CanvasOf(t.closeButton->node()));
@@ -120,7 +121,7 @@ TEST_F(Tutorial, PlayOnTheLastPageStartsTheRoundWaitingBehind) {
     TapNamed("PlayButton");
     runtime->RunFor(3);
     EXPECT_FALSE(tutor().uiAnim->mainChild->activeSelf());
-    EXPECT_NE(GameController::currentSpawning, nullptr) << "the round started";
+    EXPECT_NE(GameController::instance->blockInPlay().current, nullptr) << "the round started";
 }
 
 }  // namespace

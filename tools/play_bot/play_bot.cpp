@@ -290,7 +290,7 @@ bool PlayBot::StepTapToPlay() {
 void PlayBot::StepBoard() {
     screen_ = "board";
     GameController* gc = GameController::instance;
-    Block* falling = GameController::currentSpawning;
+    Block* falling = gc ? gc->blockInPlay().current : nullptr;
     if (!falling || !gc || falling->checkTarget || gc->powerUps().armed) return;
     if (gc->cover && gc->cover->enabled()) return;
     if (decidedFor_ != falling) {
@@ -306,7 +306,7 @@ void PlayBot::StepBoard() {
 int PlayBot::ChooseLane(int32_t value) {
     GameController* gc = GameController::instance;
     if (!gc) return -1;
-    const Block* falling = GameController::currentSpawning;
+    const Block* falling = gc->blockInPlay().current;
     int bestLane = -1;
     int bestScore = 0;
     for (size_t i = 0; i < gc->allLanes.size(); ++i) {
