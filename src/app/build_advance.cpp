@@ -20,7 +20,9 @@
 #include "feedback/button_base.h"
 #include "feedback/ui_animation.h"
 #include "main_mode/despawn.h"
+#include "panels/game_over_manager.h"
 #include "panels/pause_manager.h"
+#include "panels/revive_manager.h"
 #include "panels/start_btn_controller.h"
 #include "platform/core/box_collider_2d.h"
 #include "platform/core/node.h"
@@ -221,8 +223,17 @@ void BuildAdvanceScreen(Scene& scene, const AppConfig& config, SceneLayout& layo
         gc.pauseAnim = pauseRoot->Get<UIAnimation>();
         gc.pauseLayer = pauseRoot->parent()->Get<Canvas>();
         gc.pauseLayerOrder = kPanelCanvasOrder;
-        if (const PauseManager* pause = pauseRoot->Get<PauseManager>())
+        if (PauseManager* pause = pauseRoot->Get<PauseManager>()) {
             gc.resumeBtn = pause->resumBtn;
+            pause->grid = &gc;
+        }
+    }
+    // The round panels serve both modes: the revive and the game over know the grid too.
+    if (layout.panelCanvas) {
+        if (Node* revive = layout.panelCanvas->Find("RevivePanel"))
+            if (ReviveManager* manager = revive->Get<ReviveManager>()) manager->grid = &gc;
+        if (Node* over = layout.panelCanvas->Find("GameOverPanel"))
+            if (GameOverManager* manager = over->Get<GameOverManager>()) manager->grid = &gc;
     }
     // The tap-to-play button keeps the advance screen's order; the pause panel is shared.
     if (Node* tap = layout.playScreen ? layout.playScreen->Find("TapToPlay") : nullptr)

@@ -197,7 +197,7 @@ void GameOverManager::OnRetry() {
         GameManager::actionOnResartGame.Invoke();
         // Only an advance round brings its canvas forward; the main mode keeps it behind.
         if (PlayMode::mode == PlayMode::kAdvance)
-            if (GameplayControl* grid = GameplayControl::instance)
+            if (grid)
                 if (grid->mainCanvas) grid->mainCanvas->sortingOrder = 0;
     };
     if (uiAnim) {

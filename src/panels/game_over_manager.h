@@ -14,6 +14,7 @@
 namespace dl {
 
 class Button;
+class GameplayControl;
 class Node;
 class ParticleEffect;
 class Text;
@@ -21,6 +22,8 @@ class UIAnimation;
 
 class GameOverManager : public ScreenBase, public SingleInstance<GameOverManager> {
 public:
+    // The advance grid it serves, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     Text* scoreTxt = nullptr;
     Text* bestScoreTxt = nullptr;
     ParticleEffect* particleConfienti = nullptr;

@@ -79,7 +79,7 @@ void PauseManager::OnResume() {
             DragAndMergeManager::state = GameState::PLAYING;
             if (StartBtnController::instance)
                 StartBtnController::instance->SetAdvanceSortingOrder(0);
-            if (GameplayControl* grid = GameplayControl::instance) {
+            if (grid) {
                 grid->SetBlSprOrder(4);
                 grid->SetCellOrder(2);
             }

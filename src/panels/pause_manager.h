@@ -13,11 +13,14 @@ namespace dl {
 
 class Button;
 class GameController;
+class GameplayControl;
 class Image;
 class Text;
 
 class PauseManager : public ScreenBase, public SingleInstance<PauseManager> {
 public:
+    // The advance grid it serves, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     // The main board it pauses, wired by the scene's builder.
     GameController* board = nullptr;
     Button* resumBtn = nullptr;

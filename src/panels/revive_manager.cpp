@@ -189,11 +189,11 @@ void ReviveManager::AdvanceContinue() {
 
 void ReviveManager::GoOnAdvance() {
     offering_ = false;
-    auto goOn = [] {
+    auto goOn = [grid = grid] {
         // The advance board clears its rows 4 and 5, plays on and comes back to the front.
         if (PopupContinue::instance) PopupContinue::instance->PlayOn();
         if (StartBtnController::instance) StartBtnController::instance->SetAdvanceSortingOrder(0);
-        if (GameplayControl* grid = GameplayControl::instance) {
+        if (grid) {
             grid->SetBlSprOrder(4);
             grid->SetCellOrder(2);
             if (grid->mainCanvas) grid->mainCanvas->sortingOrder = 0;

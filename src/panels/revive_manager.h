@@ -15,6 +15,7 @@ namespace dl {
 
 class Button;
 class GameController;
+class GameplayControl;
 class Slider;
 class Text;
 
@@ -23,6 +24,8 @@ class Text;
 // an offer ends in a game over, so a revive keeps it.
 class ReviveManager : public ScreenBase, public SingleInstance<ReviveManager> {
 public:
+    // The advance grid it serves, wired by the scene's builder.
+    GameplayControl* grid = nullptr;
     // The main board a revive clears, wired by the scene's builder.
     GameController* board = nullptr;
     Text* scoreTxt = nullptr;

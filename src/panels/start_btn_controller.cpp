@@ -67,7 +67,8 @@ void StartBtnController::OnTap() {
             break;
         }
         case PlayMode::kAdvance: {
-            GameplayControl* grid = GameplayControl::instance;
+            GameplayControl* grid =
+                advanceModeObj ? advanceModeObj->Get<GameplayControl>() : GameplayControl::instance;
             if (!grid) break;
             InactiveBtn();
             // The main board and its touch targets leave the screen to the grid.
@@ -79,11 +80,9 @@ void StartBtnController::OnTap() {
                 grid->CreateBoard();
             }
             grid->SetCellOrder(1);
-            Delay(0.5f, [] {
-                if (GameplayControl* g = GameplayControl::instance) {
-                    g->StartNewGame();
-                    g->SetCellOrder(3);
-                }
+            Delay(0.5f, [grid] {
+                grid->StartNewGame();
+                grid->SetCellOrder(3);
             });
             break;
         }
