@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/account_notice_turns.h"
 #include "app/authoring_kit.h"
 #include "app/build_online_parts.h"
 #include "app/main_mode_link.h"
@@ -247,7 +248,8 @@ void BuildOnlineScreens(Scene& scene, const AppConfig& config) {
     RegisterController& registration = BuildRegisterPanel(canvas);
     Forgot& forgot = BuildForgotPanel(canvas);
     ActiveController& active = BuildActivePanel(canvas);
-    BuildNoticeActivePanel(canvas, active.node().Get<UIAnimation>());
+    BuildNoticeActivePanel(canvas, active.node().Get<UIAnimation>()).turns =
+        &services.Add<AccountNoticeTurns>();
     login.registerAnim = registration.node().Get<UIAnimation>();
     login.forgotPass = &forgot;
     forgot.loginName = login.logIn->email_username;

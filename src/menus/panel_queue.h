@@ -21,7 +21,8 @@ public:
     // The turns at launch, first to last, whatever order the screens start in.
     static constexpr int kConsentTurn = 0;
     static constexpr int kOtherGamesTurn = 1;
-    static constexpr int kHomeStripTurn = 2;
+    static constexpr int kAccountNoticeTurn = 2;  // "activate your account", after a login
+    static constexpr int kHomeStripTurn = 3;
 
     // Puts panel's show in line at its turn (after those of the same turn already in line).
     // blocks: the next one waits until this panel is hidden again (a strip that stays on the

@@ -9,17 +9,21 @@
 namespace dl {
 
 class Button;
+class PanelTurns;
 class UIAnimation;
 
 class NoticeActive : public ScreenBase {
 public:
     UIAnimation* activeAnim = nullptr;
     Button* activeBtn = nullptr;
+    // Where the notice waits its turn at launch; without one it opens at once.
+    PanelTurns* turns = nullptr;
 
 protected:
     void OnCreate() override;
 
 private:
+    static bool NotActivated();  // a player is logged in whose account is not activated
     std::vector<Subscription> subscriptions_;
 };
 

@@ -251,6 +251,36 @@ TEST_F(AccountScreensTest, ARememberedPlayerIsLoggedInAtLaunchAndAGuestIfThatFai
     for (const SentRequest& r : http.sent) EXPECT_NE(r.Path(kBase), "user/login");
 }
 
+// A remembered player whose account is not activated is logged in at launch while the
+// other-games page greets them: the activation notice waits for it instead of covering it.
+TEST_F(AccountScreensTest, TheActivationNoticeAtLaunchWaitsForTheGreetingPage) {
+    http.answer = [](const SentRequest& r) {
+        if (r.Path(kBase) == "user/login")
+            return ScriptedHttpClient::Ok(LoginRecord("mira", "t", 0));
+        return ScriptedHttpClient::Ok(R"({"data":{"coin":80}})");
+    };
+    const std::string notice = "OnlineCanvas/NoticeActivePanel";
+    LogInWith("mira", "hunter22");
+    Settle();
+    ASSERT_TRUE(Shown(notice));
+    Tap(notice + "/Content/CloseButton");
+
+    Relaunch(http, kBase, false);
+    bool overPage = false;
+    for (int i = 0; i < 8 * 60 && !Shown("PanelCanvas/OtherGamesPage"); ++i) {
+        runtime->Step();
+        overPage = overPage || (Shown("PanelCanvas/OtherGamesPage") && Shown(notice));
+    }
+    ASSERT_TRUE(Shown("PanelCanvas/OtherGamesPage"));
+    ASSERT_TRUE(Manager::isLogedIn);
+    Settle();
+    EXPECT_FALSE(overPage);
+    EXPECT_FALSE(Shown(notice)) << "the notice covers the other-games page";
+    PastTheLaunch();
+    Settle();
+    EXPECT_TRUE(Shown(notice));
+}
+
 TEST_F(AccountScreensTest, RegistrationChecksTheFormInOrderBeforeItAsks) {
     struct Case {
         const char *name, *mail, *password, *confirmation, *notice;

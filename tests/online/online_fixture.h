@@ -62,7 +62,7 @@ protected:
         Log::SetEcho(true);
     }
     // Builds the scene talking to `http` at `base`.
-    void Build(HttpClient& http, const std::string& base = kBase) {
+    void Build(HttpClient& http, const std::string& base = kBase, bool pastTheLaunch = true) {
         HttpClient::SetCurrent(&http);
         AppConfig config;
         config.assetDir = DOUBLANE_ASSET_DIR;
@@ -76,22 +76,24 @@ protected:
         store.SetInt("Policy", 1);
         BuildScene(*scene, config);
         runtime->Step(2);
-        PastTheLaunch();
+        if (pastTheLaunch) PastTheLaunch();
     }
     // The game closed and started again on the same device: the store and the credentials
     // stay, everything else is new.
-    void Relaunch(HttpClient& http, const std::string& base = kBase) {
+    void Relaunch(HttpClient& http, const std::string& base = kBase, bool pastTheLaunch = true) {
         runtime.reset();
         scene.reset();
         ResetClassWideState();
         KeyValueStore::SetCurrent(&store);
         CredentialStore::SetCurrent(credentials.get());
         Log::SetEcho(false);
-        Build(http, base);
+        Build(http, base, pastTheLaunch);
     }
     // Waits out the splash and closes the other-games page and the ad after it.
     void PastTheLaunch() {
         runtime->RunFor(4.3f);
+        // The page may still be sliding in: it is closed once it rests, as a player does.
+        for (int i = 0; i < 3 * 60 && !Shown("PanelCanvas/OtherGamesPage"); ++i) runtime->Step();
         if (Shown("PanelCanvas/OtherGamesPage")) {
             ASSERT_TRUE(runtime->TapNode("PanelCanvas/OtherGamesPage/Content/OkButton"));
             runtime->RunFor(1.5f);
