@@ -313,14 +313,7 @@ bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, Sp
             SDL_RWclose(rw);
         }
         if (drawn) surface = AsArgb(drawn);
-        if (surface == drawn) {
-            drawn = nullptr;  // the very same surface goes on below
-        } else if (surface && keepPixels_ && surface->pixels == drawn->pixels) {
-            // A surface that shares the drawn one's pixels cannot outlive it.
-            SDL_Surface* own = SDL_DuplicateSurface(surface);
-            SDL_FreeSurface(surface);
-            surface = own;
-        }
+        if (surface == drawn) drawn = nullptr;  // the very same surface goes on below
         if (surface) {
             TintPixels(surface, tint);
             SpriteTexture shape;
@@ -331,13 +324,28 @@ bool SdlSpriteCache::Rasterise(const std::string& svg, int width, int height, Sp
                            surface->h, shape);
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
             std::vector<uint32_t> runs = RunsWorthKeeping(surface, shape);
-            if (!cached.empty()) StoreCached(cached, fingerprint, surface, shape, runs);
-            if (runs.empty()) {
-                made = MakeTexture(surface, shape, sprite);
-            } else {
+            const bool stored =
+                !cached.empty() && StoreCached(cached, fingerprint, surface, shape, runs);
+            if (stored && keepPixels_) {
+                // Kept pixels are used from the file just written, as the next run uses them:
+                // what they were drawn in goes first, so that a backdrop drawn anew never holds
+                // its 32-bit pixels, a copy of them and its packed rows at once.
+                FreeSurface(surface);
+                if (drawn) SDL_FreeSurface(drawn);
+                drawn = nullptr;
+                made = LoadCached(cached, fingerprint, sprite);
+            } else if (!runs.empty()) {
                 FreeSurface(surface);
                 made =
                     MakeTexture(std::make_unique<RunCodedRaster>(std::move(runs)), shape, sprite);
+            } else {
+                if (keepPixels_ && drawn && surface->pixels == drawn->pixels) {
+                    // A surface that shares the drawn one's pixels cannot outlive it.
+                    SDL_Surface* own = SDL_DuplicateSurface(surface);
+                    SDL_FreeSurface(surface);
+                    surface = own;
+                }
+                made = MakeTexture(surface, shape, sprite);
             }
         }
         if (drawn) SDL_FreeSurface(drawn);
@@ -523,7 +531,7 @@ SoftwarePainter::Image SdlSpriteCache::SpriteTexture::Pixels() const {
     return image;
 }
 
-void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
+bool SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
                                  SDL_Surface* surface, const SpriteTexture& shape,
                                  const std::vector<uint32_t>& runs) {
     // Written aside and renamed, so a game that stops half way leaves no torn raster behind.
@@ -562,11 +570,12 @@ void SdlSpriteCache::StoreCached(const std::string& file, uint64_t fingerprint,
         if (!outFile) {
             outFile.close();
             std::filesystem::remove(temp, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
 }
 
 bool SdlSpriteCache::OverBudget() const {

@@ -169,7 +169,8 @@ private:
     // backdrop at 1080 x 1920 is 6 MB instead of 8.
     static bool Packs(const SpriteTexture& sprite);
     // Keeps the raster in the file: its runs when it has them, else the surface's pixels.
-    void StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface,
+    // Whether the file was written.
+    bool StoreCached(const std::string& file, uint64_t fingerprint, SDL_Surface* surface,
                      const SpriteTexture& shape, const std::vector<uint32_t>& runs);
     Entry* Lookup(const Key& key);
     Entry& Store(const Key& key, const SpriteTexture& sprite);
