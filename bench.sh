@@ -211,8 +211,9 @@ web_rows() {
     kill "$server" 2>/dev/null || true; return
   fi
   local url="http://127.0.0.1:$port/"
-  page() {  # NAME QUERY UNTIL SCRIPT [SIZE]: the probe's JSON line in $w/NAME
-    rm -rf "$w/profile"
+  page() {  # NAME QUERY UNTIL SCRIPT [SIZE]: the probe's JSON line in $w/NAME (KEEP=1: the
+    # browser profile of the visit before, its cache included)
+    [ "${KEEP:-0}" = 1 ] || rm -rf "$w/profile"
     NODE_PATH=/usr/share/nodejs node "$probe" "$chromium" "$url$2" "$w/profile" 120 "$3" "" "$4" \
       "${5:-540x960}" >"$w/$1" 2>/dev/null || true
   }
@@ -222,6 +223,8 @@ web_rows() {
   # first frame drawn, in ms since the navigation began: three visits, the median kept.
   local sent='(() => { const all = [performance.getEntriesByType("navigation")[0]].concat(performance.getEntriesByType("resource")); return { first: Number(document.body.dataset.firstFrameMs), sent: all.reduce((n, e) => n + e.encodedBodySize, 0), plain: all.reduce((n, e) => n + e.decodedBodySize, 0), files: all.length }; })()'
   for run in 1 2 3; do page "visit$run" "" "document.body.dataset.firstFrameMs" "$sent"; done
+  # A visit again with the browser's cache of the last one (files and compiled wasm kept).
+  KEEP=1 page again "" "document.body.dataset.firstFrameMs" "$sent"
   local firsts mid sent_b plain_b
   firsts=$(for run in 1 2 3; do json "visit$run" "v ? v.first : 0"; done | sort -n | tr '\n' ' ')
   mid=$(echo "$firsts" | awk '{ print $2 }')
@@ -234,8 +237,9 @@ web_rows() {
     "$(awk -v b="$plain_b" 'BEGIN { print b / 1048576 }')"
   local desktop_ms
   desktop_ms=$(awk -v s="$desktop_start" 'BEGIN { printf "%.1f", s * 1000 }')
-  printf 'browser start-up, navigation to the first drawn frame: %.1f ms, median of 3 (%s) = %s x the desktop start-up (%s ms, offscreen) (target <= 3, %s)\n' \
-    "$mid" "$firsts" "$(ratio "$mid" "$desktop_ms")" "$desktop_ms" "$(verdict "$(ratio "$mid" "$desktop_ms")" 3)"
+  printf 'browser start-up, navigation to the first drawn frame: %.1f ms, median of 3 (%s) = %s x the desktop start-up (%s ms, offscreen) (target <= 3, %s); a visit again %.1f ms = %s x\n' \
+    "$mid" "$firsts" "$(ratio "$mid" "$desktop_ms")" "$desktop_ms" "$(verdict "$(ratio "$mid" "$desktop_ms")" 3)" \
+    "$(json again "v ? v.first : 0")" "$(ratio "$(json again "v ? v.first : 0")" "$desktop_ms")"
 
   # The bot's main-mode round at 1080 x 1920, seed 2: from frame 1200 (in play) to 3000 every
   # frame is drawn and timed (the time the page's thread spends in the frame), with the page's
