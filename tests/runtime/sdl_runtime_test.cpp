@@ -21,6 +21,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
 #include "render_test_support.h"
+#include "runtime/sdl/frame_back_end.h"
 #include "runtime/sdl/sdl_offscreen_capture.h"
 #include "runtime/sdl/sdl_renderer.h"
 #include "runtime/sdl/sdl_sprite_cache.h"
@@ -283,7 +284,7 @@ TEST_F(SdlRuntimeTest, AShineSweptAcrossAButtonIsPaintedOverWhatLayUnderItAndLoo
     };
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     sweep(nullptr);
-    const int64_t restored = runtime->renderer().underlaysRestored();
+    const int64_t restored = runtime->backEnd().underlaysRestored();
     EXPECT_GE(restored, 15);  // the sweep repainted its box from what it kept
     sweep([&](int i) {
         if (i == 8) caption.text = "GO";
@@ -291,14 +292,14 @@ TEST_F(SdlRuntimeTest, AShineSweptAcrossAButtonIsPaintedOverWhatLayUnderItAndLoo
         if (i == 16) background->color = Color::Hex(0x224466);
         if (i % 5 == 0) dot.color = i % 10 ? Color::Hex(0x00ff88) : Color::Hex(0xff8800);
     });
-    EXPECT_GE(runtime->renderer().underlaysRestored(), restored + 10);
+    EXPECT_GE(runtime->backEnd().underlaysRestored(), restored + 10);
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
     // A while later nothing is kept.
     for (int i = 0; i < 40; ++i) {
         dot.color = i % 2 ? Color::Hex(0x00ff88) : Color::Hex(0xff8800);
         ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     }
-    EXPECT_EQ(runtime->renderer().underlayBytes(), 0u);
+    EXPECT_EQ(runtime->backEnd().underlayBytes(), 0u);
 }
 
 // A full-screen menu's opaque backdrop hides the screen under it: what changes there costs
@@ -430,7 +431,7 @@ TEST_F(SdlRuntimeTest, ADiagonalShineUnderASeeThroughGlossLeavesNoTrace) {
             ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
             ASSERT_EQ(DifferingFromWholeFrame(), 0) << "sweep " << sweep << ", frame " << i;
         }
-    EXPECT_GE(runtime->renderer().underlaysRestored(), 20);
+    EXPECT_GE(runtime->backEnd().underlaysRestored(), 20);
 }
 
 // A shine cut to a rounded mask shows nothing outside the rounded face, in the frames that
@@ -471,7 +472,7 @@ TEST_F(SdlRuntimeTest, AShineCutToARoundedMaskLeavesTheCornersClear) {
             }
         }
     EXPECT_GE(shone, 8);  // the shine did pass over the face beside each corner
-    EXPECT_GE(runtime->renderer().underlaysRestored(), 20);
+    EXPECT_GE(runtime->backEnd().underlaysRestored(), 20);
 }
 
 // A rounded face that a shine sweeps over for longer than a raster is kept unused stays cached:
@@ -486,7 +487,7 @@ TEST_F(SdlRuntimeTest, ARoundedFaceUnderALongShineKeepsItsRaster) {
         shine.SetAnchoredPosition({-250 + 10.f * i, 0});
         ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     }
-    EXPECT_GE(runtime->renderer().underlaysRestored(), SdlSpriteCache::kKeepFrames);
+    EXPECT_GE(runtime->backEnd().underlaysRestored(), SdlSpriteCache::kKeepFrames);
     EXPECT_EQ(runtime->renderer().sprites().TextureCount(), textures);
     EXPECT_EQ(DifferingFromWholeFrame(), 0);
 }

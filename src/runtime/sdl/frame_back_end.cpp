@@ -21,6 +21,10 @@ FrameBackEnd::FrameBackEnd(std::unique_ptr<SdlRenderer> renderer) : renderer_(st
 
 FrameBackEnd::~FrameBackEnd() = default;
 
+SdlRenderer::BoxPainter* FrameBackEnd::BoxesFor(const std::vector<char>&) {
+    return nullptr;
+}
+
 bool FrameBackEnd::Draw(const DrawList& collect, const Viewport& viewport) {
     // What lies under a full-screen backdrop is neither compared nor painted (nor kept). While
     // the last frame's backdrop stays, nothing below its order is even collected; once no
@@ -46,10 +50,10 @@ bool FrameBackEnd::Draw(const DrawList& collect, const Viewport& viewport) {
         bounds_[i] = changes_.PixelBoundsOf(i, items[i], viewport);
         steady_[i] = changes_.Steady(i);
     }
-    const SdlRenderer::Known known{bounds_, steady_};
     BeginPaint();
     const bool exact = renderer_->Draw(
-        items, viewport, change == FrameChangeDetector::Change::Some ? &dirty_ : nullptr, &known);
+        items, viewport, change == FrameChangeDetector::Change::Some ? &dirty_ : nullptr, &bounds_,
+        BoxesFor(steady_));
     EndPaint();
     // Where a stand-in raster was used, the exact one is painted once the size holds.
     if (!exact) changes_.Repaint(renderer_->StandInBoxes());

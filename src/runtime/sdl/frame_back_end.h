@@ -16,12 +16,11 @@
 #include "platform/core/draw_list.h"
 #include "platform/core/viewport.h"
 #include "runtime/sdl/frame_change_detector.h"
+#include "runtime/sdl/sdl_renderer.h"
 
 struct SDL_Texture;
 
 namespace dl {
-
-class SdlRenderer;
 
 class FrameBackEnd {
 public:
@@ -52,6 +51,9 @@ public:
 
     SdlRenderer& renderer() { return *renderer_; }
     const SdlRenderer& renderer() const { return *renderer_; }
+    // Boxes painted from a kept underlay so far, and the memory the kept ones take (software).
+    virtual int64_t underlaysRestored() const { return 0; }
+    virtual size_t underlayBytes() const { return 0; }
 
 protected:
     explicit FrameBackEnd(std::unique_ptr<SdlRenderer> renderer);
@@ -60,6 +62,9 @@ protected:
     virtual void EndPaint() {}
     // Whether the pixels painted last stay where they are for the next frame to paint over.
     virtual bool KeepsPixels() const = 0;
+    // What paints dirty boxes a way of its own this frame, told which items are steady (look
+    // as they did, in the same order); none by default.
+    virtual SdlRenderer::BoxPainter* BoxesFor(const std::vector<char>& steady);
     // The boxes the last Draw painted (when it painted in part).
     const std::vector<Rect>& dirty() const { return dirty_; }
 

@@ -53,16 +53,6 @@ Axes AxesOf(const Affine& m) {
             m.a * m.d - m.b * m.c < 0};
 }
 
-SDL_Rect PixelBox(const Viewport& v, const Rect& world) {
-    const Vec2 topLeft = v.WorldToScreen({world.xMin, world.yMin + world.height});
-    const Vec2 bottomRight = v.WorldToScreen({world.xMin + world.width, world.yMin});
-    const int x0 = static_cast<int>(std::lround(topLeft.x)),
-              y0 = static_cast<int>(std::lround(topLeft.y));
-    const int x1 = static_cast<int>(std::lround(bottomRight.x)),
-              y1 = static_cast<int>(std::lround(bottomRight.y));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 // Where an upright, unmirrored quad lands in whole pixels; nothing for any other.
 std::optional<SDL_Rect> UprightBox(const Rect& quad, const Affine& world,
                                    const Viewport& viewport) {
@@ -79,19 +69,28 @@ std::optional<SDL_Rect> UprightBox(const Rect& quad, const Affine& world,
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The game area of the viewport in pixels, inside the letterbox bars.
-SDL_Rect GameBox(const Viewport& viewport) {
-    const Rect a = viewport.area();
-    return {static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
-            static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
-}
-
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
 }  // namespace
+
+SDL_Rect SdlRenderer::PixelBox(const Viewport& v, const Rect& world) {
+    const Vec2 topLeft = v.WorldToScreen({world.xMin, world.yMin + world.height});
+    const Vec2 bottomRight = v.WorldToScreen({world.xMin + world.width, world.yMin});
+    const int x0 = static_cast<int>(std::lround(topLeft.x)),
+              y0 = static_cast<int>(std::lround(topLeft.y));
+    const int x1 = static_cast<int>(std::lround(bottomRight.x)),
+              y1 = static_cast<int>(std::lround(bottomRight.y));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect SdlRenderer::GameBox(const Viewport& viewport) {
+    const Rect a = viewport.area();
+    return {static_cast<int>(std::lround(a.xMin)), static_cast<int>(std::lround(a.yMin)),
+            static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, SDL_Surface* target)
     : renderer_(renderer),
@@ -116,7 +115,6 @@ bool SdlRenderer::Paintable(const SDL_Surface* s) {
 void SdlRenderer::SetTarget(SDL_Surface* target) {
     target_.reset();
     painting_ = nullptr;
-    underlays_.Clear();
     if (!keepPixels_) {
         target_ = std::make_unique<SdlRenderTarget>(renderer_, sprites_);
         return;
@@ -133,47 +131,37 @@ void SdlRenderer::SetTarget(SDL_Surface* target) {
 void SdlRenderer::ClearCaches() {
     sprites_.Clear();
     texts_.Clear();
-    underlays_.Clear();
     cover_.known = false;
 }
 
 bool SdlRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
-                       const std::vector<Rect>* dirty, const Known* known) {
+                       const std::vector<Rect>* dirty, const std::vector<Rect>* bounds,
+                       BoxPainter* boxes) {
     standInBoxes_.clear();
     if (!target_) return true;
     target_->Begin();
     bounds_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const Rect bounds = known && i < known->bounds.size()
-                                ? known->bounds[i]
-                                : ItemLook::PixelBounds(items[i], viewport);
-        bounds_[i] = BoxOf(Covering(bounds));
+        bounds_[i] = BoxOf(Covering(bounds && i < bounds->size()
+                                        ? (*bounds)[i]
+                                        : ItemLook::PixelBounds(items[i], viewport)));
     }
     // What the frame shows is marked before it is drawn: on the software path a large raster it
     // no longer shows (the last screen's backdrop) is let go before the ones that take its place
     // are read.
     MarkShown(items, viewport);
     if (painting_) sprites_.LetGoUnshownLarge();
-    const Rect area = viewport.area();
-    if (area.xMin != underlayArea_.xMin || area.yMin != underlayArea_.yMin ||
-        area.width != underlayArea_.width || area.height != underlayArea_.height) {
-        underlays_.Clear();
-        underlayArea_ = area;
-    }
+    if (boxes) boxes->Begin(viewport, !dirty);
     if (!dirty) {
-        underlays_.TouchedAll();
         Pass(items, viewport, nullptr, 0, items.size());
     } else {
         for (const Rect& d : *dirty) {
             const SDL_Rect box = Covering(d);
-            if (painting_ && known && known->steady.size() == items.size() &&
-                PassOverUnderlay(items, viewport, box, known->steady))
-                continue;
-            underlays_.Touched(BoxOf(box));
+            if (boxes && boxes->Paint(items, viewport, box)) continue;
             Pass(items, viewport, &box, 0, items.size());
         }
     }
-    if (painting_) underlays_.EndFrame();
+    if (boxes) boxes->End();
     target_->End();
     const bool exact = !sprites_.UsedStandIn() && texts_.StandInCount() == 0;
     sprites_.EndFrame();
@@ -240,76 +228,6 @@ void SdlRenderer::MarkShown(const std::vector<DrawItem>& items, const Viewport& 
         }
         if (!textsAgain && s.text) texts_.MarkShown(*s.text, s.textSize);
     }
-}
-
-bool SdlRenderer::PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
-                                   const SDL_Rect& box, const std::vector<char>& steady) {
-    auto meets = [](const SoftwarePainter::Box& a, const SoftwarePainter::Box& b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    };
-    uint32_t* pixels = static_cast<uint32_t*>(painting_->surface()->pixels);
-    const int pitch = painting_->surface()->pitch / 4;
-    // A kept underlay holds the box and the same items still lie first under it: copied back,
-    // only what lies above it is painted.
-    const SoftwarePainter::Box want = BoxOf(box);
-    underlays_.Holding(want, holding_);
-    for (UnderlayCache::Entry* entry : holding_) {
-        size_t matched = 0, next = 0;
-        for (; next < items.size() && matched < entry->below.size(); ++next) {
-            if (!meets(bounds_[next], entry->area)) continue;
-            if (UnderlayCache::Fingerprint(items[next]) != entry->below[matched]) break;
-            ++matched;
-        }
-        if (matched != entry->below.size()) continue;
-        underlays_.Touched(want, entry);
-        underlays_.Restore(*entry, want, pixels, pitch);
-        PassAbove(items, viewport, box, next, entry);
-        return true;
-    }
-    // The lowest item here that changed since the last frame: a repeating animation when it is
-    // cut to a small box (a shine inside its button) and the same box changed last frame too.
-    size_t moving = 0;
-    while (moving < items.size() &&
-           (!meets(bounds_[moving], want) || steady[moving] || items[moving].color.a <= 0))
-        ++moving;
-    if (moving == items.size() || !items[moving].clipped) return false;
-    const SDL_Rect clip = PixelBox(viewport, items[moving].clip);
-    // Room for the margins of the dirty boxes around what is cut to the clip.
-    constexpr int kMargin = 4;
-    SDL_Rect grown{clip.x - kMargin, clip.y - kMargin, clip.w + 2 * kMargin, clip.h + 2 * kMargin};
-    const SDL_Rect game = GameBox(viewport);
-    SDL_Rect kept;
-    if (!SDL_IntersectRect(&grown, &game, &kept) || !Inside(box, kept)) return false;
-    const int64_t limit =
-        int64_t{viewport.pixelWidth()} * viewport.pixelHeight() / kUnderlayShareOfScreen;
-    if (int64_t{kept.w} * kept.h > limit) return false;
-    std::vector<uint64_t> below;
-    for (size_t i = 0; i < moving; ++i)
-        if (meets(bounds_[i], BoxOf(kept))) below.push_back(UnderlayCache::Fingerprint(items[i]));
-    if (below.empty()) return false;
-    if (!underlays_.NotedLastFrame(BoxOf(kept))) {
-        underlays_.Note(BoxOf(kept));
-        return false;
-    }
-    // Kept now: what lies under is painted over the whole box and taken, then the rest.
-    underlays_.Note(BoxOf(kept));
-    underlays_.Touched(BoxOf(kept));
-    const int standIns = sprites_.StandInCount() + texts_.StandInCount();
-    Pass(items, viewport, &kept, 0, moving);
-    UnderlayCache::Entry* stored = nullptr;
-    if (sprites_.StandInCount() + texts_.StandInCount() == standIns)
-        stored = underlays_.Store(BoxOf(kept), std::move(below), pixels, pitch);
-    PassAbove(items, viewport, kept, moving, stored);
-    return true;
-}
-
-void SdlRenderer::PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,
-                            const SDL_Rect& box, size_t first, UnderlayCache::Entry* entry) {
-    SoftwarePainter& painter = painting_->painter();
-    if (entry) painter.Watch(entry->area);
-    Pass(items, viewport, &box, first, items.size(), false);
-    painter.Unwatch();
-    if (entry) underlays_.Painted(*entry, painter.watched(), painter.written());
 }
 
 void SdlRenderer::Pass(const std::vector<DrawItem>& items, const Viewport& viewport,

@@ -1,6 +1,7 @@
 #pragma once
-// Paints a scene's draw list with an SDL renderer: sprites, rounded rectangles, texts and
-// quads, each with its position, rotation and scale, letterboxed into the viewport.
+// Paints a scene's draw list: sprites, rounded rectangles, texts and quads, each with its
+// position, rotation and scale, letterboxed into the viewport. It lays each item out and hands
+// the pixels to its DrawTarget: our painter over a surface, or SDL's renderer.
 
 #include <memory>
 #include <optional>
@@ -13,7 +14,6 @@
 #include "runtime/sdl/sdl_sprite_cache.h"
 #include "runtime/sdl/sdl_text_cache.h"
 #include "runtime/sdl/software_painter.h"
-#include "runtime/sdl/underlay_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -27,8 +27,6 @@ class PainterTarget;
 class SdlRenderer {
 public:
     static constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
-    // An underlay is kept for boxes of at most this share of the screen (a button, not a lane).
-    static constexpr int kUnderlayShareOfScreen = 12;
 
     // assetDir holds the sprites ("ui/panel.svg") and the font (kFontFile). With a target (the
     // 32-bit surface a software renderer draws into: a software window's own surface) pictures
@@ -41,20 +39,39 @@ public:
     // Colour of the bars around the letterboxed game area.
     void SetLetterboxColor(Color color) { letterbox_ = color; }
 
-    // What whoever compared this frame with the last one found out about its items: each one's
-    // ItemLook::PixelBounds and whether it looks as it did, in the same order (non-zero).
-    struct Known {
-        const std::vector<Rect>& bounds;
-        const std::vector<char>& steady;
+    // Paints some dirty boxes a way of its own instead of all the items in them (see
+    // UnderlayPainter).
+    class BoxPainter {
+    public:
+        virtual ~BoxPainter() = default;
+        // Before a frame's boxes; all: the whole window is painted.
+        virtual void Begin(const Viewport& viewport, bool all) = 0;
+        // Paints the box; false when the renderer is to paint it the plain way.
+        virtual bool Paint(const std::vector<DrawItem>& items, const Viewport& viewport,
+                           const SDL_Rect& box) = 0;
+        virtual void End() = 0;
     };
     // Clears the current render target and paints the items in order. Nothing is painted
     // outside the viewport's area; with dirty pixel boxes, nothing outside them either (the
     // rest of the target keeps the last frame). False when some sprite was drawn from a raster
     // of another size this time: StandInBoxes() then says where to paint again next frame.
-    // Told what is known of the items, an animation that repeats inside a clipped box keeps
-    // what lies under it (painting itself only; see UnderlayCache).
+    // bounds: each item's ItemLook::PixelBounds, where the caller knows them already; boxes:
+    // what paints the dirty boxes first, where there is one.
     bool Draw(const std::vector<DrawItem>& items, const Viewport& viewport,
-              const std::vector<Rect>* dirty = nullptr, const Known* known = nullptr);
+              const std::vector<Rect>* dirty = nullptr, const std::vector<Rect>* bounds = nullptr,
+              BoxPainter* boxes = nullptr);
+    // Paints items [first, end) inside the box (all: the whole game area), the letterbox colour
+    // first unless under is false (what lies under them is painted already). Only during a
+    // Draw (for its BoxPainter).
+    void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box,
+              size_t first, size_t end, bool under = true);
+    // During a Draw: each item's pixel bounds.
+    const std::vector<SoftwarePainter::Box>& itemBounds() const { return bounds_; }
+    // The target when our painter paints it, else none.
+    PainterTarget* painting() const { return painting_; }
+    // The game area of the viewport in pixels, inside the letterbox bars; a world box in pixels.
+    static SDL_Rect GameBox(const Viewport& viewport);
+    static SDL_Rect PixelBox(const Viewport& viewport, const Rect& world);
     // After the renderer lost its textures (device reset).
     void ClearCaches();
     // The software window's new surface after a resize (only for a renderer made with one).
@@ -76,10 +93,6 @@ public:
     // The first item that can show: the last one whose opaque part covers the whole game area
     // (a full-screen menu's backdrop); none when no item covers it. Nothing before it is seen.
     std::optional<size_t> FirstShown(const std::vector<DrawItem>& items, const Viewport& viewport);
-
-    // Boxes painted from a kept underlay so far, and the memory the kept ones take.
-    int64_t underlaysRestored() const { return underlays_.restores(); }
-    size_t underlayBytes() const { return underlays_.bytes(); }
 
     SdlSpriteCache& sprites() { return sprites_; }
     const SdlSpriteCache& sprites() const { return sprites_; }
@@ -125,19 +138,8 @@ private:
     // without blending, and so is the opaque part of one that has such a part.
     void Paint(const Image& image, const SDL_Rect* src, const Rect& quad, const Affine& world,
                const Viewport& viewport, Color color, const Picture* picture = nullptr);
-    // Paints items [first, end) inside the box (all: the whole game area), the letterbox colour
-    // first unless under is false (what lies under them is painted already).
-    void Pass(const std::vector<DrawItem>& items, const Viewport& viewport, const SDL_Rect* box,
-              size_t first, size_t end, bool under = true);
     // Marks the rasters that the items show as used this frame, painted or not.
     void MarkShown(const std::vector<DrawItem>& items, const Viewport& viewport);
-    // Paints a dirty box from a kept underlay, or keeps one for it; false when neither applies.
-    bool PassOverUnderlay(const std::vector<DrawItem>& items, const Viewport& viewport,
-                          const SDL_Rect& box, const std::vector<char>& steady);
-    // Paints the items from first on over an underlay just put back or kept, noting for the
-    // entry (when there is one) where they painted.
-    void PassAbove(const std::vector<DrawItem>& items, const Viewport& viewport,
-                   const SDL_Rect& box, size_t first, UnderlayCache::Entry* entry);
     // Cuts what is painted next to the item's clip, the game area and the box; false when
     // nothing is left. out: the pixels left.
     bool SetClip(const DrawItem& item, const Viewport& viewport, const SDL_Rect* box,
@@ -151,19 +153,15 @@ private:
     SdlSpriteCache sprites_;
     SdlTextCache texts_;
     // Where the pixels go; none while a surface to paint ourselves cannot be painted. painting_
-    // is the same target when it is our painter's (which keeps underlays).
+    // is the same target when it is our painter's.
     std::unique_ptr<DrawTarget> target_;
     PainterTarget* painting_ = nullptr;
     Color letterbox_{0, 0, 0, 1};
     std::vector<Rect> standInBoxes_;
     std::vector<SoftwarePainter::Box> bounds_;  // each item's pixel bounds, this frame
-    UnderlayCache underlays_;
-    Rect underlayArea_;  // the viewport area the kept underlays were painted for
-    // Room reused from pass to pass: the occluders found, the items they hide, the underlays
-    // that hold a box.
+    // Room reused from pass to pass: the occluders found, the items they hide.
     std::vector<SDL_Rect> cores_;
     std::vector<char> hidden_;
-    std::vector<UnderlayCache::Entry*> holding_;
     // What each item of the frame shows from the caches (see MarkShown).
     struct Shown {
         const std::string* sprite = nullptr;

@@ -87,6 +87,7 @@ public:
     SdlScreenCapture& capture() { return *capture_; }
     const SdlRenderer& renderer() const;
     SdlRenderer& renderer();
+    const FrameBackEnd& backEnd() const { return *backEnd_; }
 
 private:
     SdlRuntime() = default;

@@ -13,13 +13,22 @@ SoftwareBackEnd::SoftwareBackEnd(SDL_Window* window, SDL_Renderer* renderer,
                                  const std::string& assetDir)
     : FrameBackEnd(std::make_unique<SdlRenderer>(renderer, assetDir, WindowSurface::Of(window))),
       window_(window),
-      sdl_(renderer) {}
+      sdl_(renderer),
+      underlays_(*renderer_) {}
+
+SdlRenderer::BoxPainter* SoftwareBackEnd::BoxesFor(const std::vector<char>& steady) {
+    // Only our own painter keeps underlays.
+    if (!renderer_->painting()) return nullptr;
+    underlays_.SetSteady(&steady);
+    return &underlays_;
+}
 
 void SoftwareBackEnd::Resized(int pixelWidth, int pixelHeight) {
     width_ = pixelWidth;
     height_ = pixelHeight;
     // After a resize the window has a new surface.
     if (renderer_->PaintsItself()) renderer_->SetTarget(WindowSurface::Of(window_));
+    underlays_.Clear();
     Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/sdl/frame_back_end.h"
+#include "runtime/sdl/underlay_painter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,15 +23,19 @@ public:
     void Present() override;
     void Resized(int pixelWidth, int pixelHeight) override;
     void Reset(bool allTextures) override;
+    int64_t underlaysRestored() const override { return underlays_.restores(); }
+    size_t underlayBytes() const override { return underlays_.bytes(); }
 
 protected:
     bool KeepsPixels() const override { return true; }
+    SdlRenderer::BoxPainter* BoxesFor(const std::vector<char>& steady) override;
 
 private:
     SDL_Window* window_;
     SDL_Renderer* sdl_;
     int width_ = 0, height_ = 0;
     std::vector<SDL_Rect> shownBoxes_;
+    UnderlayPainter underlays_;
 };
 
 }  // namespace dl
