@@ -186,16 +186,22 @@ double Quantile(std::vector<double> v, double q) {
     return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-// The peak resident size since the start or the last ResetPeak(), from /proc (VmHWM).
-long HighWaterKilobytes() {
+// A size in kilobytes from /proc/self/status ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long StatusKilobytes(const std::string& field) {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return -1;
     char line[256];
     long kb = -1;
+    const std::string format = field + ": %ld kB";
     while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        if (std::sscanf(line, format.c_str(), &kb) == 1) break;
     std::fclose(f);
     return kb;
+}
+
+// The peak resident size since the start or the last ResetPeak(), from /proc (VmHWM).
+long HighWaterKilobytes() {
+    return StatusKilobytes("VmHWM");
 }
 
 // Starts the high-water mark again from the current resident size (Linux 4.0 and later).
@@ -460,7 +466,7 @@ public:
     explicit PeakWatch(const char* file) : file_(file ? file : "") {}
     void After(dl::Scene& scene) {
         if (file_.empty()) return;
-        const long kb = ResidentKilobytes();
+        const long kb = StatusKilobytes("VmRSS");
         if (kb < highest_ + 64) return;
         highest_ = kb;
         std::ofstream out(file_);
@@ -479,16 +485,6 @@ public:
     }
 
 private:
-    static long ResidentKilobytes() {
-        FILE* f = std::fopen("/proc/self/status", "r");
-        if (!f) return -1;
-        char line[256];
-        long kb = -1;
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-        std::fclose(f);
-        return kb;
-    }
     std::string file_;
     long highest_ = 0;
 };
