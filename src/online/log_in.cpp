@@ -167,7 +167,6 @@ void LogIn::Remember(const std::string& login, const std::string& password) {
         if (!kept.Save(SessionKeys::Token, Manager::userToken.get()))
             Log::Warning("The session could not be remembered");
     }
-    // Last: in the browser build, the store's file changing is what saves the data folder.
     store.Flush();
 }
 

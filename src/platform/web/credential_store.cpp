@@ -2,6 +2,8 @@
 // keeps in IndexedDB. A browser keeps no password: a remembered login is its session token.
 #include "platform/services/credential_store.h"
 
+#include <emscripten.h>
+
 #include <filesystem>
 
 #include "platform/services/credential_file.h"
@@ -12,6 +14,17 @@ namespace dl {
 namespace {
 
 CredentialStore* current = nullptr;
+
+// The page copies the data folder to IndexedDB when asked; a changed secret asks at once
+// rather than waiting for the game's store to change.
+bool Saved(bool written) {
+    if (written) {
+        EM_ASM({
+            if (Module.doublaneSave) Module.doublaneSave();
+        });
+    }
+    return written;
+}
 
 }  // namespace
 
@@ -42,7 +55,7 @@ std::string CredentialStore::FilePath() const {
 bool CredentialStore::Save(const std::string& name, const std::string& secret) {
     nlohmann::json secrets = CredentialFile::Read(FilePath());
     secrets[name] = secret;
-    return CredentialFile::Write(dataDir_, FilePath(), secrets);
+    return Saved(CredentialFile::Write(dataDir_, FilePath(), secrets));
 }
 
 std::optional<std::string> CredentialStore::Load(const std::string& name) {
@@ -55,7 +68,7 @@ std::optional<std::string> CredentialStore::Load(const std::string& name) {
 bool CredentialStore::Erase(const std::string& name) {
     nlohmann::json secrets = CredentialFile::Read(FilePath());
     if (secrets.erase(name) == 0) return true;
-    return CredentialFile::Write(dataDir_, FilePath(), secrets);
+    return Saved(CredentialFile::Write(dataDir_, FilePath(), secrets));
 }
 
 CredentialStore& CredentialStore::Current() {
