@@ -20,6 +20,7 @@
 #include "platform/services/key_value_store.h"
 #include "platform/services/log.h"
 #include "runtime/sdl/sdl_runtime.h"
+#include "runtime/web/page_nodes.h"
 
 namespace dl {
 
@@ -122,6 +123,7 @@ void ReadPageRequests() {
 int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<bool()>& shouldQuit) {
     loop.runtime = this;
     loop.scene = &scene;
+    PageNodes::Attach(&scene, &viewport());
     loop.shouldQuit = shouldQuit;
     loop.last = emscripten_get_now();
     loop.storePath = KeyValueStore::DefaultDataDir() + "/" + KeyValueStore::kFileName;
@@ -154,6 +156,7 @@ int64_t SdlRuntime::Run(Scene& scene, int64_t maxFrames, const std::function<boo
         next = std::max(next + slot, emscripten_get_now());
         emscripten_sleep(static_cast<unsigned>(std::max(0.0, next - emscripten_get_now())));
     }
+    PageNodes::Attach(nullptr, nullptr);
     return loop.frames - before;
 }
 
