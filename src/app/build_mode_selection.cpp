@@ -78,11 +78,10 @@ UIAnimation& BuildCallToAction(Node& menuCanvas) {
         return n;
     };
     ModeContent& modes = root.Add<ModeContent>();
-    modes.contents[PlayMode::kMain] =
-        &content("Classic", "ui/tutorial_merge.svg",
-                 "Merge equal blocks, chain them up\nand go for your best score!",
-                 "ui/button_round_plain.svg", "icons/gift.svg",
-                 "With an account, every round counts on the daily board.");
+    modes.contents[PlayMode::kMain] = &content(
+        "Classic", "ui/tutorial_merge.svg",
+        "Merge equal blocks in chains\nand go for your best score!", "ui/button_round_plain.svg",
+        "icons/gift.svg", "With an account, every round counts on the daily board.");
     modes.contents[PlayMode::kAdvance] = &content(
         "Advance", "ui/tutorial_adv_merge.svg",
         "Drag equal numbers together and\nkeep the rising grid from filling up!",
