@@ -109,19 +109,3 @@ void SdlSystemBackend::Vibrate(int milliseconds) {
 }
 
 }  // namespace dl
-
-namespace dl {
-
-void SdlSystemBackend::SetClipboardText(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) SystemBackend::SetClipboardText(text);
-}
-
-std::string SdlSystemBackend::ClipboardText() {
-    if (!SDL_HasClipboardText()) return SystemBackend::ClipboardText();
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
-}
-
-}  // namespace dl

@@ -3,7 +3,6 @@
 // navigator.vibrate where it has one. Replaces runtime/sdl/sdl_system_backend.cpp.
 #include "runtime/sdl/sdl_system_backend.h"
 
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <ctime>
@@ -88,18 +87,6 @@ void SdlSystemBackend::Vibrate(int milliseconds) {
         },
         milliseconds);
     if (!buzzed) Log::Debug("Vibrate: " + std::to_string(milliseconds) + " ms");
-}
-
-void SdlSystemBackend::SetClipboardText(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) SystemBackend::SetClipboardText(text);
-}
-
-std::string SdlSystemBackend::ClipboardText() {
-    if (!SDL_HasClipboardText()) return SystemBackend::ClipboardText();
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
 }
 
 }  // namespace dl
