@@ -147,7 +147,21 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
                  "0 10 10\">"
                  "<rect width=\"5\" height=\"10\" fill=\"#f00\"/><rect x=\"5\" width=\"5\" "
                  "height=\"10\" fill=\"#00f\"/></svg>");
+    // A card under the moving sprite, large enough to be kept as runs of pixels: clear rounded
+    // corners, a face of one colour per row, a border that lets some of what is under it show.
+    assets.Write("card.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"140\">"
+                 "<defs><linearGradient id=\"f\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+                 "<stop offset=\"0\" stop-color=\"#fff\"/><stop offset=\"1\" "
+                 "stop-color=\"#d8d2f8\"/></linearGradient></defs>"
+                 "<rect width=\"100\" height=\"140\" rx=\"12\" fill=\"url(#f)\"/>"
+                 "<rect x=\"3\" y=\"3\" width=\"94\" height=\"134\" rx=\"10\" fill=\"none\" "
+                 "stroke=\"#a9a2de\" stroke-opacity=\"0.5\" stroke-width=\"4\"/></svg>");
     Node& canvas = *scene.root().Find("Canvas");
+    Node& card = canvas.AddChild("Card");
+    card.MakeRect({500, 700});
+    card.SetAnchoredPosition({-40, 300});
+    card.Add<Image>(Color::White(), "card.svg");
     Node& sprite = canvas.AddChild("Sprite");
     sprite.MakeRect({300, 150});
     sprite.SetAnchoredPosition({-100, 500});
@@ -180,6 +194,7 @@ TEST_F(SdlRuntimeTest, APartialRepaintLooksExactlyLikeAFullOne) {
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));
     ASSERT_TRUE(runtime->Frame(scene, 1.f / 60));  // nothing moved: not painted again
     EXPECT_EQ(runtime->framesPainted(), 1);
+    EXPECT_NE(runtime->renderer().sprites().Sprite("card.svg", 250, 350).runs, nullptr);
 
     sprite.SetAnchoredPosition({-60, 470});  // overlaps where it was
     text.text = "2048";
