@@ -18,6 +18,7 @@
 //                                 on that loopback port
 //   {"value": JS, "as": NAME}     keep the expression's value (a promise is awaited)
 //   {"log": TEXT}                 wait until a game log line holds TEXT
+//   {"downloads": DIR}            let the page's downloads go into DIR
 //   {"screenshot": FILE.png}
 //   {"sleep": MS}
 'use strict';
@@ -210,6 +211,9 @@ async function main() {
       } else if (step.log) {
         if (!await waitFor(async () => log.some((line) => line.includes(step.log)), seconds))
           throw new Error('no log line with: ' + step.log);
+      } else if (step.downloads) {
+        await send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: step.downloads },
+          undefined);
       } else if (step.screenshot) {
         const shot = await send('Page.captureScreenshot', { format: 'png' });
         fs.writeFileSync(step.screenshot, Buffer.from(shot.data, 'base64'));

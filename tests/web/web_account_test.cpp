@@ -119,7 +119,7 @@ protected:
     // From the home screen: a main-mode round, blocks dropped into the first lane until it is
     // full, the second chance declined, then home; the round's score is kept as "score".
     // (Shown is false for a node not built: a path that went wrong fails the steps after it.)
-    static json PlayARound(const std::string& startButton) {
+    static json PlayARound(const std::string& startButton, const json& atGameOver = json::array()) {
         return {{{"tap", kMenu + startButton}},
                 {{"tap", "MenuCanvas/ModeSelection/Content/ClassicCard/ClassicButton"}},
                 // The call to action holds its three seconds over the board, then the tap to
@@ -136,6 +136,7 @@ protected:
                 // The game-over panel counts the score up, the rating offer may follow; home,
                 // past the ad that may come, the best shown is this round's whole score.
                 {{"until", Shown("PanelCanvas/GameOverPanel/Content/HomeButton")}},
+                {{"steps", atGameOver}},
                 {{"tap", "PanelCanvas/RatePanel/Content/CloseButton"},
                  {"optional", true},
                  {"seconds", 6}},
@@ -147,8 +148,14 @@ protected:
                 {{"value", "Module.doublaneNode('" + kMenu + "Best/BestScore').text"},
                  {"as", "score"}}};
     }
+    // Appends the steps; a {"steps": [...]} among them stands for the steps it holds.
     static void Append(json& steps, const json& more) {
-        for (const json& step : more) steps.push_back(step);
+        for (const json& step : more) {
+            if (step.contains("steps"))
+                Append(steps, step["steps"]);
+            else
+                steps.push_back(step);
+        }
     }
     static void ExpectPlayed(const json& seen, const json& steps) {
         EXPECT_EQ(seen.value("failed", "?"), "") << seen.dump(1);
@@ -257,10 +264,25 @@ TEST_F(WebAccounts, WithTheServerStoppedThePagePlaysOnAsAGuest) {
          {{"tap", kNoticeOk}},
          {{"tap", kLogin + "CloseButton"}},
          {{"gone", "OnlineCanvas/LoginPanel/Content"}}});
-    Append(steps, PlayARound("PlayAsGuestButton"));
+    // The game-over panel's share: the screenshot becomes a download of the page.
+    steps.push_back({{"downloads", dir_ + "/downloads"}});
+    Append(steps, PlayARound("PlayAsGuestButton",
+                             {{{"tap", "PanelCanvas/GameOverPanel/Content/ShareButton"}},
+                              {{"until", TextIs(kMessage, "Screenshot shared.")}},
+                              {{"tap", kNoticeOk}}}));
     steps.push_back({{"value", "Module.doublaneNode('" + kUser + "').text"}, {"as", "user"}});
     const json seen = Play(steps);
     ExpectPlayed(seen, steps);
+    std::error_code ec;
+    std::string shot;
+    for (const auto& file : std::filesystem::directory_iterator(dir_ + "/downloads", ec))
+        shot = file.path().filename().string();
+    EXPECT_EQ(shot.rfind("Doublane ", 0), 0u) << shot;
+    EXPECT_EQ(shot.substr(shot.size() > 4 ? shot.size() - 4 : 0), ".png") << shot;
+    std::ifstream png(dir_ + "/downloads/" + shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     // The round reached its game over and the home screen, as a guest's.
     EXPECT_TRUE(seen["values"].contains("score")) << seen.dump(1);
     EXPECT_EQ(seen["values"].value("user", ""), "Guest");
