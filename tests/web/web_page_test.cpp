@@ -200,6 +200,20 @@ TEST_F(WebPage, TheBotsRoundEqualsTheDesktopsAndAReloadKeepsItsBestScoreAndCoins
     EXPECT_EQ(again["errors"], nlohmann::json::array()) << again.dump(2);
 }
 
+TEST_F(WebPage, ABadValueInTheAddressIsToldOnThePage) {
+    auto server = Serve();
+    nlohmann::json seen = Probe(Url(*server, "?bot=1&seed=many&rounds=1"), dir_, 60,
+                                "document.body.dataset.exit !== undefined",
+                                "[document.body.dataset.exit, "
+                                "document.getElementById('status').textContent]");
+    ASSERT_TRUE(seen["value"].is_array()) << seen.dump(2);
+    EXPECT_EQ(seen["value"][0], "2");  // the game's exit code for bad flags
+    EXPECT_EQ(seen["value"][1],
+              "The game could not go on: --seed needs a whole number from 0 to "
+              "18446744073709551615, not 'many'");
+    EXPECT_EQ(seen["errors"], nlohmann::json::array()) << seen.dump(2);
+}
+
 TEST_F(WebPage, AFrameOfASeededRoundLooksAsOnTheDesktop) {
     SkipWhenTheSiteIsStale();
     if (IsSkipped()) return;
