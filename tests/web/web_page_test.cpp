@@ -200,6 +200,21 @@ TEST_F(WebPage, TheBotsRoundEqualsTheDesktopsAndAReloadKeepsItsBestScoreAndCoins
     EXPECT_EQ(again["errors"], nlohmann::json::array()) << again.dump(2);
 }
 
+TEST_F(WebPage, TheBotsAdvanceRoundEqualsTheDesktops) {
+    SkipWhenTheSiteIsStale();
+    if (IsSkipped()) return;
+    const std::string desktop = DesktopBot(dir_ + "/desktop", "--seed 4 --rounds 1 --mode advance");
+    ASSERT_EQ(desktop.rfind("bot mode=advance round=1 seed=4 ", 0), 0u) << desktop;
+    auto server = Serve();
+    nlohmann::json round = Probe(Url(*server, "?bot=1&seed=4&rounds=1&mode=advance"), dir_, 150,
+                                 "document.body.dataset.exit !== undefined",
+                                 "[document.body.dataset.bot, document.body.dataset.exit]");
+    ASSERT_TRUE(round["value"].is_array()) << round.dump(2);
+    EXPECT_EQ(round["value"][0].get<std::string>() + "\n", desktop);
+    EXPECT_EQ(round["value"][1], "0");
+    EXPECT_EQ(round["errors"], nlohmann::json::array()) << round.dump(2);
+}
+
 TEST_F(WebPage, ABadValueInTheAddressIsToldOnThePage) {
     auto server = Serve();
     nlohmann::json seen = Probe(Url(*server, "?bot=1&seed=many&rounds=1"), dir_, 60,
