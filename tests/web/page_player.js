@@ -3,7 +3,8 @@
 // are typed one by one. Prints one JSON line: the steps done, the values asked for, every
 // console error and uncaught exception, the game's log lines, and why it stopped early if it did.
 // Usage: node page_player.js CHROMIUM PROFILE_DIR STEPS.json
-// Steps, in order (each waits at most its "seconds", default 30; one marked "optional" that
+// Steps, in order (each waits at most its "seconds", default 45, as long as a password hash may
+// take on a loaded machine; one marked "optional" that
 // times out is passed over):
 //   {"open": URL}                 navigate
 //   {"until": JS}                 wait until the expression is true
@@ -177,7 +178,7 @@ async function main() {
   let done = 0;
   let failed = '';
   for (const step of steps) {
-    const seconds = step.seconds || 30;
+    const seconds = step.seconds || 45;
     try {
       if (step.open) {
         await send('Page.navigate', { url: step.open });
@@ -243,7 +244,7 @@ const limit = setTimeout(() => {
   console.log(JSON.stringify({ done: 0, failed: 'the browser did not answer', errors, log }));
   browser.kill('SIGKILL');
   process.exit(1);
-}, steps.reduce((sum, step) => sum + (step.seconds || 30) + (step.sleep || 0) / 1000, 30) * 1000);
+}, steps.reduce((sum, step) => sum + (step.seconds || 45) + (step.sleep || 0) / 1000, 30) * 1000);
 main().then(() => {
   clearTimeout(limit);
   setTimeout(() => browser.kill('SIGKILL'), 2000).unref();

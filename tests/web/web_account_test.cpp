@@ -13,18 +13,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "browser_test_support.h"
 #include "server_process.h"
 
 namespace dl {
 namespace {
 
-using nlohmann::json;
+using browser_test::Output;
+using browser_test::Quoted;
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using nlohmann::json;
 
 // A JS expression: the text of the node at `path` equals `text`.
 std::string TextIs(const std::string& path, const std::string& text) {
@@ -53,15 +51,10 @@ const std::string kStore =
 class WebAccounts : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::string(DOUBLANE_CHROMIUM).empty()) GTEST_SKIP() << "no chromium on this machine";
-        if (std::string(DOUBLANE_NODE).empty()) GTEST_SKIP() << "no node to drive chromium with";
-        if (!std::filesystem::exists(std::string(DOUBLANE_WEB_SITE) + "/index.html"))
-            GTEST_SKIP() << "no browser build in " << DOUBLANE_WEB_SITE
-                         << " (./web.sh builds one; see docs/web.md)";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "doublane-web-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        if (const std::string missing = browser_test::Missing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        dir_ = browser_test::NewFolder();
+        ASSERT_FALSE(dir_.empty());
         // Only scores the server can replay are kept, so a row on the board is a verified one.
         server_ = std::make_unique<ServerProcess>(
             DOUBLANE_SERVER_BINARY,
@@ -85,12 +78,7 @@ protected:
         const std::string command = Quoted(DOUBLANE_NODE) + " " + Quoted(DOUBLANE_PAGE_PLAYER) +
                                     " " + Quoted(DOUBLANE_CHROMIUM) + " " +
                                     Quoted(dir_ + "/profile") + " " + Quoted(file);
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-            pclose(pipe);
-        }
+        const std::string out = Output(command);
         json seen = json::parse(out, nullptr, false);
         return seen.is_object() ? seen : json{{"failed", "no result: " + out}};
     }

@@ -15,27 +15,14 @@
 #include <regex>
 #include <string>
 
+#include "browser_test_support.h"
 #include "server_process.h"
 
 namespace dl {
 namespace {
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// What a command printed on its stdout.
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using browser_test::Output;
+using browser_test::Quoted;
 
 // What page_probe.js saw: one JSON line. `actions` (the browser's input) and then `script` run
 // in the page once the frames are reached (or `until`, a script of the page, is true), in a
@@ -81,15 +68,10 @@ const char* const kReadStore =
 class WebPage : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::string(DOUBLANE_CHROMIUM).empty()) GTEST_SKIP() << "no chromium on this machine";
-        if (std::string(DOUBLANE_NODE).empty()) GTEST_SKIP() << "no node to drive chromium with";
-        if (!std::filesystem::exists(std::string(DOUBLANE_WEB_SITE) + "/index.html"))
-            GTEST_SKIP() << "no browser build in " << DOUBLANE_WEB_SITE
-                         << " (./web.sh builds one; see docs/web.md)";
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "doublane-web-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        if (const std::string missing = browser_test::Missing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        dir_ = browser_test::NewFolder();
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         std::error_code ec;
