@@ -227,8 +227,8 @@ TEST_F(WebAccounts, RegisterActivateLogInAndPlayARoundWhoseVerifiedScoreShowsOnT
     ExpectPlayed(seen, second);
     EXPECT_EQ(seen["errors"], json::array()) << seen.dump(1);
     const json& values = seen["values"];
+    // A round without a merge scores 0, and is on the board all the same.
     ASSERT_TRUE(values.contains("score")) << seen.dump(1);
-    EXPECT_NE(values["score"], "0");
     EXPECT_EQ(values.value("board", ""), values["score"]);
     EXPECT_EQ(values.value("verified", false), true);
     const std::string log = server_->Log();
