@@ -222,8 +222,11 @@ web_rows() {
   # What the page downloads (its HTML, script, wasm and data) as the server sent it, and the
   # first frame drawn, in ms since the navigation began: three visits, the median kept.
   local sent='(() => { const all = [performance.getEntriesByType("navigation")[0]].concat(performance.getEntriesByType("resource")); return { first: Number(document.body.dataset.firstFrameMs), sent: all.reduce((n, e) => n + e.encodedBodySize, 0), plain: all.reduce((n, e) => n + e.decodedBodySize, 0), files: all.length }; })()'
-  for run in 1 2 3; do page "visit$run" "" "document.body.dataset.firstFrameMs" "$sent"; done
-  # A visit again with the browser's cache of the last one (files and compiled wasm kept).
+  # Each visit ends once the page has kept its start's rasters in IndexedDB (after the first
+  # frame), which the visit again draws from.
+  for run in 1 2 3; do page "visit$run" "" "document.body.dataset.cacheSavedAt" "$sent"; done
+  # A visit again with the browser's cache of the last one (files, compiled wasm and IndexedDB
+  # kept).
   KEEP=1 page again "" "document.body.dataset.firstFrameMs" "$sent"
   local firsts mid sent_b plain_b
   firsts=$(for run in 1 2 3; do json "visit$run" "v ? v.first : 0"; done | sort -n | tr '\n' ' ')
