@@ -152,6 +152,43 @@ TEST_F(WebPage, TheDataFolderOutlivesTheVisit) {
     EXPECT_GE(second["frames"].get<int>(), 60) << second.dump(2);
 }
 
+// The files below /cache/doublane (the drawn sprites and texts), each with whether it was
+// written before this visit began.
+const char* const kListRasters = R"((() => {
+  const out = {};
+  const walk = (dir) => Module.FS.readdir(dir).forEach((name) => {
+    if (name === '.' || name === '..') return;
+    const path = dir + '/' + name, info = Module.FS.stat(path);
+    if (Module.FS.isDir(info.mode)) walk(path);
+    else out[path] = info.mtime.getTime() < performance.timeOrigin;
+  });
+  walk('/cache/doublane');
+  return out;
+})())";
+
+TEST_F(WebPage, AVisitAgainDrawsItsStartFromTheRastersOfTheLast) {
+    auto server = Serve();
+    // The first visit draws its start screen and keeps what it drew in IndexedDB.
+    nlohmann::json first =
+        Probe(Url(*server), dir_, 60, "document.body.dataset.cacheSavedAt", kListRasters);
+    ASSERT_TRUE(first["value"].is_object()) << first.dump(2);
+    ASSERT_FALSE(first["value"].empty()) << "the start drew nothing into the cache";
+    EXPECT_EQ(first["errors"], nlohmann::json::array()) << first.dump(2);
+    // The next one finds them there at its first frame: files of the last visit, not drawn
+    // again.
+    nlohmann::json second =
+        Probe(Url(*server), dir_, 60, "document.body.dataset.firstFrameMs", kListRasters);
+    ASSERT_TRUE(second["value"].is_object()) << second.dump(2);
+    int kept = 0;
+    for (const auto& [path, before] : second["value"].items()) {
+        if (!before.get<bool>()) continue;
+        ++kept;
+        EXPECT_TRUE(first["value"].contains(path)) << path << " is not of the last visit";
+    }
+    EXPECT_GT(kept, 0) << second.dump(2);
+    EXPECT_EQ(second["errors"], nlohmann::json::array()) << second.dump(2);
+}
+
 TEST_F(WebPage, TheBotsRoundEqualsTheDesktopsAndAReloadKeepsItsBestScoreAndCoins) {
     SkipWhenTheSiteIsStale();
     if (IsSkipped()) return;
