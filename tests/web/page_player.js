@@ -23,64 +23,16 @@
 //   {"screenshot": FILE.png}
 //   {"sleep": MS}
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const net = require('net');
+const { launch } = require('./devtools_pipe');
 
 const [chromium, profile, stepsFile] = process.argv.slice(2);
 const steps = JSON.parse(fs.readFileSync(stepsFile, 'utf8'));
-const flags = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-  '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--no-default-browser-check',
-  '--user-data-dir=' + profile, '--remote-debugging-pipe', '--window-size=540,960',
-  'about:blank'];
-if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
-const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-const toBrowser = browser.stdio[3];
-
-let lastId = 0;
-const waiting = new Map();
-const errors = [];
-const log = [];
-let buffer = '';
-browser.stdio[4].on('data', (chunk) => {
-  buffer += chunk.toString('utf8');
-  for (let end; (end = buffer.indexOf('\0')) >= 0;) {
-    const message = JSON.parse(buffer.slice(0, end));
-    buffer = buffer.slice(end + 1);
-    received(message);
-  }
-});
-
-function received(message) {
-  if (message.id && waiting.has(message.id)) {
-    const { resolve, reject } = waiting.get(message.id);
-    waiting.delete(message.id);
-    if (message.error) reject(new Error(message.error.message));
-    else resolve(message.result);
-    return;
-  }
-  const params = message.params || {};
-  if (message.method === 'Runtime.consoleAPICalled') {
-    const text = params.args.map((a) => a.value ?? a.description).join(' ');
-    if (params.type === 'error') errors.push('console.error: ' + text);
-    else log.push(text);
-  } else if (message.method === 'Runtime.exceptionThrown') {
-    const details = params.exceptionDetails;
-    errors.push('exception: ' + ((details.exception && details.exception.description) || details.text));
-  } else if (message.method === 'Log.entryAdded' && params.entry.level === 'error') {
-    errors.push('log: ' + params.entry.text + (params.entry.url ? ' (' + params.entry.url + ')' : ''));
-  }
-}
+const { browser, send: sendTo, errors, log } = launch(chromium, profile, '540x960');
 
 let session;
-function send(method, params = {}, sessionId = session) {
-  return new Promise((resolve, reject) => {
-    const id = ++lastId;
-    waiting.set(id, { resolve, reject });
-    toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-  });
-}
+const send = (method, params = {}, sessionId = session) => sendTo(method, params, sessionId);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

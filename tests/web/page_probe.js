@@ -10,63 +10,14 @@
 // Usage: node page_probe.js CHROMIUM URL PROFILE_DIR SECONDS FRAMES [SCREENSHOT.png [SCRIPT
 //        [WIDTHxHEIGHT [ACTIONS]]]]   (the page's size, 540x960 by default)
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
+const { launch } = require('./devtools_pipe');
 
 const [chromium, url, profile, seconds, wantFrames, screenshot, script, size, actions] =
   process.argv.slice(2);
 const until = /^[0-9]+$/.test(wantFrames) ? String(Number(wantFrames) || 0) + ' <= frames'
   : wantFrames;
-const flags = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-  '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--no-default-browser-check',
-  '--user-data-dir=' + profile, '--remote-debugging-pipe', '--window-size=' + (size || '540x960').replace('x', ','),
-  'about:blank'];
-// Chromium's sandbox cannot start as root.
-if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
-const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-
-let lastId = 0;
-const waiting = new Map();
-const errors = [];
-let buffer = '';
-fromBrowser.on('data', (chunk) => {
-  buffer += chunk.toString('utf8');
-  for (let end; (end = buffer.indexOf('\0')) >= 0;) {
-    const message = JSON.parse(buffer.slice(0, end));
-    buffer = buffer.slice(end + 1);
-    received(message);
-  }
-});
-
-function received(message) {
-  if (message.id && waiting.has(message.id)) {
-    const { resolve, reject } = waiting.get(message.id);
-    waiting.delete(message.id);
-    if (message.error) reject(new Error(message.error.message));
-    else resolve(message.result);
-    return;
-  }
-  const params = message.params || {};
-  if (message.method === 'Runtime.consoleAPICalled' && params.type === 'error') {
-    errors.push('console.error: ' + params.args.map((a) => a.value ?? a.description).join(' '));
-  } else if (message.method === 'Runtime.exceptionThrown') {
-    const details = params.exceptionDetails;
-    errors.push('exception: ' + ((details.exception && details.exception.description) || details.text));
-  } else if (message.method === 'Log.entryAdded' && params.entry.level === 'error') {
-    errors.push('log: ' + params.entry.text + (params.entry.url ? ' (' + params.entry.url + ')' : ''));
-  }
-}
-
-function send(method, params = {}, sessionId = undefined) {
-  return new Promise((resolve, reject) => {
-    const id = ++lastId;
-    waiting.set(id, { resolve, reject });
-    toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-  });
-}
+const { browser, send, errors } = launch(chromium, profile, size);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
