@@ -18,7 +18,11 @@ std::string ShareManager::SharedImagePath() {
 
 std::string ShareManager::ShareNotice(bool ok, const std::string& result) {
     if (!ok) return "The screenshot could not be saved: " + result;
-    if (result.find('/') != std::string::npos) {
+    // A file: a path, or a bare file name (the browser's download, which lands wherever its
+    // downloads go).
+    const bool file = result.find('/') != std::string::npos ||
+                      (result.size() > 4 && result.compare(result.size() - 4, 4, ".png") == 0);
+    if (file) {
         // A file under the home folder reads as ~/...: shorter, and what a player types.
         const char* home = std::getenv("HOME");
         const std::string root = home && *home ? std::string(home) + "/" : std::string();

@@ -164,6 +164,8 @@ TEST(ShareNoticeTest, SaysWhereTheScreenshotWentOrWhyNot) {
         EXPECT_EQ(ShareManager::ShareNotice(true, std::string(home) + "/Pictures/a.png"),
                   "Screenshot saved as ~/Pictures/a.png");
     }
+    EXPECT_EQ(ShareManager::ShareNotice(true, "Doublane 1.png"),
+              "Screenshot saved as Doublane 1.png");
     EXPECT_EQ(ShareManager::ShareNotice(true, "Mail"), "Screenshot shared.");
     EXPECT_EQ(ShareManager::ShareNotice(false, "No room left"),
               "The screenshot could not be saved: No room left");

@@ -254,10 +254,12 @@ TEST_F(WebAccounts, WithTheServerStoppedThePagePlaysOnAsAGuest) {
          {{"gone", "OnlineCanvas/LoginPanel/Content"}}});
     // The game-over panel's share: the screenshot becomes a download of the page.
     steps.push_back({{"downloads", dir_ + "/downloads"}});
-    Append(steps, PlayARound("PlayAsGuestButton",
-                             {{{"tap", "PanelCanvas/GameOverPanel/Content/ShareButton"}},
-                              {{"until", TextIs(kMessage, "Screenshot shared.")}},
-                              {{"tap", kNoticeOk}}}));
+    Append(steps,
+           PlayARound("PlayAsGuestButton",
+                      {{{"tap", "PanelCanvas/GameOverPanel/Content/ShareButton"}},
+                       {{"until", "Module.doublaneNode('" + kMessage +
+                                      "').text.startsWith('Screenshot saved as Doublane ')"}},
+                       {{"tap", kNoticeOk}}}));
     steps.push_back({{"value", "Module.doublaneNode('" + kUser + "').text"}, {"as", "user"}});
     const json seen = Play(steps);
     ExpectPlayed(seen, steps);
